@@ -1,0 +1,40 @@
+// The lamp display of the main window: the paint (panel, live icon), the caption and panel
+// texts, the spy font and the splash window. The main window owns one and calls it from its
+// message handlers; it reads and writes the shared record.
+#pragma once
+
+#include <memory>
+
+#include "monitor/shared_record.h"
+#include "platform/platform.h"
+
+namespace lg {
+
+class LampDisplay {
+public:
+    LampDisplay(Platform& platform, SharedRecord& shared);
+    ~LampDisplay();
+    LampDisplay(const LampDisplay&) = delete;
+    LampDisplay& operator=(const LampDisplay&) = delete;
+
+    // Construction: loads "DISPLAY", "DISPLAY_Empty" and "ICON_LOGO".
+    void LoadResources();
+    // The WM_PAINT handler of the main window.
+    void Paint(HWND window);
+    // Sets the main window's caption text (only when it changed).
+    void RefreshTitleText(HWND window);
+    // (Re)creates the font of the panel text lines.
+    void CreateSpyFont();
+    // Shows the splash window owned by owner; the shared record's splash refers to it.
+    void ShowSplash(HWND owner);
+    // Draws one lamp into target at the cell of (column, row) of the layout code.
+    void DrawLamp(Image& target, bool state, int column, int row, int code);
+    // Releases every cached image, brush and font (close handler).
+    void DeleteObjects();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lg

@@ -1,0 +1,79 @@
+// The run-time record of the main window, shared with the display and the setup dialogs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/comm.h"
+#include "platform/win_types.h"
+
+namespace lg {
+
+constexpr std::int16_t kNoCommandLinePort = -99;
+constexpr std::int16_t kInvalidCommandLinePort = -89;
+
+// Index into PortAvailable: 0-3 COM1-COM4, 4-6 LPT1-LPT3.
+inline int portAvailableIndex(std::int16_t portNumber) {
+    return portNumber > 128 ? 4 + (portNumber - 129) : portNumber - 1;
+}
+
+enum class DcdLogState : std::int16_t { Idle = 0, CarrierSeen = 1, Written = 2 };
+
+struct MonitorState {
+    // Start-up and port choice.
+    std::int16_t PortNumber = 0;
+    std::int16_t CommandLinePort = kNoCommandLinePort;
+    bool autoPortCheck = false;
+    std::array<bool, 7> PortAvailable{};
+    std::array<std::uint16_t, 4> ComBaseTable{0x3F8, 0x2F8, 0x3E8, 0x2E8};
+    std::array<std::uint16_t, 3> LptBaseTable{};
+    bool windows95 = false;
+    HMENU systemMenu = 0;
+    DCB dcbBuffer;  // shared buffer of the port probes
+
+    // Sampling.
+    bool notifyGranted = false;
+    std::int16_t repaintCount = 0;
+    bool panelRebuild = false;
+    bool titleRebuild = false;
+    bool updateNow = false;
+    bool titleRefresh = false;
+    bool connectArmed = false;
+    bool dialArmed = false;
+    bool activityOnTop = false;
+    std::uint32_t lastActivityTick = 0;
+    std::uint32_t carrierTick = 0;
+    std::uint32_t connectTick = 0;
+    bool autoExitPending = false;
+    std::uint32_t autoExitTick = 0;
+    std::uint32_t lastSpeedTick = 0;
+    DCB dcb;
+    DCB previousDcb;
+    bool connectHook = false;
+    bool dialHook = false;
+    bool countHook = false;
+    bool writeHook = false;
+    HWND splash = 0;
+
+    // Call logs.
+    std::int16_t ringCount = 0;
+    std::uint32_t lastRingTick = 0;
+    DateTime callDate;
+    DcdLogState dcdLogState = DcdLogState::Idle;
+    DateTime connectionDate;
+
+    // Window geometry and commands.
+    int panelWidth = 10;
+    int panelHeight = 10;
+    int windowLeft = 0;
+    int windowTop = 0;
+
+    // Display.
+    HWND titleTarget = 0;
+    bool repaintOnce = false;
+    int textLineHeight = 0;
+    std::int32_t shownConnectSeconds = 0;
+    std::int16_t showLogoAtStartup = 1;  // "Show Logo at Startup" of the main section
+};
+
+}  // namespace lg

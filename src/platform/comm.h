@@ -1,0 +1,116 @@
+// The communications driver: ports opened by name ("COM1".."COM4", "LPT1".."LPT3"), identified
+// afterwards by their communications id (0-3 for COM1-COM4, 128-130 for LPT1-LPT3). OpenComm
+// returns that id, so a handle and the id of a port are the same number.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/win_types.h"
+
+namespace lg {
+
+// OpenComm and other results.
+constexpr std::int16_t IE_BADID = -1;     // the name is no port
+constexpr std::int16_t IE_OPEN = -2;      // another program holds the port
+constexpr std::int16_t IE_NOPEN = -3;     // the port is not open
+constexpr std::int16_t IE_MEMORY = -4;
+constexpr std::int16_t IE_DEFAULT = -5;
+constexpr std::int16_t IE_HARDWARE = -10;  // the port is not there
+constexpr std::int16_t IE_BYTESIZE = -11;
+constexpr std::int16_t IE_BAUDRATE = -12;
+
+// Event bits of SetCommEventMask / GetCommEventMask.
+constexpr std::uint16_t EV_RXCHAR = 0x0001;
+constexpr std::uint16_t EV_RXFLAG = 0x0002;
+constexpr std::uint16_t EV_TXEMPTY = 0x0004;
+constexpr std::uint16_t EV_CTS = 0x0008;
+constexpr std::uint16_t EV_DSR = 0x0010;
+constexpr std::uint16_t EV_RLSD = 0x0020;
+constexpr std::uint16_t EV_RING = 0x0100;
+
+// WM_COMMNOTIFY lParam bits.
+constexpr LPARAM CN_RECEIVE = 0x0001;
+constexpr LPARAM CN_TRANSMIT = 0x0002;
+constexpr LPARAM CN_EVENT = 0x0004;
+
+// EscapeCommFunction.
+constexpr std::int16_t SETXOFF = 1;
+constexpr std::int16_t SETXON = 2;
+constexpr std::int16_t SETRTS = 3;
+constexpr std::int16_t CLRRTS = 4;
+constexpr std::int16_t SETDTR = 5;
+constexpr std::int16_t CLRDTR = 6;
+constexpr std::int16_t GETBASEIRQ = 10;
+
+// Rate indices held in DCB::BaudRate when its high byte is 0xFF.
+constexpr std::uint16_t CBR_110 = 0xFF10;
+constexpr std::uint16_t CBR_300 = 0xFF11;
+constexpr std::uint16_t CBR_600 = 0xFF12;
+constexpr std::uint16_t CBR_1200 = 0xFF13;
+constexpr std::uint16_t CBR_2400 = 0xFF14;
+constexpr std::uint16_t CBR_4800 = 0xFF15;
+constexpr std::uint16_t CBR_9600 = 0xFF16;
+constexpr std::uint16_t CBR_14400 = 0xFF17;
+constexpr std::uint16_t CBR_19200 = 0xFF18;
+constexpr std::uint16_t CBR_38400 = 0xFF1B;
+constexpr std::uint16_t CBR_56000 = 0xFF1F;
+constexpr std::uint16_t CBR_128000 = 0xFF23;
+constexpr std::uint16_t CBR_256000 = 0xFF27;
+
+// Parity and stop-bit codes of the DCB.
+constexpr std::uint8_t NOPARITY = 0;
+constexpr std::uint8_t ODDPARITY = 1;
+constexpr std::uint8_t EVENPARITY = 2;
+constexpr std::uint8_t MARKPARITY = 3;
+constexpr std::uint8_t SPACEPARITY = 4;
+constexpr std::uint8_t ONESTOPBIT = 0;
+constexpr std::uint8_t ONE5STOPBITS = 1;
+constexpr std::uint8_t TWOSTOPBITS = 2;
+
+// Device control block: the fields the program reads.
+struct DCB {
+    std::uint8_t Id = 0;
+    std::uint16_t BaudRate = 0;  // bits per second, or a CBR_ index
+    std::uint8_t ByteSize = 0;
+    std::uint8_t Parity = 0;
+    std::uint8_t StopBits = 0;
+    friend bool operator==(const DCB&, const DCB&) = default;
+};
+
+// Layout of the driver's per-port record that SetCommEventMask points at: the event word at
+// offset 0 and the driver's copy of the modem status register at offset 35.
+constexpr int kCommRecordSize = 40;
+constexpr int kCommRecordMsrOffset = 35;
+
+// The driver itself. ReadComm and WriteComm here are the driver's own entry points; callers go
+// through CommApi (comm_api.h), which routes them through the patchable entry bytes.
+class CommDriver {
+public:
+    virtual ~CommDriver() = default;
+
+    // id on success; IE_BADID, IE_OPEN or IE_HARDWARE (or another negative error).
+    virtual std::int16_t OpenComm(std::string_view name, std::uint16_t rxQueue,
+                                  std::uint16_t txQueue) = 0;
+    // 0 on success, negative when the id is not open.
+    virtual std::int16_t CloseComm(std::int16_t id) = 0;
+    // Bytes read (0 when none waits); negative of the count on error.
+    virtual std::int16_t ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) = 0;
+    virtual std::int16_t WriteComm(std::int16_t id, const std::uint8_t* buffer,
+                                   std::int16_t size) = 0;
+    // 0 and the DCB filled while any program holds the port open; negative (DCB untouched)
+    // otherwise.
+    virtual std::int16_t GetCommState(std::int16_t id, DCB& dcb) = 0;
+    // The port's record (kCommRecordSize bytes; event word first, MSR copy at offset 35) while
+    // any program holds the port open; nullptr otherwise. Sets the event mask of the port.
+    virtual const std::uint8_t* SetCommEventMask(std::int16_t id, std::uint16_t mask) = 0;
+    // Returns the event bits of mask that occurred and clears them.
+    virtual std::uint16_t GetCommEventMask(std::int16_t id, std::uint16_t mask) = 0;
+    // window 0 switches notification off. Non-zero on success.
+    virtual bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
+                                        std::int16_t txThreshold) = 0;
+    // GETBASEIRQ: high word the IRQ, low word the base address; negative on failure.
+    virtual std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) = 0;
+};
+
+}  // namespace lg

@@ -1,0 +1,49 @@
+// The comm API as programs call it. ReadComm and WriteComm go through their entry points in the
+// code space (so that an installed interception sees every caller); the other functions go to
+// the driver directly.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/code_space.h"
+#include "platform/comm.h"
+
+namespace lg {
+
+class CommApi {
+public:
+    CommApi(CommDriver& driver, CodeSpace& code);
+
+    std::int16_t OpenComm(std::string_view name, std::uint16_t rxQueue, std::uint16_t txQueue) {
+        return driver_.OpenComm(name, rxQueue, txQueue);
+    }
+    std::int16_t CloseComm(std::int16_t id) { return driver_.CloseComm(id); }
+    std::int16_t ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size);
+    std::int16_t WriteComm(std::int16_t id, const std::uint8_t* buffer, std::int16_t size);
+    std::int16_t GetCommState(std::int16_t id, DCB& dcb) { return driver_.GetCommState(id, dcb); }
+    const std::uint8_t* SetCommEventMask(std::int16_t id, std::uint16_t mask) {
+        return driver_.SetCommEventMask(id, mask);
+    }
+    std::uint16_t GetCommEventMask(std::int16_t id, std::uint16_t mask) {
+        return driver_.GetCommEventMask(id, mask);
+    }
+    bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
+                                std::int16_t txThreshold) {
+        return driver_.EnableCommNotification(id, window, rxThreshold, txThreshold);
+    }
+    std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) {
+        return driver_.EscapeCommFunction(id, function);
+    }
+
+    FarPtr readCommEntry() const { return readEntry_; }
+    FarPtr writeCommEntry() const { return writeEntry_; }
+
+private:
+    CommDriver& driver_;
+    CodeSpace& code_;
+    FarPtr readEntry_;
+    FarPtr writeEntry_;
+};
+
+}  // namespace lg

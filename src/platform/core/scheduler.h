@@ -1,0 +1,65 @@
+// One queue of timed events (timer expiries, device events, scenario actions) on one time
+// base. The virtual scheduler's time moves only when it is told to, so a run on it reads no
+// real clock; the real scheduler follows the monotonic clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace lg {
+
+class Scheduler {
+public:
+    using Callback = std::function<void()>;
+    using EventId = std::uint64_t;
+
+    virtual ~Scheduler() = default;
+
+    // Milliseconds since the scheduler was made.
+    virtual std::uint64_t now() const = 0;
+
+    // Events due at the same time run in the order they were scheduled.
+    EventId at(std::uint64_t when, Callback callback);
+    EventId after(std::uint64_t delay, Callback callback) {
+        return at(now() + delay, std::move(callback));
+    }
+    void cancel(EventId id);
+    bool pending(EventId id) const;
+    std::optional<std::uint64_t> nextDue() const;
+
+    // Runs every event due at or before now(), in time order, including events that those
+    // events schedule for a time already reached. Returns how many ran.
+    int runDue();
+
+private:
+    // (time, sequence) keeps equal times in scheduling order.
+    std::map<std::pair<std::uint64_t, EventId>, Callback> queue_;
+    std::map<EventId, std::uint64_t> whenById_;
+    EventId nextId_ = 1;
+};
+
+class VirtualScheduler final : public Scheduler {
+public:
+    std::uint64_t now() const override { return now_; }
+    // Moves time forward (never back) without running anything.
+    void advanceTo(std::uint64_t time) {
+        if (time > now_) now_ = time;
+    }
+
+private:
+    std::uint64_t now_ = 0;
+};
+
+class RealScheduler final : public Scheduler {
+public:
+    RealScheduler();
+    std::uint64_t now() const override;
+
+private:
+    std::int64_t originNs_;
+};
+
+}  // namespace lg

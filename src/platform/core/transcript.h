@@ -1,0 +1,32 @@
+// The lines a scenario run prints on standard output (message boxes, sounds, programs started,
+// help, caption changes). Outside scenario runs nothing is printed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lg {
+
+class Transcript {
+public:
+    // Prints to standard output when enabled; keeps every line for tests.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool enabled() const { return enabled_; }
+
+    void messageBox(std::string_view caption, std::string_view text, std::string_view answer);
+    void sound(std::string_view path);
+    void exec(std::string_view commandLine);
+    void help(std::string_view file, std::string_view what);
+    void caption(std::string_view text);
+
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    void emit(std::string line);
+    bool enabled_ = false;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace lg

@@ -1,0 +1,56 @@
+// System services: versions, the Windows and program directories, module paths and version
+// resources, and the clock.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace lg {
+
+// Paths on this platform use '/'; program logic that joins or splits paths uses this.
+constexpr char kPathSeparator = '/';
+
+// Low byte of the low word: Windows major version; high byte: minor version. High word: DOS
+// version, major in its high byte.
+constexpr std::uint32_t MakeVersion(int winMajor, int winMinor, int dosMajor, int dosMinor) {
+    return static_cast<std::uint32_t>((winMajor & 0xFF) | ((winMinor & 0xFF) << 8)) |
+           (static_cast<std::uint32_t>(((dosMajor & 0xFF) << 8) | (dosMinor & 0xFF)) << 16);
+}
+
+// A file's version resource: sub-block paths ("\VarFileInfo\Translation",
+// "\StringFileInfo\040904E4\FileVersion") with their values. Paths compare without case.
+struct VersionBlock {
+    std::map<std::string, std::vector<std::uint8_t>> values;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds; wraps at 2^32.
+    virtual std::uint32_t GetTickCount() = 0;
+    virtual DateTime GetLocalDateTime() = 0;
+};
+
+class System {
+public:
+    virtual ~System() = default;
+    virtual std::uint32_t GetVersion() = 0;
+    virtual std::string GetWindowsDirectory() = 0;
+    // Full path of a loaded module ("lineglow.exe", "user.exe", the comm driver); empty when no
+    // such module is loaded.
+    virtual std::string GetModuleFileName(std::string_view module) = 0;
+    // The version resource of a file; nothing when the file has none.
+    virtual std::optional<VersionBlock> GetFileVersionInfo(std::string_view path) = 0;
+};
+
+// VerQueryValue over a version block: the value at subBlock, nothing when absent.
+std::optional<std::vector<std::uint8_t>> VerQueryValue(const VersionBlock& block,
+                                                       std::string_view subBlock);
+
+}  // namespace lg

@@ -1,0 +1,96 @@
+// Windows, messages, timers, menus, message boxes and system metrics, as the program's windows
+// use them. A window is driven through its WindowProc; what a procedure does not handle it
+// passes to DefWindowProc.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/image.h"
+#include "platform/messages.h"
+#include "platform/win_types.h"
+
+namespace lg {
+
+class WindowProc {
+public:
+    virtual ~WindowProc() = default;
+    virtual LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+};
+
+struct CreateWindowSpec {
+    std::string title;
+    std::uint32_t style = 0;
+    std::uint16_t classStyle = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    HWND owner = 0;
+    COLORREF background = RGB(192, 192, 192);  // the class background brush
+};
+
+class Windowing {
+public:
+    virtual ~Windowing() = default;
+
+    // Windows. CreateWindow sends nothing; the window starts hidden unless WS_VISIBLE is set.
+    virtual HWND CreateWindow(const CreateWindowSpec& spec, WindowProc* procedure) = 0;
+    virtual bool DestroyWindow(HWND window) = 0;
+    virtual bool IsWindow(HWND window) = 0;
+    virtual LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual std::uint32_t GetWindowLong(HWND window, int index) = 0;
+    virtual std::uint32_t SetWindowLong(HWND window, int index, std::uint32_t value) = 0;
+    virtual bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
+                              UINT flags) = 0;
+    virtual bool ShowWindow(HWND window, int command) = 0;
+    virtual bool IsIconic(HWND window) = 0;
+    virtual Rect GetWindowRect(HWND window) = 0;
+    // (0, 0, width, height) of the client area; the icon area while iconic.
+    virtual Rect GetClientRect(HWND window) = 0;
+    virtual std::string GetWindowText(HWND window) = 0;
+    virtual void SetWindowText(HWND window, std::string_view text) = 0;
+    // The class background brush (GCW_HBRBACKGROUND).
+    virtual void SetClassBackground(HWND window, COLORREF colour) = 0;
+    virtual COLORREF GetClassBackground(HWND window) = 0;
+
+    // Painting. InvalidateRect marks the whole window for a WM_PAINT once the queue is empty;
+    // UpdateWindow sends it at once when the window is invalid. Inside WM_PAINT the procedure
+    // hands over what it drew with PaintClient: the client area, or the icon while iconic.
+    virtual void InvalidateRect(HWND window, bool erase) = 0;
+    virtual void UpdateWindow(HWND window) = 0;
+    virtual void PaintClient(HWND window, const Image& image) = 0;
+
+    // The desktop.
+    virtual HWND GetActiveWindow() = 0;
+    virtual HWND GetParent(HWND window) = 0;
+    virtual HWND GetWindow(HWND window, int relation) = 0;  // GW_OWNER
+
+    // Messages.
+    virtual bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void PostQuitMessage(int exitCode) = 0;
+    // Dispatches messages until WM_QUIT; returns its exit code.
+    virtual int RunMessageLoop() = 0;
+
+    // Timers: WM_TIMER with wParam = id every elapse milliseconds. 0 when no timer is left.
+    virtual UINT SetTimer(HWND window, UINT id, UINT elapseMs) = 0;
+    virtual bool KillTimer(HWND window, UINT id) = 0;
+
+    // The system menu of a window and its items, by command id.
+    virtual HMENU GetSystemMenu(HWND window, bool revert) = 0;
+    virtual bool AppendMenu(HMENU menu, UINT flags, UINT id, std::string_view text) = 0;
+    virtual bool DeleteMenu(HMENU menu, UINT id, UINT flags) = 0;
+    // Returns the previous check state (MF_CHECKED or MF_UNCHECKED), or 0xFFFF when no such item.
+    virtual UINT CheckMenuItem(HMENU menu, UINT id, UINT flags) = 0;
+
+    // IDOK, IDYES or IDNO.
+    virtual int MessageBox(HWND owner, std::string_view text, std::string_view caption,
+                           UINT style) = 0;
+
+    virtual int GetSystemMetrics(int index) = 0;
+    virtual COLORREF GetSysColor(int index) = 0;
+};
+
+}  // namespace lg
