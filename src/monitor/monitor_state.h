@@ -12,9 +12,11 @@ namespace lg {
 constexpr std::int16_t kNoCommandLinePort = -99;
 constexpr std::int16_t kInvalidCommandLinePort = -89;
 
-// Index into PortAvailable: 0-3 COM1-COM4, 4-6 LPT1-LPT3.
+// Index into PortAvailable: 0-3 COM1-COM4, 4-6 LPT1-LPT3; -1 for a number that names no port.
 inline int portAvailableIndex(std::int16_t portNumber) {
-    return portNumber > 128 ? 4 + (portNumber - 129) : portNumber - 1;
+    if (portNumber >= 1 && portNumber <= 4) return portNumber - 1;
+    if (portNumber >= 129 && portNumber <= 131) return 4 + (portNumber - 129);
+    return -1;
 }
 
 enum class DcdLogState : std::int16_t { Idle = 0, CarrierSeen = 1, Written = 2 };

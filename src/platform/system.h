@@ -35,6 +35,9 @@ public:
     // Milliseconds; wraps at 2^32.
     virtual std::uint32_t GetTickCount() = 0;
     virtual DateTime GetLocalDateTime() = 0;
+    // Waits without dispatching window messages; devices and other programs go on meanwhile
+    // (on the emulated PC, simulated time passes and its device events run).
+    virtual void Sleep(std::uint32_t ms) = 0;
 };
 
 class System {

@@ -1,0 +1,365 @@
+#include "app/monitor_window.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/command_line.h"
+#include "app/port_probe.h"
+#include "app/start_timer.h"
+#include "modem/modem_init.h"
+#include "settings/number_syntax.h"
+#include "settings/settings_file.h"
+
+namespace lg {
+
+namespace {
+
+constexpr const char* kCaption = "Lineglow";
+constexpr std::uint32_t kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr std::int16_t kSerialPorts[] = {1, 2, 3, 4};
+constexpr std::int16_t kParallelPorts[] = {129, 130, 131};
+constexpr const char* kUpdateNowText = "Update Lamps &Now!";
+
+bool isSerial(std::int16_t port) { return port >= 1 && port <= 4; }
+bool isParallel(std::int16_t port) { return port >= 129 && port <= 131; }
+
+}  // namespace
+
+MonitorWindow::MonitorWindow(Platform& platform)
+    : p_(platform),
+      display_(platform, shared_),
+      spy_(platform.code, shared_),
+      log_(platform.system, platform.clock),
+      tick_(platform, shared_, spy_, log_, *this) {
+    MonitorState& st = shared_.state;
+    iniPath_ = SettingsFilePath(p_.system.GetWindowsDirectory());
+    st.PortNumber = ReadDefaultPort(p_.profile, iniPath_);
+
+    CommandLine commandLine = ParseCommandLine(p_.args);
+    st.CommandLinePort = commandLine.CommandLinePort;
+    st.autoPortCheck = commandLine.autoPortCheck;
+    if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
+
+    LoadSettings();
+    st.windowLeft = shared_.settings.WindowPositionX;
+    st.windowTop = shared_.settings.WindowPositionY;
+    st.panelWidth = 10;
+    st.panelHeight = 10;
+    display_.LoadResources();
+
+    st.panelRebuild = true;
+    st.titleRebuild = true;
+    st.repaintOnce = true;
+    st.repaintCount = 0;
+    st.ringCount = 0;
+    st.dcdLogState = DcdLogState::Idle;
+}
+
+MonitorWindow::~MonitorWindow() {
+    if (!closed_ && window_) p_.windowing.DestroyWindow(window_);
+}
+
+bool MonitorWindow::Create() {
+    CreateWindowSpec spec;
+    spec.title = kCaption;
+    spec.style = kMainStyle;
+    spec.classStyle = CS_DBLCLKS;
+    spec.x = shared_.settings.WindowPositionX;
+    spec.y = shared_.settings.WindowPositionY;
+    spec.width = shared_.state.panelWidth;
+    spec.height = shared_.state.panelHeight;
+    window_ = p_.windowing.CreateWindow(spec, this);
+    if (!SetupWindow()) return false;
+    p_.windowing.ShowWindow(window_,
+                            shared_.settings.NewOrientation < 0 ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+    return true;
+}
+
+void MonitorWindow::LoadSettings() {
+    const MonitorState& st = shared_.state;
+    LoadPortSettings(p_.profile, iniPath_, st.PortNumber, st.CommandLinePort, st.windows95,
+                     p_.windowing.GetSystemMetrics(SM_CXSCREEN),
+                     p_.windowing.GetSystemMetrics(SM_CYSCREEN), shared_.settings);
+}
+
+void MonitorWindow::SaveSettings() {
+    const MonitorState& st = shared_.state;
+    SavePortSettings(p_.profile, iniPath_, st.PortNumber, st.CommandLinePort, st.windows95,
+                     st.windowLeft, st.windowTop, shared_.settings);
+}
+
+std::uint16_t MonitorWindow::MenuId(std::int16_t portNumber) const {
+    return static_cast<std::uint16_t>(portNumber > 128 ? portNumber + 72 : portNumber + 100);
+}
+
+void MonitorWindow::ReadComBaseOverrides() {
+    std::string systemIni = p_.system.GetWindowsDirectory() + kPathSeparator + "SYSTEM.INI";
+    const char* const keys[] = {"COM3Base", "COM4Base"};
+    for (int i = 0; i < 2; ++i) {
+        std::string value = p_.profile.GetPrivateProfileString("386Enh", keys[i], "", 50,
+                                                               systemIni);
+        if (value.empty()) continue;
+        NumberResult number = ConvertNumber("$" + value);
+        if (number.ok) {
+            shared_.state.ComBaseTable[static_cast<std::size_t>(2 + i)] =
+                static_cast<std::uint16_t>(number.value);
+        }
+    }
+}
+
+void MonitorWindow::ChoosePortWithoutCheck() {
+    MonitorState& st = shared_.state;
+    if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
+    st.PortAvailable.fill(true);
+    if (st.PortNumber > 128) FillLptBase(p_.hardware, st, st.PortNumber);
+}
+
+bool MonitorWindow::ChoosePortWithCheck() {
+    MonitorState& st = shared_.state;
+    st.PortAvailable.fill(false);
+    for (std::int16_t port : kSerialPorts) ProbePort(p_.comm, p_.hardware, st, port);
+    for (std::int16_t port : kParallelPorts) ProbePort(p_.comm, p_.hardware, st, port);
+    auto available = [&](std::int16_t port) {
+        return (isSerial(port) || isParallel(port)) &&
+               st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))];
+    };
+    if (!available(st.PortNumber)) st.PortNumber = 0;
+
+    if (st.CommandLinePort == kNoCommandLinePort && st.PortNumber == 0) {
+        for (std::int16_t port : kSerialPorts) {
+            if (available(port)) {
+                st.PortNumber = port;
+                break;
+            }
+        }
+        if (st.PortNumber != 0) return true;
+        p_.windowing.MessageBox(window_,
+                                "No serial ports available! Lineglow will try parallel ports.",
+                                kCaption, MB_ICONSTOP);
+        for (std::int16_t port : kParallelPorts) {
+            if (available(port)) {
+                st.PortNumber = port;
+                break;
+            }
+        }
+        if (st.PortNumber == 0) {
+            p_.windowing.MessageBox(window_, "No port available! Lineglow will not start.",
+                                    kCaption, MB_ICONSTOP);
+        }
+        // A parallel port found here becomes the port of the next start.
+        Close();
+        return false;
+    }
+    if (st.CommandLinePort == kInvalidCommandLinePort ||
+        (st.CommandLinePort > 0 && !available(st.CommandLinePort))) {
+        p_.windowing.MessageBox(window_, "Port not available! Lineglow will not start.",
+                                kCaption, MB_ICONSTOP);
+        Close();
+        return false;
+    }
+    if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
+    return true;
+}
+
+void MonitorWindow::BuildPortMenu() {
+    MonitorState& st = shared_.state;
+    for (std::int16_t port : kSerialPorts) {
+        if (st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))]) {
+            p_.windowing.AppendMenu(st.systemMenu, MF_STRING, MenuId(port),
+                                    "COM&" + std::to_string(port));
+        }
+    }
+    for (std::int16_t port : kParallelPorts) {
+        if (st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))]) {
+            p_.windowing.AppendMenu(st.systemMenu, MF_STRING,
+                                    static_cast<UINT>(kCmdFirstLpt + port - 129),
+                                    "LPT" + std::to_string(port - 128));
+        }
+    }
+    if (shared_.settings.TimerInterval == 0) {
+        p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdUpdateNow, kUpdateNowText);
+    }
+}
+
+void MonitorWindow::EnableNotification() {
+    MonitorState& st = shared_.state;
+    st.notifyGranted = false;
+    if (shared_.settings.HighSpeed == 1 && shared_.settings.TimerInterval > 0 &&
+        isSerial(st.PortNumber) &&
+        p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), window_, 1,
+                                       1)) {
+        st.notifyGranted = true;
+    }
+}
+
+bool MonitorWindow::SetupWindow() {
+    MonitorState& st = shared_.state;
+    PortSettings& ps = shared_.settings;
+    std::uint32_t version = p_.system.GetVersion();
+    int major = version & 0xFF;
+    int minor = (version >> 8) & 0xFF;
+    if (major < 3 || (major == 3 && minor < 10)) {
+        p_.windowing.MessageBox(
+            window_,
+            "Lineglow is not compatible with Windows older than 3.1!  Lineglow will not start.",
+            kCaption, MB_ICONSTOP);
+        Close();
+        return false;
+    }
+    st.windows95 = (major == 3 && minor >= 95) || major == 4;
+
+    st.systemMenu = p_.windowing.GetSystemMenu(window_, false);
+    p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
+    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdSetupAbout, "&Setup && About...");
+    p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
+
+    ReadComBaseOverrides();
+    if (!st.autoPortCheck) {
+        ChoosePortWithoutCheck();
+    } else if (!ChoosePortWithCheck()) {
+        return false;
+    }
+    BuildPortMenu();
+
+    if (isSerial(st.PortNumber) && ps.InitModem != 0) {
+        SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::Startup, window_);
+    }
+    shared_.lamps.clearAll();
+    if (st.PortNumber > 0) {
+        if (st.PortNumber < 128) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
+        p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
+    }
+    display_.RefreshTitleText(window_);
+    if (ps.TimerInterval > 0) StartTimer(p_.windowing, window_, kSampleTimer, ps.TimerInterval);
+    StartTimer(p_.windowing, window_, kNotifyTimer, 18);
+    st.connectTick = p_.clock.GetTickCount();
+    EnableNotification();
+    display_.CreateSpyFont();
+    p_.windowing.SetClassBackground(window_, static_cast<COLORREF>(ps.BackgroundColor));
+    st.repaintCount = 0;
+    st.updateNow = false;
+    st.titleTarget = 0;
+    p_.windowing.InvalidateRect(window_, true);
+    st.connectArmed = ps.SpyConnectInDisplay == 1 || ps.SpyConnectInTitle == 1;
+    st.dialArmed = ps.DialNumber == 1;
+    st.titleRefresh = false;
+    StartSplashAndSound();
+    shared_.spy.sentThisCall = 0;
+    shared_.spy.receivedThisCall = 0;
+    return true;
+}
+
+void MonitorWindow::StartSplashAndSound() {
+    MonitorState& st = shared_.state;
+    st.showLogoAtStartup = ReadShowLogo(p_.profile, iniPath_);
+    st.splash = 0;
+    if (st.showLogoAtStartup != 1) return;
+    display_.ShowSplash(window_);
+    std::string module = p_.system.GetModuleFileName("lineglow.exe");
+    if (module.size() > 13) {
+        std::string sound = module.substr(0, module.size() - 13) + kPathSeparator + "lineglow.wav";
+        std::error_code ec;
+        if (std::filesystem::exists(sound, ec)) p_.sound.sndPlaySound(sound, SND_SYNC);
+    }
+    if (st.splash && p_.windowing.SetTimer(window_, kSplashTimer, 3000) == 0) {
+        p_.windowing.MessageBox(window_, "All timer resources in use! Lineglow will terminate.",
+                                kCaption, MB_ICONSTOP);
+        p_.windowing.PostMessage(window_, WM_QUIT, 0, 0);
+        p_.windowing.PostMessage(p_.windowing.GetWindow(window_, GW_OWNER), WM_CLOSE, 0, 0);
+    }
+}
+
+HWND MonitorWindow::ActiveTopLevel() {
+    HWND target = p_.windowing.GetActiveWindow();
+    while (HWND parent = p_.windowing.GetParent(target)) target = parent;
+    return target;
+}
+
+bool MonitorWindow::Close() {
+    MonitorState& st = shared_.state;
+    PortSettings& ps = shared_.settings;
+    if (closed_) return true;
+    if (shared_.lamps.serial[kDCD] &&
+        p_.windowing.MessageBox(window_, "Still connected! Exit Lineglow anyway?", kCaption,
+                                MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return false;
+    }
+    if (ps.Title == 1 || ps.Title == 2) {
+        if (HWND target = ActiveTopLevel()) p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
+    }
+    spy_.ReleaseAll();
+    display_.DeleteObjects();
+    for (UINT id : {kSampleTimer, kNotifyTimer, kSetupSampleTimer, kSplashTimer}) {
+        p_.windowing.KillTimer(window_, id);
+    }
+    if (ps.NoTitleBar == 1) {
+        p_.windowing.SetWindowLong(window_, GWL_STYLE,
+                                   p_.windowing.GetWindowLong(window_, GWL_STYLE) | WS_DLGFRAME);
+        Rect r = p_.windowing.GetWindowRect(window_);
+        int lift = p_.windowing.GetSystemMetrics(SM_CYSIZE) + 1;
+        p_.windowing.SetWindowPos(window_, 0, r.left, r.top - lift, r.width(), r.height(),
+                                  SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (st.PortNumber != 0) {
+        int index = portAvailableIndex(st.PortNumber);
+        if (index >= 0 && index < 7 && st.PortAvailable[static_cast<std::size_t>(index)]) {
+            WriteDefaultPort(p_.profile, iniPath_, st.PortNumber);
+            SaveSettings();
+        }
+    }
+    WriteShowLogo(p_.profile, iniPath_, st.showLogoAtStartup);
+    p_.profile.Flush();
+    p_.shell.WinHelp(window_, "lineglow.hlp", HELP_QUIT, 0);
+    closed_ = true;
+    p_.windowing.DestroyWindow(window_);
+    p_.windowing.PostQuitMessage(0);
+    return true;
+}
+
+void MonitorWindow::RefreshTexts() { display_.RefreshTitleText(window_); }
+
+bool MonitorWindow::EndSessionFromTimer(WPARAM timerId) {
+    WndProc(window_, WM_ENDSESSION, timerId, 0);
+    return closed_;
+}
+
+LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_TIMER:
+            tick_.OnTimer(wParam);
+            return 0;
+        case WM_COMMNOTIFY:
+            tick_.OnCommNotify(wParam, lParam);
+            return 0;
+        case WM_PAINT:
+            display_.Paint(window);
+            return 0;
+        case WM_CLOSE:
+            Close();
+            return 0;
+        case WM_ENDSESSION:
+            if (wParam != 0) Close();
+            return 0;
+        case WM_SYSCOMMAND:
+            return OnSysCommand(wParam, lParam);
+        case WM_QUERYOPEN:
+            return OnQueryOpen();
+        case WM_NCLBUTTONDBLCLK:
+            ToggleCaption();
+            return 0;
+        case WM_NCHITTEST: {
+            LRESULT hit = p_.windowing.DefWindowProc(window, message, wParam, lParam);
+            return hit == HTCLIENT ? HTCAPTION : hit;
+        }
+        case WM_NCRBUTTONDOWN:
+            OpenSetupAbout();
+            return 0;
+        case WM_MOVE:
+            OnMove(lParam);
+            return 0;
+        default:
+            return p_.windowing.DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace lg

@@ -1,0 +1,83 @@
+// The main window: it chooses the watched port, runs the timers, owns the shared record, the
+// lamp display, the comm spy and the call logs, answers the system-menu commands and closes the
+// program in order.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "display/lamp_display.h"
+#include "monitor/call_log.h"
+#include "monitor/sampling_tick.h"
+#include "monitor/shared_record.h"
+#include "monitor/tick_host.h"
+#include "platform/platform.h"
+#include "spy/comm_spy.h"
+
+namespace lg {
+
+// System-menu commands of the main window.
+constexpr UINT kCmdSetupAbout = 301;
+constexpr UINT kCmdUpdateNow = 300;
+constexpr UINT kCmdFirstCom = 101;
+constexpr UINT kCmdFirstLpt = 201;
+
+class MonitorWindow final : public WindowProc, public TickHost {
+public:
+    // Construction: reads "Default Port", the command line and the port's settings.
+    explicit MonitorWindow(Platform& platform);
+    ~MonitorWindow() override;
+
+    // Creates the window, runs its set-up and shows it. False when set-up ended the program.
+    bool Create();
+
+    LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The close handler; false when the user chose to keep the program running.
+    bool Close();
+
+    HWND MainWindow() override { return window_; }
+    void RefreshTexts() override;
+    bool EndSessionFromTimer(WPARAM timerId) override;
+
+    SharedRecord& shared() { return shared_; }
+    const std::string& settingsPath() const { return iniPath_; }
+    bool closed() const { return closed_; }
+
+private:
+    bool SetupWindow();
+    void LoadSettings();
+    void SaveSettings();
+    void ReadComBaseOverrides();
+    void ChoosePortWithoutCheck();
+    bool ChoosePortWithCheck();
+    void BuildPortMenu();
+    void EnableNotification();
+    void StartSplashAndSound();
+    std::uint16_t MenuId(std::int16_t portNumber) const;
+    HWND ActiveTopLevel();
+
+    // Commands and window behaviour.
+    LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
+    void SwitchPort(std::int16_t portNumber);
+    void OpenSetupAbout();
+    void UpdateNow();
+    void Minimize();
+    LRESULT OnQueryOpen();
+    void ToggleCaption();
+    void OnMove(LPARAM clientOrigin);
+    void RestartSampleTimer();
+    void ResetUpdateNowItem();
+
+    Platform& p_;
+    SharedRecord shared_;
+    std::string iniPath_;
+    HWND window_ = 0;
+    bool closed_ = false;
+    LampDisplay display_;
+    CommSpy spy_;
+    CallLog log_;
+    MonitorTick tick_;
+};
+
+}  // namespace lg

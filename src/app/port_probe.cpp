@@ -1,0 +1,37 @@
+#include "app/port_probe.h"
+
+namespace lg {
+
+std::string PortName(std::int16_t portNumber) {
+    if (portNumber > 128) return "LPT" + std::to_string(portNumber - 128);
+    return "COM" + std::to_string(portNumber);
+}
+
+std::int16_t OpenAndClose(CommApi& comm, MonitorState& state, std::int16_t portNumber) {
+    std::int16_t handle = comm.OpenComm(PortName(portNumber), 1, 1);
+    if (handle >= 0) {
+        comm.GetCommState(handle, state.dcbBuffer);
+        comm.CloseComm(handle);
+    }
+    return handle;
+}
+
+void FillLptBase(Hardware& hardware, MonitorState& state, std::int16_t portNumber) {
+    int n = portNumber - 128;
+    if (n < 1 || n > 3) return;
+    state.LptBaseTable[static_cast<std::size_t>(n - 1)] =
+        hardware.BiosDataWord(static_cast<std::uint16_t>(0x08 + 2 * (n - 1)));
+}
+
+bool ProbePort(CommApi& comm, Hardware& hardware, MonitorState& state, std::int16_t portNumber) {
+    int index = portAvailableIndex(portNumber);
+    if (index < 0 || index >= 7) return false;
+    state.PortAvailable[static_cast<std::size_t>(index)] = false;
+    std::int16_t result = OpenAndClose(comm, state, portNumber);
+    bool available = !PortIsAbsent(result);
+    state.PortAvailable[static_cast<std::size_t>(index)] = available;
+    if (available && portNumber > 128) FillLptBase(hardware, state, portNumber);
+    return available;
+}
+
+}  // namespace lg

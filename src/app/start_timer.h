@@ -1,0 +1,16 @@
+// Starting one of the main window's timers at a rate given in ticks per second.
+#pragma once
+
+#include "platform/windowing.h"
+
+namespace lg {
+
+// round(1000 / rate) milliseconds, halves away from zero; 0 for rates that give no period.
+UINT TimerPeriod(int rate);
+
+// Starts the timer. When no timer is left the user is told the program will end, WM_QUIT is
+// posted to the window and WM_CLOSE to its owner. A rate without a usable period (0, negative
+// or above 2000 a second) starts nothing. Returns whether the timer runs.
+bool StartTimer(Windowing& windowing, HWND window, UINT id, int rate);
+
+}  // namespace lg

@@ -1,0 +1,168 @@
+// The main window's commands: the system menu, minimise and restore, hiding the caption, and
+// following the window's position.
+#include <cstdlib>
+
+#include "app/monitor_window.h"
+#include "app/port_probe.h"
+#include "app/start_timer.h"
+
+namespace lg {
+
+namespace {
+constexpr const char* kUpdateNowText = "Update Lamps &Now!";
+}
+
+LRESULT MonitorWindow::OnSysCommand(WPARAM command, LPARAM lParam) {
+    if (command == kCmdSetupAbout) {
+        OpenSetupAbout();
+    } else if (command >= kCmdFirstCom && command <= kCmdFirstCom + 3) {
+        SwitchPort(static_cast<std::int16_t>(command - 100));
+    } else if (command >= kCmdFirstLpt && command <= kCmdFirstLpt + 2) {
+        SwitchPort(static_cast<std::int16_t>(command - 200 + 128));
+    } else if (command == kCmdUpdateNow) {
+        UpdateNow();
+    } else if (command == SC_MINIMIZE) {
+        Minimize();
+    } else {
+        return p_.windowing.DefWindowProc(window_, WM_SYSCOMMAND, command, lParam);
+    }
+    return 0;
+}
+
+void MonitorWindow::RestartSampleTimer() {
+    p_.windowing.KillTimer(window_, kSampleTimer);
+    if (shared_.settings.TimerInterval > 0) {
+        StartTimer(p_.windowing, window_, kSampleTimer, shared_.settings.TimerInterval);
+    }
+}
+
+void MonitorWindow::ResetUpdateNowItem() {
+    p_.windowing.DeleteMenu(shared_.state.systemMenu, kCmdUpdateNow, MF_BYCOMMAND);
+    if (shared_.settings.TimerInterval <= 0) {
+        p_.windowing.AppendMenu(shared_.state.systemMenu, MF_STRING, kCmdUpdateNow,
+                                kUpdateNowText);
+    }
+}
+
+void MonitorWindow::SwitchPort(std::int16_t port) {
+    MonitorState& st = shared_.state;
+    PortSettings& ps = shared_.settings;
+    if (port == st.PortNumber) return;
+    if (!st.autoPortCheck && PortIsAbsent(OpenAndClose(p_.comm, st, port))) {
+        if (port > 128) st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))] = false;
+        return;
+    }
+    int lift = p_.windowing.GetSystemMetrics(SM_CYSIZE) + 1;
+    if (st.PortNumber != 0) {
+        p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_UNCHECKED);
+    }
+    if (ps.NoTitleBar == 1) {
+        p_.windowing.SetWindowLong(window_, GWL_STYLE,
+                                   p_.windowing.GetWindowLong(window_, GWL_STYLE) | WS_DLGFRAME);
+        Rect r = p_.windowing.GetWindowRect(window_);
+        p_.windowing.SetWindowPos(window_, 0, r.left, r.top - lift, st.panelWidth, st.panelHeight,
+                                  SWP_NOZORDER);
+    }
+    SaveSettings();
+    if (st.PortNumber >= 1 && st.PortNumber <= 4) {
+        p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), 0, 0, 0);
+    }
+    st.notifyGranted = false;
+
+    st.PortNumber = port;
+    p_.windowing.CheckMenuItem(st.systemMenu, MenuId(port), MF_CHECKED);
+    p_.windowing.ShowWindow(window_, SW_SHOWNORMAL);
+    LoadSettings();
+    OpenAndClose(p_.comm, st, port);
+    if (port > 128) FillLptBase(p_.hardware, st, port);
+    shared_.lamps.clearAll();
+    EnableNotification();
+    RestartSampleTimer();
+    ResetUpdateNowItem();
+    st.panelRebuild = true;
+    st.titleRebuild = true;
+    st.repaintOnce = true;
+    st.repaintCount = 0;
+    p_.windowing.SetWindowPos(window_, 0, ps.WindowPositionX, ps.WindowPositionY, st.panelWidth,
+                              st.panelHeight, SWP_NOACTIVATE | SWP_NOZORDER);
+    if (ps.NewOrientation > 0) p_.windowing.ShowWindow(window_, SW_SHOWNORMAL);
+    RefreshTexts();
+    display_.CreateSpyFont();
+    st.connectArmed = ps.SpyConnectInDisplay == 1 || ps.SpyConnectInTitle == 1;
+    st.dialArmed = ps.DialNumber == 1;
+    p_.windowing.InvalidateRect(window_, true);
+}
+
+void MonitorWindow::OpenSetupAbout() {
+    // The Setup & About dialog edits the shared record in place; afterwards the window follows
+    // whatever it changed.
+    MonitorState& st = shared_.state;
+    if (!p_.windowing.IsIconic(window_)) {
+        p_.windowing.SetWindowPos(window_, 0, 0, 0, st.panelWidth, st.panelHeight,
+                                  SWP_NOMOVE | SWP_NOZORDER);
+    }
+    RefreshTexts();
+    ResetUpdateNowItem();
+    st.repaintCount = 0;
+}
+
+void MonitorWindow::UpdateNow() {
+    shared_.state.repaintCount = 0;
+    shared_.state.updateNow = true;
+    tick_.OnTimer(kSampleTimer);
+    tick_.OnTimer(kSampleTimer);
+}
+
+void MonitorWindow::Minimize() {
+    MonitorState& st = shared_.state;
+    PortSettings& ps = shared_.settings;
+    ps.NewOrientation = static_cast<std::int16_t>(-std::abs(ps.NewOrientation));
+    p_.windowing.ShowWindow(window_, SW_MINIMIZE);
+    RefreshTexts();
+    st.panelRebuild = true;
+    st.titleRebuild = true;
+    st.repaintCount = 0;
+    if (ps.TimerInterval == 0) StartTimer(p_.windowing, window_, kSampleTimer, 18);
+}
+
+LRESULT MonitorWindow::OnQueryOpen() {
+    MonitorState& st = shared_.state;
+    PortSettings& ps = shared_.settings;
+    LRESULT result = p_.windowing.DefWindowProc(window_, WM_QUERYOPEN, 0, 0);
+    ps.NewOrientation = static_cast<std::int16_t>(std::abs(ps.NewOrientation));
+    p_.windowing.SetWindowPos(window_, 0, 0, 0, st.panelWidth, st.panelHeight,
+                              SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    RefreshTexts();
+    st.panelRebuild = true;
+    st.titleRebuild = true;
+    st.repaintCount = 0;
+    if (ps.TimerInterval == 0) StartTimer(p_.windowing, window_, kSampleTimer, 18);
+    return result;
+}
+
+void MonitorWindow::ToggleCaption() {
+    MonitorState& st = shared_.state;
+    PortSettings& ps = shared_.settings;
+    if (ps.NewOrientation < 0) return;
+    p_.windowing.SetWindowLong(window_, GWL_STYLE,
+                               p_.windowing.GetWindowLong(window_, GWL_STYLE) ^ WS_DLGFRAME);
+    ps.NoTitleBar = ps.NoTitleBar == 0 ? 1 : 0;
+    int lift = p_.windowing.GetSystemMetrics(SM_CYSIZE) + 1;
+    if (ps.NoTitleBar == 1) st.panelHeight -= lift;
+    Rect r = p_.windowing.GetWindowRect(window_);
+    int top = ps.NoTitleBar == 1 ? r.top + lift : r.top - lift;
+    p_.windowing.SetWindowPos(window_, 0, r.left, top, st.panelWidth, st.panelHeight,
+                              SWP_NOZORDER);
+    st.repaintCount = 0;
+    st.panelRebuild = true;
+}
+
+void MonitorWindow::OnMove(LPARAM clientOrigin) {
+    if (p_.windowing.IsIconic(window_)) return;
+    int x = static_cast<std::int16_t>(clientOrigin & 0xFFFF);
+    int y = static_cast<std::int16_t>((clientOrigin >> 16) & 0xFFFF);
+    shared_.state.windowLeft = x - 1;
+    shared_.state.windowTop = y - p_.windowing.GetSystemMetrics(SM_CYCAPTION);
+}
+
+}  // namespace lg

@@ -1,0 +1,356 @@
+#include "monitor/sampling_tick.h"
+
+#include "spy/comm_spy.h"
+
+namespace lg {
+
+namespace {
+
+constexpr std::uint16_t kRegisterMcr = 4;
+constexpr std::uint16_t kRegisterMsr = 6;
+constexpr std::uint8_t kMsrCts = 0x10;
+constexpr std::uint8_t kMsrDsr = 0x20;
+constexpr std::uint8_t kMsrRi = 0x40;
+constexpr std::uint8_t kMsrDcd = 0x80;
+constexpr std::uint8_t kMcrDtr = 0x01;
+constexpr std::uint8_t kMcrRts = 0x02;
+constexpr std::int32_t kConnectCaptureMs = 5000;
+constexpr std::int32_t kDialCaptureMs = 2000;
+
+// Tick counts wrap at 2^32; differences are taken as signed 32-bit numbers.
+std::int32_t since(std::uint32_t now, std::uint32_t then) {
+    return static_cast<std::int32_t>(now - then);
+}
+
+bool isModemLayout(std::int16_t layout) { return layout == 4 || layout == 5; }
+
+// The lamps whose change makes a repaint, by layout.
+constexpr SerialLamp kBasicLamps[] = {kRI, kDCD, kDSR, kCTS, kTD, kRD};
+constexpr SerialLamp kModemOnlyLamps[] = {kRTS, kDTR, kARQ};
+
+}  // namespace
+
+MonitorTick::MonitorTick(Platform& platform, SharedRecord& shared, CommSpy& spy, CallLog& log,
+                         TickHost& host)
+    : p_(platform),
+      shared_(shared),
+      settings_(shared.settings),
+      state_(shared.state),
+      lamps_(shared.lamps),
+      spy_(spy),
+      log_(log),
+      host_(host) {}
+
+void MonitorTick::OnTimer(WPARAM timerId) {
+    switch (timerId) {
+        case kNotifyTimer:
+            if (state_.notifyGranted) {
+                p_.windowing.PostMessage(host_.MainWindow(), WM_COMMNOTIFY,
+                                         static_cast<WPARAM>(state_.PortNumber - 1), 0);
+            }
+            return;
+        case kSplashTimer:
+            p_.windowing.KillTimer(host_.MainWindow(), kSplashTimer);
+            if (state_.splash) p_.windowing.DestroyWindow(state_.splash);
+            state_.splash = 0;
+            return;
+        default:
+            sample(timerId);
+    }
+}
+
+void MonitorTick::OnCommNotify(WPARAM id, LPARAM notification) {
+    if (id != static_cast<WPARAM>(state_.PortNumber - 1)) return;
+    auto& lamp = lamps_.serial;
+    lamp[kRD] = false;
+    lamp[kTD] = false;
+    if (notification & CN_RECEIVE) {
+        lamp[kRD] = true;
+        state_.repaintCount = 0;
+    }
+    if (notification & CN_TRANSMIT) {
+        lamp[kTD] = true;
+        state_.repaintCount = 0;
+    }
+    if (settings_.OnTop == 2) followActivity(p_.clock.GetTickCount());
+    if (state_.repaintCount <= 2) p_.windowing.InvalidateRect(host_.MainWindow(), false);
+}
+
+void MonitorTick::sample(WPARAM timerId) {
+    HWND window = host_.MainWindow();
+    if (settings_.TimerInterval == 0) p_.windowing.KillTimer(window, kSampleTimer);
+    if (state_.PortNumber >= 128) {
+        sampleParallel();
+        return;
+    }
+    // Without a chosen port there is nothing to read: the lamps stay dark.
+    bool hasPort = state_.PortNumber >= 1 && state_.PortNumber <= 4;
+    std::int16_t id = static_cast<std::int16_t>(state_.PortNumber - 1);
+
+    if (hasPort && (settings_.TimerInterval > 0 || state_.updateNow)) {
+        if (settings_.HighSpeed == 1 && settings_.TimerInterval > 0) {
+            state_.notifyGranted = p_.comm.EnableCommNotification(id, window, 1, 1);
+        }
+        sampleSerialLines(id);
+        auto& lamp = lamps_.serial;
+        bool dcd = lamp[kDCD];
+
+        if (lamp[kRI] && !lamp[kPreviousRI] && settings_.RIPlaySound == 1) play(settings_.RISound);
+        if (settings_.OnTop == 2) followActivity(p_.clock.GetTickCount());
+        armConnectCapture(p_.clock.GetTickCount());
+        if (settings_.LogDCD == 1) armDialCapture();
+        if (dcd && since(p_.clock.GetTickCount(), state_.carrierTick) > kDialCaptureMs) {
+            state_.dialArmed = false;
+        }
+        if ((settings_.LogDCD == 0 || settings_.DialNumber == 0 || !state_.dialArmed) &&
+            state_.dialHook) {
+            spy_.ReleaseRead();
+            state_.dialHook = false;
+        }
+        armByteCounting();
+        measureRates();
+        if (!dcd) lamp[kARQ] = false;
+        if (dcd != lamp[kPreviousDCD]) carrierEdge();
+        lamp[kPreviousDCD] = dcd;
+        if (state_.autoExitPending &&
+            since(p_.clock.GetTickCount(), state_.autoExitTick) >
+                static_cast<std::int64_t>(settings_.CDAutoExitDelay) * 1000) {
+            if (host_.EndSessionFromTimer(timerId)) return;
+        }
+
+        if (settings_.LogRI == 1) log_.RingStep(shared_, lamp[kRI], lamp[kPreviousRI]);
+        lamp[kPreviousRI] = lamp[kRI];
+        if (settings_.LogDCD == 1) log_.ConnectionStep(shared_, lamp[kDCD]);
+    }
+
+    if (state_.titleRefresh) {
+        host_.RefreshTexts();
+        state_.titleRefresh = false;
+    }
+    repaint();
+    if (hasPort) refreshStatusFromDcb(id);
+    state_.updateNow = false;
+}
+
+void MonitorTick::sampleSerialLines(std::int16_t id) {
+    auto& lamp = lamps_.serial;
+    const std::uint8_t* record = p_.comm.SetCommEventMask(id, 0);
+    const std::uint8_t* msrCopy = record ? record + kCommRecordMsrOffset : nullptr;
+    if (!state_.notifyGranted) {
+        p_.comm.SetCommEventMask(id, EV_RXCHAR | EV_TXEMPTY);
+        std::uint16_t events = p_.comm.GetCommEventMask(id, EV_RXCHAR | EV_TXEMPTY);
+        lamp[kTD] = (events & EV_TXEMPTY) != 0;
+        lamp[kRD] = (events & EV_RXCHAR) != 0;
+    }
+    std::uint16_t base = state_.ComBaseTable[static_cast<std::size_t>(state_.PortNumber - 1)];
+    std::uint8_t msr = msrCopy ? *msrCopy : p_.hardware.inp(base + kRegisterMsr);
+    lamp[kCTS] = (msr & kMsrCts) != 0;
+    lamp[kDSR] = (msr & kMsrDsr) != 0;
+    lamp[kDCD] = (msr & kMsrDcd) != 0;
+    if (isModemLayout(settings_.NewOrientation)) {
+        std::uint8_t mcr = p_.hardware.inp(base + kRegisterMcr);
+        lamp[kDTR] = (mcr & kMcrDtr) != 0;
+        lamp[kRTS] = (mcr & kMcrRts) != 0;
+    }
+    lamp[kRI] = (p_.hardware.inp(base + kRegisterMsr) & kMsrRi) != 0;
+}
+
+void MonitorTick::followActivity(std::uint32_t now) {
+    if (lamps_.serial[kTD] || lamps_.serial[kRD]) {
+        state_.activityOnTop = true;
+        state_.lastActivityTick = now;
+    } else if (since(now, state_.lastActivityTick) >
+               static_cast<std::int64_t>(settings_.AutoDelay) * 1000) {
+        state_.activityOnTop = false;
+    }
+}
+
+void MonitorTick::armConnectCapture(std::uint32_t now) {
+    bool wanted = settings_.SpyConnectInDisplay == 1 || settings_.SpyConnectInTitle == 1;
+    bool dcd = lamps_.serial[kDCD];
+    if (wanted && state_.connectArmed && !state_.connectHook) {
+        state_.connectHook = spy_.InstallRead();
+    }
+    if (dcd != lamps_.serial[kPreviousDCD] && dcd) state_.carrierTick = now;
+    if (state_.connectArmed && dcd && since(now, state_.carrierTick) > kConnectCaptureMs) {
+        state_.connectArmed = false;
+        if (state_.connectHook) {
+            spy_.ReleaseRead();
+            state_.connectHook = false;
+        }
+    }
+    if ((!wanted || !state_.connectArmed) && state_.connectHook) {
+        state_.connectArmed = false;
+        spy_.ReleaseRead();
+        state_.connectHook = false;
+    }
+}
+
+void MonitorTick::armDialCapture() {
+    bool dcd = lamps_.serial[kDCD];
+    if ((dcd || !state_.dialArmed) && state_.dialHook) {
+        spy_.ReleaseRead();
+        state_.dialHook = false;
+    }
+    if (!dcd && settings_.DialNumber == 1 && state_.dialArmed && !state_.dialHook) {
+        if (spy_.InstallRead()) {
+            state_.dialHook = true;
+            state_.dialArmed = true;
+            shared_.spy.dialString.clear();
+        }
+    }
+}
+
+void MonitorTick::armByteCounting() {
+    bool wanted = settings_.SpySpeedInDisplay == 1 || settings_.SpySpeedInTitle == 1 ||
+                  (settings_.LogTotalBytes == 1 && settings_.LogDCD == 1);
+    if (wanted) {
+        if (!state_.countHook) state_.countHook = spy_.InstallRead();
+        if (!state_.writeHook) {
+            spy_.InstallWrite();
+            state_.writeHook = true;  // not retried when the install failed
+        }
+        return;
+    }
+    if (state_.countHook) {
+        spy_.ReleaseRead();
+        state_.countHook = false;
+    }
+    if (state_.writeHook) {
+        spy_.ReleaseWrite();
+        state_.writeHook = false;
+    }
+}
+
+void MonitorTick::measureRates() {
+    std::int64_t period = settings_.RDTDSpeedUpdate;
+    if (period == 0) return;
+    std::uint32_t t = p_.clock.GetTickCount();
+    std::int64_t wholeSeconds = t / 1000;
+    if (since(t, state_.lastSpeedTick) > 1000 && (wholeSeconds / period) * period == wholeSeconds) {
+        SpyCounters& spy = shared_.spy;
+        spy.receivedSnapshot = spy.receivedCount;
+        spy.receivedCount = 0;
+        spy.sentSnapshot = spy.sentCount;
+        spy.sentCount = 0;
+        host_.RefreshTexts();
+        state_.repaintCount = 0;
+        state_.lastSpeedTick = p_.clock.GetTickCount();
+    }
+}
+
+void MonitorTick::carrierEdge() {
+    auto& lamp = lamps_.serial;
+    bool dcd = lamp[kDCD];
+    if (dcd && settings_.ConnectPlaySound == 1) play(settings_.ConnectSound);
+    if (!dcd && settings_.DisconnectPlaySound == 1) play(settings_.DisconnectSound);
+    if (dcd) {
+        shared_.spy.sentThisCall = 0;
+        shared_.spy.receivedThisCall = 0;
+        state_.carrierTick = p_.clock.GetTickCount();
+        if (settings_.SpyConnectInTitle == 1) host_.RefreshTexts();
+    } else {
+        shared_.spy.connectText.clear();
+        state_.connectArmed = settings_.SpyConnectInDisplay == 1 || settings_.SpyConnectInTitle == 1;
+        state_.dialArmed = settings_.DialNumber == 1;
+        state_.titleRefresh = true;
+    }
+    state_.autoExitPending = !dcd && settings_.CDAutoExit == 1;
+    if (state_.autoExitPending) state_.autoExitTick = p_.clock.GetTickCount();
+    if (!dcd && (settings_.Title == 2 || settings_.DisplayConnectTime == 1)) sendCaptionRedraw();
+    if (settings_.Title != 0 && settings_.DisplayConnectTime == 1) state_.titleRebuild = true;
+    if (dcd) state_.connectTick = p_.clock.GetTickCount();
+}
+
+void MonitorTick::repaint() {
+    HWND window = host_.MainWindow();
+    auto paintNow = [&] {
+        p_.windowing.InvalidateRect(window, false);
+        if (state_.windows95) {
+            p_.windowing.PostMessage(window, WM_PAINT, 0, 0);
+        } else {
+            p_.windowing.UpdateWindow(window);
+        }
+    };
+    if (settings_.SmartUpdate == 0 || settings_.Title == 1 || settings_.Title == 2 ||
+        settings_.DisplayConnectTime == 1) {
+        paintNow();
+        return;
+    }
+    if (state_.panelRebuild) state_.repaintCount = 0;
+    if (lampsChanged()) state_.repaintCount = 0;
+    if (state_.repaintCount <= 1) paintNow();
+    lamps_.serialPrevious = lamps_.serial;
+}
+
+bool MonitorTick::lampsChanged() const {
+    std::int16_t layout = settings_.NewOrientation;
+    bool basic = (layout >= -5 && layout <= -1) || (layout >= 1 && layout <= 3);
+    bool modem = isModemLayout(layout);
+    if (!basic && !modem) return false;
+    auto differs = [&](SerialLamp lamp) {
+        return lamps_.serial[lamp] != lamps_.serialPrevious[lamp];
+    };
+    for (SerialLamp lamp : kBasicLamps) {
+        if (differs(lamp)) return true;
+    }
+    if (modem) {
+        for (SerialLamp lamp : kModemOnlyLamps) {
+            if (differs(lamp)) return true;
+        }
+    }
+    return false;
+}
+
+void MonitorTick::refreshStatusFromDcb(std::int16_t id) {
+    if (!(settings_.TimerInterval > 0 || state_.updateNow)) return;
+    if (settings_.StatusInDisplay != 1 && settings_.StatusInTitle != 1) return;
+    DCB dcb = state_.dcb;
+    if (p_.comm.GetCommState(id, dcb) == 0) state_.dcb = dcb;
+    if (state_.dcb.BaudRate != state_.previousDcb.BaudRate) host_.RefreshTexts();
+    state_.previousDcb = state_.dcb;
+}
+
+void MonitorTick::sampleParallel() {
+    if (settings_.TimerInterval <= 0) {
+        state_.updateNow = false;
+        return;
+    }
+    int index = state_.PortNumber - 129;
+    std::uint16_t base = (index >= 0 && index < 3) ? state_.LptBaseTable[index] : 0;
+    // A port without a base address has no registers to read.
+    if (base != 0) {
+        for (int reg = 0; reg < 3; ++reg) {
+            std::uint8_t value = p_.hardware.inp(static_cast<std::uint16_t>(base + reg));
+            for (int bit = 0; bit < 8; ++bit) {
+                lamps_.parallel[static_cast<std::size_t>(reg * 8 + bit)] = (value >> bit) & 1;
+            }
+        }
+    } else {
+        lamps_.parallel.fill(false);
+    }
+    HWND window = host_.MainWindow();
+    if (settings_.SmartUpdate == 0) {
+        p_.windowing.InvalidateRect(window, false);
+        p_.windowing.UpdateWindow(window);
+    } else {
+        if (state_.panelRebuild) state_.repaintCount = 0;
+        if (lamps_.parallel != lamps_.parallelPrevious) state_.repaintCount = 0;
+        if (state_.repaintCount <= 1) {
+            p_.windowing.InvalidateRect(window, false);
+            p_.windowing.UpdateWindow(window);
+        }
+        lamps_.parallelPrevious = lamps_.parallel;
+    }
+    state_.updateNow = false;
+}
+
+void MonitorTick::sendCaptionRedraw() {
+    HWND target = p_.windowing.GetActiveWindow();
+    while (HWND parent = p_.windowing.GetParent(target)) target = parent;
+    if (target) p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
+}
+
+void MonitorTick::play(const std::string& sound) { p_.sound.sndPlaySound(sound, SND_SYNC); }
+
+}  // namespace lg
