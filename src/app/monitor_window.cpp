@@ -233,6 +233,11 @@ bool MonitorWindow::SetupWindow() {
     if (ps.TimerInterval > 0) StartTimer(p_.windowing, window_, kSampleTimer, ps.TimerInterval);
     StartTimer(p_.windowing, window_, kNotifyTimer, 18);
     st.connectTick = p_.clock.GetTickCount();
+    // The other time stamps start from now too, so that differences are meaningful from the
+    // first tick whatever the tick count is.
+    st.carrierTick = st.connectTick;
+    st.lastSpeedTick = st.connectTick - 1001;
+    st.lastActivityTick = st.connectTick;
     EnableNotification();
     display_.CreateSpyFont();
     p_.windowing.SetClassBackground(window_, static_cast<COLORREF>(ps.BackgroundColor));

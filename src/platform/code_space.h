@@ -30,6 +30,7 @@ public:
 
     // Defines a native function at the next free entry of the system code segment; the entry
     // starts with an ordinary function prologue. Used by the platform when it builds the API.
+    // Null (and nothing defined) when the segment has no free entry left.
     FarPtr DefineFunction(std::string_view module, std::string_view name, CommProc native);
 
     // The address a program's import of module.name resolves to; null when there is none.

@@ -3,16 +3,15 @@
 namespace lg {
 
 CommApi::CommApi(CommDriver& driver, CodeSpace& code) : driver_(driver), code_(code) {
-    readEntry_ = code_.DefineFunction("USER", "READCOMM",
-                                      [this](std::int16_t id, std::uint8_t* buffer,
-                                             std::int16_t size) {
-                                          return driver_.ReadComm(id, buffer, size);
-                                      });
-    writeEntry_ = code_.DefineFunction("USER", "WRITECOMM",
-                                       [this](std::int16_t id, std::uint8_t* buffer,
-                                              std::int16_t size) {
-                                           return driver_.WriteComm(id, buffer, size);
-                                       });
+    // The entries keep the driver itself, not this object, which may be copied.
+    readEntry_ = code_.DefineFunction(
+        "USER", "READCOMM", [&driver](std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
+            return driver.ReadComm(id, buffer, size);
+        });
+    writeEntry_ = code_.DefineFunction(
+        "USER", "WRITECOMM", [&driver](std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
+            return driver.WriteComm(id, buffer, size);
+        });
 }
 
 std::int16_t CommApi::ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) {

@@ -1,0 +1,303 @@
+#include "monitor/sampling_tick.h"
+
+#include <gtest/gtest.h>
+
+#include "spy/comm_spy.h"
+#include "support/fake_platform.h"
+#include "support/temp_dir.h"
+
+namespace lg {
+namespace {
+
+using test::FakePlatform;
+
+constexpr std::uint16_t kMsrAddress = 0x3F8 + 6;
+constexpr std::uint16_t kMcrAddress = 0x3F8 + 4;
+constexpr std::uint8_t kCts = 0x10, kDsr = 0x20, kRi = 0x40, kDcd = 0x80;
+
+class NoProfile : public Profile {
+public:
+    std::int16_t GetPrivateProfileInt(std::string_view, std::string_view, std::int16_t def,
+                                      std::string_view) override {
+        return def;
+    }
+    std::string GetPrivateProfileString(std::string_view, std::string_view, std::string_view def,
+                                        std::size_t, std::string_view) override {
+        return std::string(def);
+    }
+    bool WritePrivateProfileString(std::string_view, std::string_view, std::string_view,
+                                   std::string_view) override {
+        return true;
+    }
+    std::string GetProfileString(std::string_view, std::string_view, std::string_view def,
+                                 std::size_t) override {
+        return std::string(def);
+    }
+    void Flush() override {}
+};
+
+// Stands for the display: counts paints and, like every full paint, adds to repaintCount.
+class PaintCounter : public WindowProc {
+public:
+    explicit PaintCounter(SharedRecord& shared) : shared_(shared) {}
+    int paints = 0;
+    LRESULT WndProc(HWND, UINT message, WPARAM, LPARAM) override {
+        if (message == WM_PAINT) {
+            ++paints;
+            ++shared_.state.repaintCount;
+        }
+        return 0;
+    }
+
+private:
+    SharedRecord& shared_;
+};
+
+class Host : public TickHost {
+public:
+    HWND window = 0;
+    int refreshes = 0;
+    std::vector<WPARAM> endSessions;
+    HWND MainWindow() override { return window; }
+    void RefreshTexts() override { ++refreshes; }
+    bool EndSessionFromTimer(WPARAM timerId) override {
+        endSessions.push_back(timerId);
+        return true;
+    }
+};
+
+class TickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fp.system.programDirectory = dir.path();
+        host.window = fp.windowing.CreateWindow(CreateWindowSpec{}, &painter);
+        PortSettings& s = shared.settings;
+        s.TimerInterval = 2;
+        s.SmartUpdate = 1;
+        s.NewOrientation = 3;
+        s.RDTDSpeedUpdate = 5;
+        s.AutoDelay = 60;
+        s.DCDInterval = 30;
+        s.CDAutoExitDelay = 30;
+        shared.state.PortNumber = 1;
+        fp.driver.port(0).heldByOther = true;
+        lines(0);
+    }
+    // The modem-status lines as the UART and the driver's copy show them.
+    void lines(std::uint8_t msr) {
+        fp.hardware.registers[kMsrAddress] = msr;
+        fp.driver.setMsr(0, msr);
+    }
+    void at(std::uint32_t ms) {
+        fp.clock.tick = ms;
+        tick.OnTimer(kSampleTimer);
+    }
+
+    NoProfile profile;
+    FakePlatform fp{profile};
+    test::TempDir dir;
+    SharedRecord shared;
+    CommSpy spy{fp.code, shared};
+    CallLog log{fp.system, fp.clock};
+    PaintCounter painter{shared};
+    Host host;
+    MonitorTick tick{fp.platform, shared, spy, log, host};
+};
+
+TEST_F(TickTest, LampsFollowTheModemStatusCopy) {
+    lines(kCts | kDsr | kDcd);
+    fp.hardware.registers[kMsrAddress] = kRi;  // RI always comes from the UART itself
+    at(500);
+    const auto& lamp = shared.lamps.serial;
+    EXPECT_TRUE(lamp[kCTS]);
+    EXPECT_TRUE(lamp[kDSR]);
+    EXPECT_TRUE(lamp[kDCD]);
+    EXPECT_TRUE(lamp[kRI]);
+}
+
+TEST_F(TickTest, WithoutDriverCopyTheUartIsRead) {
+    fp.driver.port(0).heldByOther = false;
+    fp.hardware.registers[kMsrAddress] = kDcd | kCts;
+    at(500);
+    EXPECT_TRUE(shared.lamps.serial[kDCD]);
+    EXPECT_TRUE(shared.lamps.serial[kCTS]);
+}
+
+TEST_F(TickTest, RingSoundOncePerRisingEdge) {
+    shared.settings.RIPlaySound = 1;
+    shared.settings.RISound = "ring.wav";
+    for (std::uint32_t t : {500u, 1000u, 1500u}) {
+        lines(kRi);
+        at(t);
+    }
+    lines(0);
+    at(2000);
+    lines(kRi);
+    at(2500);
+    EXPECT_EQ(fp.sound.played, (std::vector<std::string>{"ring.wav", "ring.wav"}));
+}
+
+TEST_F(TickTest, NoPortReadsNothing) {
+    shared.state.PortNumber = 0;
+    at(500);
+    EXPECT_TRUE(fp.hardware.reads.empty());
+}
+
+TEST_F(TickTest, IntervalZeroTakesNoSampleButHonoursUpdateNow) {
+    shared.settings.TimerInterval = 0;
+    lines(kDcd);
+    at(500);
+    EXPECT_FALSE(shared.lamps.serial[kDCD]);
+    shared.state.updateNow = true;
+    at(600);
+    EXPECT_TRUE(shared.lamps.serial[kDCD]);
+    EXPECT_FALSE(shared.state.updateNow);
+}
+
+TEST_F(TickTest, ModemControlLinesRepaintOnlyInModemLayouts) {
+    struct Case {
+        std::int16_t layout;
+        bool repaints;
+    };
+    for (Case c : {Case{3, false}, Case{1, false}, Case{4, true}, Case{5, true}}) {
+        SCOPED_TRACE(c.layout);
+        shared.settings.NewOrientation = c.layout;
+        fp.hardware.registers[kMcrAddress] = 0;
+        at(500);
+        at(1000);
+        at(1500);  // two paints after the last change, then quiet
+        int before = painter.paints;
+        at(2000);
+        EXPECT_EQ(painter.paints, before);
+        fp.hardware.registers[kMcrAddress] = 0x03;  // DTR and RTS rise
+        at(2500);
+        EXPECT_EQ(painter.paints > before, c.repaints);
+        shared.state.repaintCount = 0;
+        painter.paints = 0;
+        shared.lamps.clearAll();
+    }
+}
+
+TEST_F(TickTest, RatesAreMeasuredOnWholeMultiplesOfThePeriod) {
+    // The tick runs every 500 ms; measurements happen in ticks whose whole seconds are a
+    // multiple of 5, at most once a second, also across the wrap of the tick count.
+    std::vector<std::uint32_t> measured;
+    std::uint32_t start = 0xFFFFFFFFu - 12'000;
+    shared.state.lastSpeedTick = start - 2000;  // as set-up leaves it
+    for (std::uint32_t t = start; t != start + 24'000; t += 500) {
+        shared.spy.receivedCount = 10;
+        at(t);
+        if (shared.spy.receivedCount == 0) measured.push_back(t);
+    }
+    ASSERT_FALSE(measured.empty());
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        EXPECT_EQ((measured[i] / 1000) % 5, 0u) << measured[i];
+        if (i > 0) EXPECT_GT(static_cast<std::int32_t>(measured[i] - measured[i - 1]), 1000);
+    }
+    EXPECT_GE(measured.size(), 4u);
+}
+
+TEST_F(TickTest, OnTopWhileActive) {
+    shared.settings.OnTop = 2;
+    fp.driver.port(0).events = EV_RXCHAR;
+    at(1000);
+    EXPECT_TRUE(shared.state.activityOnTop);
+    at(60'000);
+    EXPECT_TRUE(shared.state.activityOnTop);
+    at(61'001);
+    EXPECT_FALSE(shared.state.activityOnTop);
+}
+
+TEST_F(TickTest, AutomaticExitAfterCarrierLossAndCancelledByCarrier) {
+    shared.settings.CDAutoExit = 1;
+    lines(kDcd);
+    at(1000);
+    lines(0);
+    at(2000);
+    at(31'000);
+    lines(kDcd);  // carrier back before the delay ran out
+    at(31'500);
+    at(40'000);
+    EXPECT_TRUE(host.endSessions.empty());
+    lines(0);
+    at(41'000);
+    at(71'000);
+    EXPECT_TRUE(host.endSessions.empty());
+    at(71'500);
+    EXPECT_EQ(host.endSessions, std::vector<WPARAM>{kSampleTimer});
+}
+
+TEST_F(TickTest, CarrierEdgeClearsCallCountersAndRearmsCaptures) {
+    shared.settings.SpyConnectInTitle = 1;
+    shared.settings.DialNumber = 1;
+    shared.spy.sentThisCall = 5;
+    lines(kDcd);
+    at(1000);
+    EXPECT_EQ(shared.spy.sentThisCall, 0);
+    EXPECT_EQ(shared.state.connectTick, 1000u);
+    shared.spy.connectText = "14400/ARQ";
+    shared.lamps.serial[kARQ] = true;
+    lines(0);
+    at(2000);
+    EXPECT_TRUE(shared.spy.connectText.empty());
+    EXPECT_FALSE(shared.lamps.serial[kARQ]);
+    EXPECT_TRUE(shared.state.connectArmed);
+    EXPECT_TRUE(shared.state.dialArmed);
+}
+
+TEST_F(TickTest, ConnectCaptureEndsFiveSecondsAfterCarrier) {
+    shared.settings.SpyConnectInDisplay = 1;
+    shared.state.connectArmed = true;
+    at(500);
+    EXPECT_TRUE(shared.state.connectHook);
+    lines(kDcd);
+    at(1000);
+    at(6000);
+    EXPECT_TRUE(shared.state.connectHook);
+    at(6500);
+    EXPECT_FALSE(shared.state.connectHook);
+    EXPECT_FALSE(shared.state.connectArmed);
+}
+
+TEST_F(TickTest, ParallelPortReadsItsThreeRegisters) {
+    shared.state.PortNumber = 129;
+    shared.state.LptBaseTable[0] = 0x378;
+    fp.hardware.registers[0x378] = 0x81;
+    fp.hardware.registers[0x379] = 0x80;
+    fp.hardware.registers[0x37A] = 0x01;
+    at(500);
+    const auto& lamp = shared.lamps.parallel;
+    EXPECT_TRUE(lamp[0]);
+    EXPECT_TRUE(lamp[7]);
+    EXPECT_FALSE(lamp[1]);
+    EXPECT_TRUE(lamp[15]);
+    EXPECT_TRUE(lamp[16]);
+    EXPECT_FALSE(lamp[23]);
+
+    fp.hardware.reads.clear();
+    shared.state.LptBaseTable[0] = 0;  // no base address: nothing to read
+    at(1000);
+    EXPECT_TRUE(fp.hardware.reads.empty());
+}
+
+TEST_F(TickTest, NotificationLightsAndTimerTwoClears) {
+    shared.settings.HighSpeed = 1;
+    at(500);
+    ASSERT_TRUE(shared.state.notifyGranted);
+    tick.OnCommNotify(0, CN_RECEIVE);
+    EXPECT_TRUE(shared.lamps.serial[kRD]);
+    EXPECT_FALSE(shared.lamps.serial[kTD]);
+    tick.OnCommNotify(1, CN_TRANSMIT);  // another port's notification
+    EXPECT_FALSE(shared.lamps.serial[kTD]);
+    tick.OnTimer(kNotifyTimer);
+    ASSERT_EQ(fp.windowing.posted.size(), 1u);
+    const auto& posted = fp.windowing.posted[0];
+    EXPECT_EQ(posted.message, WM_COMMNOTIFY);
+    EXPECT_EQ(posted.wParam, 0);
+    EXPECT_EQ(posted.lParam, 0);
+    tick.OnCommNotify(posted.wParam, posted.lParam);
+    EXPECT_FALSE(shared.lamps.serial[kRD]);
+}
+
+}  // namespace
+}  // namespace lg
