@@ -35,7 +35,7 @@ FarPtr CodeSpace::DefineFunction(std::string_view module, std::string_view name,
                                  CommProc native) {
     Segment& seg = segments_[systemSelector_];
     std::uint16_t entry = nextEntry_;
-    if (entry + std::size_t{kEntrySpacing} > seg.bytes.size()) return FarPtr{};
+    if (std::size_t{entry} + kEntrySpacing > seg.bytes.size()) return FarPtr{};
     nextEntry_ = static_cast<std::uint16_t>(nextEntry_ + kEntrySpacing);
     std::copy(std::begin(kPrologue), std::end(kPrologue), seg.bytes.begin() + entry);
     seg.natives[entry] = std::move(native);

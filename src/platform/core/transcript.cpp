@@ -4,7 +4,7 @@
 
 namespace lg {
 
-void Transcript::emit(std::string line) {
+void Transcript::write(std::string line) {
     if (!enabled_) return;
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -14,20 +14,20 @@ void Transcript::emit(std::string line) {
 
 void Transcript::messageBox(std::string_view caption, std::string_view text,
                             std::string_view answer) {
-    emit("MessageBox[" + std::string(caption) + "]: " + std::string(text) + " -> " +
+    write("MessageBox[" + std::string(caption) + "]: " + std::string(text) + " -> " +
          std::string(answer));
 }
 
-void Transcript::sound(std::string_view path) { emit("Sound: " + std::string(path)); }
+void Transcript::sound(std::string_view path) { write("Sound: " + std::string(path)); }
 
 void Transcript::exec(std::string_view commandLine) {
-    emit("Exec: " + std::string(commandLine));
+    write("Exec: " + std::string(commandLine));
 }
 
 void Transcript::help(std::string_view file, std::string_view what) {
-    emit("Help: " + std::string(file) + " " + std::string(what));
+    write("Help: " + std::string(file) + " " + std::string(what));
 }
 
-void Transcript::caption(std::string_view text) { emit("Caption: " + std::string(text)); }
+void Transcript::caption(std::string_view text) { write("Caption: " + std::string(text)); }
 
 }  // namespace lg

@@ -24,7 +24,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:
-    void emit(std::string line);
+    void write(std::string line);  // not "emit", which Qt defines as a macro
     bool enabled_ = false;
     std::vector<std::string> lines_;
 };

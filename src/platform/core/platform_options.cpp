@@ -1,0 +1,150 @@
+#include "platform/core/platform_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace lg {
+
+namespace {
+
+using Options = PlatformOptions;
+
+// Each handler stores a value and returns an error text, empty when the value is good.
+using Handler = std::string (*)(Options&, const std::string& value);
+
+struct OptionSpec {
+    std::string_view name;       // without the leading "--"
+    std::string_view valueName;  // empty: a switch without a value
+    std::string_view help;
+    Handler apply;
+};
+
+std::string SetMachine(Options& o, const std::string& value) {
+    if (value == "host") {
+        o.machine = Options::Machine::Host;
+    } else if (value == "sim") {
+        o.machine = Options::Machine::Sim;
+    } else {
+        return "--machine must be \"host\" or \"sim\", not \"" + value + "\"";
+    }
+    o.machineGiven = true;
+    return {};
+}
+
+std::string SetSimSpeed(Options& o, const std::string& value) {
+    if (value == "max") {
+        o.simSpeed = 0;
+        return {};
+    }
+    double speed = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, ec] = std::from_chars(value.data(), end, speed);
+    if (ec != std::errc() || stop != end || !std::isfinite(speed) || speed <= 0) {
+        return "--sim-speed needs a positive number or \"max\", not \"" + value + "\"";
+    }
+    o.simSpeed = speed;
+    return {};
+}
+
+constexpr OptionSpec kOptions[] = {
+    {"windir", "DIR", "folder of LINEGLOW.INI (default $XDG_CONFIG_HOME/lineglow)",
+     [](Options& o, const std::string& v) {
+         o.windir = v;
+         return std::string();
+     }},
+    {"progdir", "DIR", "folder of the call logs and lineglow.wav (default $XDG_DATA_HOME/lineglow)",
+     [](Options& o, const std::string& v) {
+         o.progdir = v;
+         return std::string();
+     }},
+    {"machine", "host|sim", "host: this computer's ports; sim: the emulated PC", SetMachine},
+    {"scenario", "FILE", "run the emulated PC through a scenario file",
+     [](Options& o, const std::string& v) {
+         o.scenarioFile = v;
+         return std::string();
+     }},
+    {"sim-speed", "N|max", "simulated time runs N times real time, or as fast as it can",
+     SetSimSpeed},
+    {"demo", "", "show a demonstration call on the emulated PC",
+     [](Options& o, const std::string&) {
+         o.demo = true;
+         return std::string();
+     }},
+    {"direct-io", "", "host: real port I/O instead of the register view (needs root)",
+     [](Options& o, const std::string&) {
+         o.directIo = true;
+         return std::string();
+     }},
+    {"help", "", "show this help and exit",
+     [](Options& o, const std::string&) {
+         o.help = true;
+         return std::string();
+     }},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PlatformOptions ParsePlatformOptions(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size() && options.error.empty(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            options.programArgs.push_back(arg);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = std::string_view(arg).substr(2, equals - 2);
+        const OptionSpec* spec = FindOption(name);
+        if (spec == nullptr) {
+            options.error =
+                "unknown option \"" + std::string(arg.substr(0, equals)) + "\" (see --help)";
+            break;
+        }
+        std::string value;
+        if (spec->valueName.empty()) {
+            if (equals != std::string::npos) {
+                options.error = "--" + std::string(spec->name) + " takes no value";
+                break;
+            }
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        }
+        if (!spec->valueName.empty() && value.empty()) {
+            options.error = "--" + std::string(spec->name) + " needs a value (" +
+                            std::string(spec->valueName) + ")";
+            break;
+        }
+        options.error = spec->apply(options, value);
+    }
+    if (!options.machineGiven && (options.demo || !options.scenarioFile.empty())) {
+        options.machine = Options::Machine::Sim;
+    }
+    return options;
+}
+
+std::string UsageText() {
+    std::string text =
+        "Usage: lineglow [OPTION]... [PORT] [-AUTOCHECK]\n"
+        "  PORT                 1-4 for COM1-COM4, 129-131 for LPT1-LPT3\n"
+        "  -AUTOCHECK           probe the ports at start and offer only those present\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string left = "  --" + std::string(spec.name);
+        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+        left.resize(std::max<std::size_t>(left.size() + 1, 23), ' ');
+        text += left + std::string(spec.help) + "\n";
+    }
+    return text;
+}
+
+}  // namespace lg

@@ -1,0 +1,163 @@
+// The window system of the platform: windows, their geometry, the message queue and loop,
+// painting, timers, system menus, message boxes and the program's own desktop. It runs without
+// a screen (unit tests, scenario runs); a WindowPresenter shows it on one, and native input
+// comes back through the input entry points below. Single-threaded: every call, including
+// those of the presenter and the event pump, comes from the thread that runs the loop.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/event_pump.h"
+#include "platform/core/message_box_responder.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/transcript.h"
+#include "platform/core/window_presenter.h"
+#include "platform/core/window_state.h"
+#include "platform/core/window_timers.h"
+#include "platform/windowing.h"
+
+namespace lg {
+
+class WindowSystem final : public Windowing {
+public:
+    WindowSystem(Scheduler& scheduler, Transcript& transcript);
+    ~WindowSystem() override;
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    // Set-up. A presenter set after windows exist is told of each of them. Without a pump the
+    // loop ends as soon as it has nothing to do; without a responder message boxes answer
+    // IDOK (MB_OK) or IDYES (MB_YESNO).
+    void setPresenter(WindowPresenter* presenter);
+    void setEventPump(EventPump* pump) { pump_ = pump; }
+    void setMessageBoxResponder(MessageBoxResponder* responder) { responder_ = responder; }
+    // SetTimer refuses (returns 0) a new timer once this many timers exist.
+    void setTimerLimit(int limit) { timers_.setLimit(limit); }
+
+    // Windowing.
+    HWND CreateWindow(const CreateWindowSpec& spec, WindowProc* procedure) override;
+    bool DestroyWindow(HWND window) override;
+    bool IsWindow(HWND window) override { return find(window) != nullptr; }
+    LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::uint32_t GetWindowLong(HWND window, int index) override;
+    std::uint32_t SetWindowLong(HWND window, int index, std::uint32_t value) override;
+    bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
+                      UINT flags) override;
+    bool ShowWindow(HWND window, int command) override;
+    bool IsIconic(HWND window) override;
+    Rect GetWindowRect(HWND window) override;
+    Rect GetClientRect(HWND window) override;
+    std::string GetWindowText(HWND window) override;
+    void SetWindowText(HWND window, std::string_view text) override;
+    void SetClassBackground(HWND window, COLORREF colour) override;
+    COLORREF GetClassBackground(HWND window) override;
+    void InvalidateRect(HWND window, bool erase) override;
+    void UpdateWindow(HWND window) override;
+    void PaintClient(HWND window, const Image& image) override;
+    HWND GetActiveWindow() override;
+    HWND GetParent(HWND window) override;
+    HWND GetWindow(HWND window, int relation) override;
+    bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostQuitMessage(int exitCode) override;
+    int RunMessageLoop() override;
+    UINT SetTimer(HWND window, UINT id, UINT elapseMs) override;
+    bool KillTimer(HWND window, UINT id) override;
+    HMENU GetSystemMenu(HWND window, bool revert) override;
+    bool AppendMenu(HMENU menu, UINT flags, UINT id, std::string_view text) override;
+    bool DeleteMenu(HMENU menu, UINT id, UINT flags) override;
+    UINT CheckMenuItem(HMENU menu, UINT id, UINT flags) override;
+    int MessageBox(HWND owner, std::string_view text, std::string_view caption,
+                   UINT style) override;
+    int GetSystemMetrics(int index) override;
+    COLORREF GetSysColor(int index) override;
+
+    // The model, for the presenter, scenario snapshots and tests.
+    const WindowState* window(HWND window) const;
+    std::vector<HWND> windows() const;
+    // The first top-level window without owner; 0 when there is none.
+    HWND mainWindow() const;
+    // What the last paint handed over: the client area, or the icon while iconic.
+    const Image* lastPainted(HWND window) const;
+    // The system menu's items (the defaults when the program never asked for the menu).
+    std::vector<MenuItem> systemMenuItems(HWND window) const;
+    // Whether a system command can be chosen now (Restore only while iconic, Minimize and
+    // Move only while not).
+    bool systemCommandAvailable(HWND window, UINT command) const;
+    bool timerExists(HWND window, UINT id) const { return timers_.exists(window, id); }
+    std::size_t postedCount() const { return posted_.size(); }
+    bool quitting() const { return quit_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Runs the loop nested (a modal message box or dialog) until done() holds; false when the
+    // loop ended first (WM_QUIT, or nothing can happen any more). WM_QUIT stays pending for
+    // the outer loops.
+    bool runModalLoop(const std::function<bool()>& done);
+    // Runs due scheduler events, posted messages and paints until none is left; never waits.
+    void runUntilIdle();
+
+    // Input from the presenter; points are screen coordinates.
+    void mousePress(HWND window, Point screen);
+    void mouseDoubleClick(HWND window, Point screen);
+    void mouseRightPress(HWND window, Point screen);
+    void systemMenuChosen(HWND window, UINT command);  // posts WM_SYSCOMMAND
+    void systemMenuKey(HWND window);                  // Alt+Space
+    void nativeMoved(HWND window, Point topLeft);
+    // The desktop wants to open the icon: WM_QUERYOPEN decides. True when it was restored.
+    bool restoreRequest(HWND window);
+    // The desktop minimised the window: the program hears WM_SYSCOMMAND SC_MINIMIZE.
+    void minimizeRequest(HWND window);
+    // The desktop wants to close the window: WM_SYSCOMMAND SC_CLOSE.
+    void closeRequest(HWND window);
+    void nativeActivated(HWND window, bool active);
+
+private:
+    struct Posted {
+        HWND window;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool fromTimer;
+    };
+
+    WindowState* find(HWND window);
+    const WindowState* find(HWND window) const;
+    WindowState* findByMenu(HMENU menu, SystemMenu** items);
+    void notify(HWND window, std::uint32_t changes);
+    void activate(HWND window, bool fromProgram);
+    void deactivate(HWND window);
+    void restore(HWND window);
+    void sendMoveIfChanged(HWND window);
+    void openSystemMenuOf(HWND window);
+    LRESULT hitTest(HWND window, Point screen);
+    SystemMenu& menuOf(WindowState& state);
+
+    bool runLoop(const std::function<bool()>* done);
+    bool dispatchOnePosted();
+    bool paintOneInvalid();
+    void postTimer(HWND window, UINT id);
+
+    Scheduler& scheduler_;
+    Transcript& transcript_;
+    WindowPresenter* presenter_ = nullptr;
+    EventPump* pump_ = nullptr;
+    MessageBoxResponder* responder_ = nullptr;
+    WindowTimers timers_;
+    std::map<HWND, WindowState> windows_;
+    std::map<HMENU, HWND> menus_;
+    std::deque<Posted> posted_;
+    HWND nextWindow_ = 0x0100;
+    HMENU nextMenu_ = 0x0900;
+    HWND active_ = 0;
+    bool quitRequested_ = false;  // PostQuitMessage: quit once the posted messages are done
+    bool quit_ = false;
+    int quitCode_ = 0;
+};
+
+}  // namespace lg

@@ -1,0 +1,112 @@
+// The message queue, the loop and the timers of the window system.
+#include "platform/core/window_system.h"
+
+#include <algorithm>
+
+#include "platform/messages.h"
+
+namespace lg {
+
+bool WindowSystem::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Window 0 stands for the program itself (its WM_QUIT); other handles must exist.
+    if (window != 0 && !find(window)) return false;
+    posted_.push_back(Posted{window, message, wParam, lParam, false});
+    return true;
+}
+
+LRESULT WindowSystem::SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowState* state = find(window);
+    if (!state) return 0;
+    if (!state->procedure) return DefWindowProc(window, message, wParam, lParam);
+    return state->procedure->WndProc(window, message, wParam, lParam);
+}
+
+void WindowSystem::PostQuitMessage(int exitCode) {
+    quitRequested_ = true;
+    quitCode_ = exitCode;
+}
+
+UINT WindowSystem::SetTimer(HWND window, UINT id, UINT elapseMs) {
+    if (!find(window) || !timers_.set(window, id, elapseMs)) return 0;
+    return id != 0 ? id : 1;
+}
+
+bool WindowSystem::KillTimer(HWND window, UINT id) {
+    if (!timers_.kill(window, id)) return false;
+    posted_.erase(std::remove_if(posted_.begin(), posted_.end(),
+                                 [&](const Posted& p) {
+                                     return p.fromTimer && p.window == window && p.wParam == id;
+                                 }),
+                  posted_.end());
+    return true;
+}
+
+void WindowSystem::postTimer(HWND window, UINT id) {
+    posted_.push_back(Posted{window, WM_TIMER, id, 0, true});
+}
+
+bool WindowSystem::dispatchOnePosted() {
+    if (posted_.empty()) return false;
+    const Posted message = posted_.front();
+    posted_.pop_front();
+    if (message.message == WM_QUIT) {
+        quit_ = true;
+        quitCode_ = static_cast<int>(message.wParam);
+        return true;
+    }
+    if (message.fromTimer) timers_.delivered(message.window, message.wParam);
+    SendMessage(message.window, message.message, message.wParam, message.lParam);
+    return true;
+}
+
+bool WindowSystem::paintOneInvalid() {
+    for (auto& [handle, state] : windows_) {
+        if (!state.visible || !state.invalid) continue;
+        // Cleared before the paint runs, as BeginPaint does: an InvalidateRect during the paint
+        // asks for one more.
+        state.invalid = false;
+        SendMessage(handle, WM_PAINT, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+bool WindowSystem::runLoop(const std::function<bool()>* done) {
+    auto finished = [done] { return done && (*done)(); };
+    for (;;) {
+        if (quit_) return false;
+        if (finished()) return true;
+        if (pump_) pump_->poll();
+        scheduler_.runDue();
+        if (quit_) return false;
+        if (finished()) return true;
+        if (dispatchOnePosted()) continue;
+        if (quitRequested_) {
+            quit_ = true;
+            continue;
+        }
+        if (paintOneInvalid()) continue;
+        if (!pump_ || !pump_->waitUntil(scheduler_.nextDue())) return false;
+    }
+}
+
+int WindowSystem::RunMessageLoop() {
+    runLoop(nullptr);
+    return quitCode_;
+}
+
+bool WindowSystem::runModalLoop(const std::function<bool()>& done) { return runLoop(&done); }
+
+void WindowSystem::runUntilIdle() {
+    while (!quit_) {
+        scheduler_.runDue();
+        if (dispatchOnePosted()) continue;
+        if (quitRequested_) {
+            quit_ = true;
+            break;
+        }
+        if (!paintOneInvalid()) break;
+    }
+}
+
+}  // namespace lg

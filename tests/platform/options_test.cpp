@@ -1,0 +1,121 @@
+#include "platform/core/platform_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lg {
+namespace {
+
+using Args = std::vector<std::string>;
+using Machine = PlatformOptions::Machine;
+
+struct OptionsCase {
+    const char* name;
+    Args args;
+    // Expected results; the fields not listed keep their defaults.
+    std::string windir = "";
+    std::string progdir = "";
+    Machine machine = Machine::Host;
+    bool machineGiven = false;
+    std::string scenarioFile = "";
+    double simSpeed = 1.0;
+    bool demo = false;
+    bool directIo = false;
+    bool help = false;
+    Args programArgs = {};
+};
+
+class PlatformOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(PlatformOptionsTest, TakesOutThePlatformOptions) {
+    const OptionsCase& c = GetParam();
+    const PlatformOptions o = ParsePlatformOptions(c.args);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.windir, c.windir);
+    EXPECT_EQ(o.progdir, c.progdir);
+    EXPECT_EQ(o.machine, c.machine);
+    EXPECT_EQ(o.machineGiven, c.machineGiven);
+    EXPECT_EQ(o.scenarioFile, c.scenarioFile);
+    EXPECT_EQ(o.simSpeed, c.simSpeed);
+    EXPECT_EQ(o.demo, c.demo);
+    EXPECT_EQ(o.directIo, c.directIo);
+    EXPECT_EQ(o.help, c.help);
+    EXPECT_EQ(o.programArgs, c.programArgs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlatformOptionsTest,
+    ::testing::Values(
+        OptionsCase{.name = "Nothing", .args = {}},
+        OptionsCase{.name = "ProgramArgsLeftInOrder",
+                    .args = {"3", "-AUTOCHECK", "-x"},
+                    .programArgs = {"3", "-AUTOCHECK", "-x"}},
+        OptionsCase{.name = "DirectoriesBothForms",
+                    .args = {"--windir", "/w", "--progdir=/p"},
+                    .windir = "/w",
+                    .progdir = "/p"},
+        OptionsCase{.name = "OptionsTakenOutWhereverTheyStand",
+                    .args = {"-autocheck", "--windir=/w", "129", "--direct-io"},
+                    .windir = "/w",
+                    .directIo = true,
+                    .programArgs = {"-autocheck", "129"}},
+        OptionsCase{.name = "ValueMayContainEquals",
+                    .args = {"--windir=/a=b"},
+                    .windir = "/a=b"},
+        OptionsCase{.name = "ScenarioImpliesSim",
+                    .args = {"--scenario", "call.scn"},
+                    .machine = Machine::Sim,
+                    .scenarioFile = "call.scn"},
+        OptionsCase{.name = "ScenarioThenMachineHost",
+                    .args = {"--scenario=call.scn", "--machine=host"},
+                    .machine = Machine::Host,
+                    .machineGiven = true,
+                    .scenarioFile = "call.scn"},
+        OptionsCase{.name = "MachineHostThenScenario",
+                    .args = {"--machine", "host", "--scenario", "call.scn"},
+                    .machine = Machine::Host,
+                    .machineGiven = true,
+                    .scenarioFile = "call.scn"},
+        OptionsCase{.name = "DemoImpliesSim", .args = {"--demo"}, .machine = Machine::Sim,
+                    .demo = true},
+        OptionsCase{.name = "MachineSim",
+                    .args = {"--machine=sim"},
+                    .machine = Machine::Sim,
+                    .machineGiven = true},
+        OptionsCase{.name = "SimSpeedNumber", .args = {"--sim-speed", "2.5"}, .simSpeed = 2.5},
+        OptionsCase{.name = "SimSpeedMax", .args = {"--sim-speed=max"}, .simSpeed = 0},
+        OptionsCase{.name = "Help", .args = {"2", "--help"}, .help = true, .programArgs = {"2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlatformOptionsErrorTest, BadOrMissingValuesAndUnknownOptionsAreErrors) {
+    const std::pair<Args, std::string> cases[] = {
+        {{"--windir"}, "--windir needs a value (DIR)"},
+        {{"--windir="}, "--windir needs a value (DIR)"},
+        {{"--machine", "vm"}, "--machine must be \"host\" or \"sim\", not \"vm\""},
+        {{"--sim-speed", "0"}, "--sim-speed needs a positive number or \"max\", not \"0\""},
+        {{"--sim-speed=-2"}, "--sim-speed needs a positive number or \"max\", not \"-2\""},
+        {{"--sim-speed", "fast"}, "--sim-speed needs a positive number or \"max\", not \"fast\""},
+        {{"--sim-speed", "2x"}, "--sim-speed needs a positive number or \"max\", not \"2x\""},
+        {{"--sim-speed", "inf"}, "--sim-speed needs a positive number or \"max\", not \"inf\""},
+        {{"--demo=yes"}, "--demo takes no value"},
+        {{"3", "--colour=red"}, "unknown option \"--colour\" (see --help)"},
+        {{"--"}, "unknown option \"--\" (see --help)"},
+    };
+    for (const auto& [args, error] : cases) {
+        EXPECT_EQ(ParsePlatformOptions(args).error, error) << args.front();
+    }
+}
+
+TEST(PlatformOptionsUsageTest, ListsEveryOption) {
+    const std::string usage = UsageText();
+    for (const char* option : {"--windir DIR", "--progdir DIR", "--machine host|sim",
+                               "--scenario FILE", "--sim-speed N|max", "--demo", "--direct-io",
+                               "--help", "-AUTOCHECK"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace lg
