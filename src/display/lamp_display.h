@@ -3,15 +3,19 @@
 // message handlers; it reads and writes the shared record.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
+#include "display/display_counters.h"
 #include "monitor/shared_record.h"
 #include "platform/platform.h"
 
 namespace lg {
 
 class LampDisplay {
-public:
+  public:
     LampDisplay(Platform& platform, SharedRecord& shared);
     ~LampDisplay();
     LampDisplay(const LampDisplay&) = delete;
@@ -32,7 +36,22 @@ public:
     // Releases every cached image, brush and font (close handler).
     void DeleteObjects();
 
-private:
+    // Reloads the title strip of the magnitude of Orientation Title when titleRebuild asks for
+    // it and returns it, for the lamps (DrawLamp with kTitleStripCode) to be drawn into.
+    Image& PrepareTitleStrip(int stripWidth);
+
+    // Where bitmaps come from; the program's resources (LoadBitmap) unless replaced.
+    using BitmapLoader = std::function<std::optional<Image>(std::string_view name)>;
+    void SetBitmapLoader(BitmapLoader loader);
+
+    const DisplayCounters& counters() const;
+    // The panel (or icon) as the last paint composed it, before any cut to the icon size.
+    const Image& composedPanel() const;
+    // "ICON_LOGO", the icon shown while the window is dragged as an icon.
+    const Image& iconLogo() const;
+    HFONT spyFont() const;
+
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

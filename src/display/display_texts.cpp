@@ -1,0 +1,85 @@
+// The main window's caption, the text lines under the single-row panels and their font.
+#include <cmath>
+#include <string>
+
+#include "display/lamp_display_impl.h"
+#include "display/status_texts.h"
+
+namespace lg {
+
+namespace {
+
+// Trailing blanks that wipe what a longer text of an earlier paint left in the cached panel.
+const std::string kBlankLine(67, ' ');
+constexpr UINT kLineFormat = DT_SINGLELINE | DT_NOPREFIX;
+
+constexpr std::uint8_t kProofQuality = 2;
+constexpr std::uint8_t kVariablePitchSwiss = 0x22;
+constexpr std::size_t kFaceNameLimit = 31;
+
+}  // namespace
+
+void LampDisplay::Impl::RefreshTitleText(HWND window) {
+    std::string text = TitleText(shared);
+    std::string current = p.windowing.GetWindowText(window);
+    LimitText(current);
+    if (current != text) p.windowing.SetWindowText(window, text);
+}
+
+void LampDisplay::Impl::DrawDisplayTexts() {
+    if (!SingleRowPanel()) return;
+    Rect rect = ClientRect();
+    rect.top += 24;
+    rect.left += 4;
+    rect.bottom -= 4;
+    rect.right -= 3;
+    const int rightEdge = rect.right;
+    PanelColours colours = Colours();
+    auto draw = [&](std::string text, const Rect& where, UINT format) {
+        LimitText(text);
+        p.text.DrawText(composedPanel, spyFont, text, where, format, colours.background,
+                        colours.text);
+    };
+    auto nextLine = [&] { rect.top += state.textLineHeight - 1; };
+
+    if (settings.StatusInDisplay == 1) {
+        std::string text = "COM " + std::to_string(state.PortNumber) + " ";
+        FormatLineSettings(text, state.dcb);
+        draw(text + kBlankLine, rect, kLineFormat);
+        nextLine();
+    }
+    if (settings.SpyConnectInDisplay == 1) {
+        const std::string& connect = shared.spy.connectText;
+        bool shown = shared.lamps.serial[kDCD] && !connect.empty();
+        draw(shown ? connect + kBlankLine : kBlankLine, rect, kLineFormat);
+        nextLine();
+    }
+    std::int16_t n = settings.RDTDSpeedUpdate;
+    if (settings.SpySpeedInDisplay == 1 && n != 0) {
+        long tx = SpyRate(shared.spy.sentSnapshot, n);
+        long rx = SpyRate(shared.spy.receivedSnapshot, n);
+        if (tx == 0 && rx == 0) {
+            draw(kBlankLine, rect, DT_NOPREFIX);
+            return;
+        }
+        Rect left = rect;
+        left.right = rect.left + static_cast<int>(std::lround(state.panelWidth / 2.0)) - 1;
+        draw("TD: " + std::to_string(tx) + "     ", left, kLineFormat);
+        Rect right = rect;
+        right.left = left.right + 1;
+        right.right = rightEdge;
+        draw("RD: " + std::to_string(rx) + "  ", right, kLineFormat);
+    }
+}
+
+void LampDisplay::Impl::CreateSpyFont() {
+    if (spyFont != 0) p.text.DeleteFont(spyFont);
+    LogFont font;
+    font.height = settings.FontSizeSPY;
+    font.quality = kProofQuality;
+    font.pitchAndFamily = kVariablePitchSwiss;
+    font.faceName = settings.FontStyleSPY.substr(0, kFaceNameLimit);
+    spyFont = p.text.CreateFontIndirect(font);
+}
+
+}  // namespace lg

@@ -1,0 +1,81 @@
+// The state behind LampDisplay: the cached images, the spy font and the steps of the paint.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "display/display_counters.h"
+#include "display/lamp_display.h"
+#include "display/lamp_images.h"
+#include "display/layout_table.h"
+#include "display/recolour.h"
+
+namespace lg {
+
+// A window that paints nothing itself; everything goes to the default handling.
+class PlainWindow final : public WindowProc {
+  public:
+    explicit PlainWindow(Windowing& windowing) : windowing_(windowing) {}
+    LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        return windowing_.DefWindowProc(window, message, wParam, lParam);
+    }
+
+  private:
+    Windowing& windowing_;
+};
+
+struct LampDisplay::Impl {
+    Impl(Platform& platform, SharedRecord& shared);
+
+    Platform& p;
+    SharedRecord& shared;
+    PortSettings& settings;
+    MonitorState& state;
+
+    BitmapLoader loader;
+    std::array<Image, kLampSlotCount> lampSlots;
+    std::array<Image, kBackgroundSlotCount> backgroundSlots;
+    Image titleStrip;
+    Image composedPanel;  // the client-area-sized panel the lamps and texts are drawn into
+    bool composedExists = false;
+    Image iconLogo;
+    HFONT spyFont = 0;
+    HWND mainWindow = 0;
+    PlainWindow splashWindow;
+    DisplayCounters counters;
+
+    // Paint steps of the main window.
+    void Paint(HWND window);
+    void ApplyLoadedNoTitleBar(HWND window);
+    void SetZOrder(HWND window);
+    void SizeWindow(HWND window, const LayoutInfo* layout);
+    void PreparePlainPanel();
+    void DrawLamps(const LayoutInfo& layout);
+    void HandOver(HWND window);
+
+    // Images.
+    Image Load(std::string_view name);
+    void PreparePanel(BackgroundSlot slot, std::string_view name, int w, int h, int code);
+    Image& PrepareTitleStrip(int stripWidth);
+    void DrawLamp(Image& target, bool lit, int column, int row, int code);
+    void LoadLampImage(LampSlot slot, int width, int height);
+    int Centring(int imageWidth);
+
+    // Texts.
+    void DrawDisplayTexts();
+    void RefreshTitleText(HWND window);
+    void CreateSpyFont();
+    void ShowSplash(HWND owner);
+
+    // Number of the panel text lines switched on (Status, SPY Connect, SPY Speed in Display).
+    int TextLineCount() const;
+    // Height the text lines add under a single-row panel.
+    int TextLinesHeight() const;
+    // Layouts 3 to 5: one row of lamps with room for the text lines under it.
+    bool SingleRowPanel() const;
+    Rect ClientRect();
+    PanelColours Colours() const { return ColoursOf(settings); }
+    void DeleteObjects();
+};
+
+}  // namespace lg

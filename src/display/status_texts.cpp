@@ -1,0 +1,84 @@
+#include "display/status_texts.h"
+
+#include <cmath>
+
+namespace lg {
+
+namespace {
+
+struct IndexedRate {
+    std::uint16_t index;
+    long rate;
+};
+
+constexpr IndexedRate kIndexedRates[] = {
+    {CBR_110, 110},       {CBR_300, 300},     {CBR_600, 600},     {CBR_1200, 1200},
+    {CBR_2400, 2400},     {CBR_4800, 4800},   {CBR_9600, 9600},   {CBR_14400, 14400},
+    {CBR_19200, 19200},   {CBR_38400, 38400}, {CBR_56000, 57600}, {CBR_128000, 128000},
+    {CBR_256000, 256000},
+};
+
+constexpr const char* kParityLetters[] = {"N", "O", "E", "M", "S"};
+constexpr const char* kStopBitTexts[] = {"1", "1.5", "2"};
+
+constexpr int kUartClock = 115200;
+
+}  // namespace
+
+std::optional<long> ShownBaudRate(std::uint16_t baudRate) {
+    if ((baudRate & 0xFF00) == 0xFF00) {
+        for (const IndexedRate& r : kIndexedRates) {
+            if (r.index == baudRate) return r.rate;
+        }
+        return std::nullopt;
+    }
+    if (baudRate == 0) return std::nullopt;
+    int divisor = kUartClock / baudRate;
+    return std::lround(static_cast<double>(kUartClock) / divisor);
+}
+
+void FormatLineSettings(std::string& text, const DCB& dcb) {
+    if (!text.empty()) text += " ";
+    text += std::to_string(dcb.ByteSize);
+    if (dcb.Parity < std::size(kParityLetters)) text += kParityLetters[dcb.Parity];
+    if (dcb.StopBits < std::size(kStopBitTexts)) text += kStopBitTexts[dcb.StopBits];
+    text += " ";
+    if (auto rate = ShownBaudRate(dcb.BaudRate)) text += std::to_string(*rate);
+}
+
+long SpyRate(std::int32_t snapshot, std::int16_t n) {
+    return std::lround(static_cast<double>(snapshot) / n);
+}
+
+std::string TitleText(const SharedRecord& shared) {
+    const PortSettings& settings = shared.settings;
+    const MonitorState& state = shared.state;
+    std::string text;
+    if (state.PortNumber < 128) {
+        text = "COM " + std::to_string(state.PortNumber) + " ";
+        if (settings.StatusInTitle == 1) FormatLineSettings(text, state.dcb);
+        if (settings.SpyConnectInTitle == 1 && shared.lamps.serial[kDCD] &&
+            !shared.spy.connectText.empty()) {
+            text += " " + shared.spy.connectText;
+        }
+        std::int16_t n = settings.RDTDSpeedUpdate;
+        if (settings.SpySpeedInTitle == 1 && n != 0) {
+            long tx = SpyRate(shared.spy.sentSnapshot, n);
+            long rx = SpyRate(shared.spy.receivedSnapshot, n);
+            if (tx != 0 || rx != 0) {
+                text += text.empty() ? " TD:" : " TD: ";
+                text += std::to_string(tx) + "  RD:" + std::to_string(rx);
+            }
+        }
+    } else {
+        text = "LPT " + std::to_string(state.PortNumber - 128);
+    }
+    LimitText(text);
+    return text;
+}
+
+void LimitText(std::string& text) {
+    if (text.size() > kTextLimit) text.resize(kTextLimit);
+}
+
+}  // namespace lg

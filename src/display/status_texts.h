@@ -1,0 +1,35 @@
+// The texts of the main window's caption and of the panel text lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "monitor/shared_record.h"
+#include "platform/comm.h"
+
+namespace lg {
+
+// Texts are cut to this many characters.
+constexpr std::size_t kTextLimit = 143;
+
+// The rate shown for a DCB BaudRate: the rate of a rate index, or the rate the UART really runs
+// at for a rate in bits per second; nothing for 0 or an unknown index.
+std::optional<long> ShownBaudRate(std::uint16_t baudRate);
+
+// Appends the data bits, parity, stop bits and rate of dcb to text ("8N1 9600"), after a blank
+// when text is not empty. Values outside the tables leave their part out.
+void FormatLineSettings(std::string& text, const DCB& dcb);
+
+// Bytes per second over a measurement period of n seconds, halves away from zero; n must not
+// be 0.
+long SpyRate(std::int32_t snapshot, std::int16_t n);
+
+// The caption of the main window for the watched port.
+std::string TitleText(const SharedRecord& shared);
+
+// Cuts text to kTextLimit characters.
+void LimitText(std::string& text);
+
+}  // namespace lg

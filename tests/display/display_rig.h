@@ -1,0 +1,176 @@
+// A lamp display on fakes: a main window in a recording Windowing whose system metrics and
+// icon area a test can change, a text renderer with fixed metrics that records every call, and
+// the shared record with the settings a freshly loaded serial port has.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "display/bitmap_resource.h"
+#include "display/lamp_display.h"
+#include "display/pixel_ops.h"
+#include "display/recolour.h"
+#include "support/fake_platform.h"
+#include "support/fake_windowing.h"
+
+namespace lg::test {
+
+class DisplayWindowing : public FakeWindowing {
+  public:
+    std::map<int, int> metrics;  // overrides of the fake's system metrics
+    Size iconArea{32, 32};       // the client area while iconic
+    int captionWrites = 0;
+
+    void SetWindowText(HWND window, std::string_view text) override {
+        ++captionWrites;
+        FakeWindowing::SetWindowText(window, text);
+    }
+    int GetSystemMetrics(int index) override {
+        auto it = metrics.find(index);
+        return it != metrics.end() ? it->second : FakeWindowing::GetSystemMetrics(index);
+    }
+    Rect GetClientRect(HWND window) override {
+        if (IsWindow(window) && windows[window].iconic) return Rect{0, 0, iconArea.cx, iconArea.cy};
+        return FakeWindowing::GetClientRect(window);
+    }
+};
+
+// Every character 6 pixels wide, the font's height high (16 for the system font).
+class RecordingTextRenderer : public FakeTextRenderer {
+  public:
+    struct Call {
+        std::string text;
+        Rect rect;
+        UINT format;
+        COLORREF background;
+        COLORREF foreground;
+    };
+    std::vector<Call> calls;
+
+    int DrawText(Image& target, HFONT font, std::string_view text, const Rect& rect, UINT format,
+                 COLORREF background, COLORREF foreground) override {
+        calls.push_back(Call{std::string(text), rect, format, background, foreground});
+        return FakeTextRenderer::DrawText(target, font, text, rect, format, background, foreground);
+    }
+};
+
+class NullProfile : public Profile {
+  public:
+    std::int16_t GetPrivateProfileInt(std::string_view, std::string_view, std::int16_t def,
+                                      std::string_view) override {
+        return def;
+    }
+    std::string GetPrivateProfileString(std::string_view, std::string_view, std::string_view def,
+                                        std::size_t, std::string_view) override {
+        return std::string(def);
+    }
+    bool WritePrivateProfileString(std::string_view, std::string_view, std::string_view,
+                                   std::string_view) override {
+        return true;
+    }
+    std::string GetProfileString(std::string_view, std::string_view, std::string_view def,
+                                 std::size_t) override {
+        return std::string(def);
+    }
+    void Flush() override {}
+};
+
+constexpr std::uint32_t kMainWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
+
+// Serial port settings as a fresh section loads them, on COM1.
+inline PortSettings FreshSerialSettings() {
+    PortSettings s;
+    s.WindowPositionX = 200;
+    s.WindowPositionY = 200;
+    s.NewOrientation = 3;
+    s.OrientationTitle = 3;
+    s.LampLook = 1;
+    s.BackgroundColor = 0xC0C0C0;
+    s.TextColor = 0;
+    s.LightColorOn = 0x0000FF;
+    s.LightColorOff = 0x828282;
+    s.Icon3D = 1;
+    s.Display3D = 2;
+    s.Title3D = 2;
+    s.RDTDSpeedUpdate = 5;
+    s.FontSizeSPY = 12;
+    s.FontStyleSPY = "Arial";
+    s.SmartUpdate = 1;
+    s.TimerInterval = 18;
+    return s;
+}
+
+struct DisplayRig {
+    NullProfile profile;
+    FakeCommDriver driver;
+    CodeSpace code;
+    CommApi comm{driver, code};
+    FakeHardware hardware;
+    FakeClock clock;
+    FakeSystem system;
+    DisplayWindowing windowing;
+    RecordingTextRenderer text;
+    FakeSound sound;
+    FakeShell shell;
+    Platform platform{comm,      code, hardware, clock, system, profile,
+                      windowing, text, sound,    shell, {}};
+    SharedRecord shared;
+    LampDisplay display{platform, shared};
+    HWND window = 0;
+
+    DisplayRig() {
+        shared.settings = FreshSerialSettings();
+        shared.state.PortNumber = 1;
+        shared.state.windowLeft = 200;
+        shared.state.windowTop = 200;
+        shared.state.panelRebuild = true;
+        shared.state.titleRebuild = true;
+        shared.state.repaintOnce = true;
+        driver.port(0).heldByOther = true;
+        CreateWindowSpec spec;
+        spec.title = "Lineglow";
+        spec.style = kMainWindowStyle;
+        spec.x = 200;
+        spec.y = 200;
+        spec.width = 10;
+        spec.height = 10;
+        window = windowing.CreateWindow(spec, nullptr);
+        display.LoadResources();
+        display.CreateSpyFont();
+    }
+
+    PortSettings& settings() { return shared.settings; }
+    MonitorState& state() { return shared.state; }
+    FakeWindowing::Window& mainWindow() { return windowing.window(window); }
+
+    void Paint() { display.Paint(window); }
+    // A paint after the settings changed, as the setup dialogs ask for it.
+    void Rebuild() {
+        shared.state.panelRebuild = true;
+        shared.state.titleRebuild = true;
+        Paint();
+    }
+    const Image& Painted() { return mainWindow().painted; }
+};
+
+// The lamp resource name recoloured with the lamp rules over w x h, as the display caches it.
+inline Image RecolouredLamp(std::string_view name, int w, int h, const PortSettings& settings) {
+    Image image = LoadBitmap(name).value_or(Image{});
+    RecolourImage(image, w, h, RecolourRules::Lamp, ColoursOf(settings));
+    return image;
+}
+
+// Whether image holds expected at (x, y), compared where both lie inside image.
+inline bool HoldsImageAt(const Image& image, int x, int y, const Image& expected) {
+    for (int ey = 0; ey < expected.height; ++ey) {
+        for (int ex = 0; ex < expected.width; ++ex) {
+            if (!image.contains(x + ex, y + ey)) continue;
+            if (image.get(x + ex, y + ey) != expected.get(ex, ey)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace lg::test
