@@ -1,0 +1,52 @@
+#include "platform/host/device_map.h"
+
+#include <cctype>
+#include <optional>
+
+namespace lg::host {
+
+namespace {
+constexpr std::size_t kValueBuffer = 256;
+
+std::string defaultDevice(PortId port) {
+    return port.kind == PortKind::Serial ? "/dev/ttyS" + std::to_string(port.number - 1)
+                                         : "/dev/parport" + std::to_string(port.number - 1);
+}
+}  // namespace
+
+std::optional<std::uint16_t> ParseHexBase(std::string_view value) {
+    if (value.empty() || value.size() > 8) return std::nullopt;
+    std::uint32_t result = 0;
+    for (char c : value) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        int digit = std::isdigit(static_cast<unsigned char>(c))
+                        ? c - '0'
+                        : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
+        result = result * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return static_cast<std::uint16_t>(result & 0xFFFF);
+}
+
+DeviceMap::DeviceMap(Profile& profile, std::string_view systemIniPath) {
+    for (int i = 0; i < kPortCount; ++i) {
+        PortId port = PortAtIndex(i);
+        std::string fallback = defaultDevice(port);
+        std::string path = profile.GetPrivateProfileString("Devices", PortName(port), fallback,
+                                                           kValueBuffer, systemIniPath);
+        if (path.empty()) path = fallback;
+        if (path.find('/') == std::string::npos) path = "/dev/" + path;
+        paths_[i] = path;
+    }
+    for (int n = 3; n <= 4; ++n) {
+        std::string key = "COM" + std::to_string(n) + "Base";
+        std::string value =
+            profile.GetPrivateProfileString("386Enh", key, "", kValueBuffer, systemIniPath);
+        if (auto base = ParseHexBase(value)) comBases_[n - 1] = *base;
+    }
+}
+
+std::uint16_t DeviceMap::standardBase(PortId port) const {
+    return port.kind == PortKind::Serial ? comBases_[port.number - 1] : 0;
+}
+
+}  // namespace lg::host

@@ -1,0 +1,35 @@
+// Which Linux device stands behind each port: SYSTEM.INI [Devices], keys COM1-COM4 and
+// LPT1-LPT3 (defaults /dev/ttyS0-/dev/ttyS3 and /dev/parport0-/dev/parport2). A value without a
+// '/' names a device in /dev ("ttyUSB0"). Also the standard I/O base of each COM port, with
+// COM3 and COM4 taken from [386Enh] COM3Base / COM4Base as the monitor takes them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/host/port_names.h"
+#include "platform/profile.h"
+
+namespace lg::host {
+
+class DeviceMap {
+  public:
+    DeviceMap(Profile& profile, std::string_view systemIniPath);
+
+    const std::string& devicePath(PortId port) const { return paths_[PortIndex(port)]; }
+    // COM1-COM4: 0x3F8, 0x2F8, 0x3E8, 0x2E8 (COM3/COM4 as SYSTEM.INI sets them); LPT: 0.
+    std::uint16_t standardBase(PortId port) const;
+
+  private:
+    std::array<std::string, kPortCount> paths_;
+    std::array<std::uint16_t, kSerialPortCount> comBases_{0x3F8, 0x2F8, 0x3E8, 0x2E8};
+};
+
+// A SYSTEM.INI base address value: hexadecimal digits, as "$" + value in the profile number
+// syntax; nothing when it does not convert.
+std::optional<std::uint16_t> ParseHexBase(std::string_view value);
+
+}  // namespace lg::host

@@ -1,0 +1,274 @@
+#include "platform/host/host_comm_driver.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "platform/host/line_settings.h"
+#include "platform/host/uart_registers.h"
+
+namespace lg {
+
+using host::PortId;
+using host::PortKind;
+using host::WatchedDevice;
+
+namespace {
+std::int16_t openErrorResult(int negativeErrno) {
+    switch (-negativeErrno) {
+        case EBUSY:
+        case EACCES:
+        case EPERM:
+            return IE_OPEN;
+        default:
+            return IE_HARDWARE;  // ENOENT, ENODEV, ENXIO, EIO, ENOTDIR, ...
+    }
+}
+}  // namespace
+
+HostCommDriver::HostCommDriver(Profile& profile, std::string_view systemIniPath,
+                               host::HostPortOptions options)
+    : ports_(profile, systemIniPath, std::move(options)) {}
+
+HostCommDriver::~HostCommDriver() {
+    for (int i = 0; i < host::kPortCount; ++i) {
+        if (states_[i].open) CloseComm(host::CommIdOf(host::PortAtIndex(i)));
+    }
+}
+
+HostCommDriver::PortState* HostCommDriver::stateOf(std::int16_t id, PortId* port) {
+    auto found = host::PortFromCommId(id);
+    if (!found) return nullptr;
+    if (port) *port = *found;
+    return &states_[host::PortIndex(*found)];
+}
+
+std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std::uint16_t) {
+    auto port = host::ParsePortName(name);
+    if (!port) return IE_BADID;
+    PortState& state = states_[host::PortIndex(*port)];
+    if (state.open) return IE_OPEN;
+
+    WatchedDevice& device = ports_.device(*port);
+    const std::string& path = device.path();
+    auto lock = ports_.lock().acquire(path);
+    if (lock == host::UucpLock::Acquire::HeldByOther) return IE_OPEN;
+    if (lock == host::UucpLock::Acquire::NotWritable) {
+        ports_.notes().once("cannot write the lock file " + ports_.lock().pathFor(path) +
+                            "; other programs will not see that " + path + " is in use");
+    }
+    bool locked = lock == host::UucpLock::Acquire::Taken;
+    auto giveUp = [&](std::int16_t result) {
+        if (locked) ports_.lock().release(path);
+        return result;
+    };
+
+    int fd = ports_.io().open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        device.reportOpenError(fd);
+        return giveUp(openErrorResult(fd));
+    }
+    if (port->kind == PortKind::Serial) {
+        termios settings{};
+        if (ports_.io().tcgetattr(fd, settings) < 0) {
+            ports_.io().close(fd);
+            return giveUp(IE_HARDWARE);
+        }
+        ports_.io().tiocexcl(fd);
+    }
+    device.setOwnerFd(fd);
+    state.open = true;
+    state.locked = locked;
+    return host::CommIdOf(*port);
+}
+
+std::int16_t HostCommDriver::CloseComm(std::int16_t id) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state || !state->open) return IE_NOPEN;
+    WatchedDevice& device = ports_.device(port);
+    ports_.io().close(device.ownerFd());
+    device.setOwnerFd(-1);
+    if (state->locked) ports_.lock().release(device.path());
+    state->open = false;
+    state->locked = false;
+    return 0;
+}
+
+std::int16_t HostCommDriver::ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state || !state->open) return IE_NOPEN;
+    if (!buffer || size <= 0) return 0;
+    WatchedDevice& device = ports_.device(port);
+    long n = ports_.io().read(device.ownerFd(), buffer, static_cast<std::size_t>(size));
+    if (n == -EAGAIN) return 0;
+    if (n < 0) {
+        device.reportFailure(static_cast<int>(n));
+        return -1;
+    }
+    device.ownRx += static_cast<std::uint32_t>(n);
+    return static_cast<std::int16_t>(n);
+}
+
+std::int16_t HostCommDriver::WriteComm(std::int16_t id, const std::uint8_t* buffer,
+                                       std::int16_t size) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state || !state->open) return IE_NOPEN;
+    if (!buffer || size <= 0) return 0;
+    WatchedDevice& device = ports_.device(port);
+    long n = ports_.io().write(device.ownerFd(), buffer, static_cast<std::size_t>(size));
+    if (n == -EAGAIN) return 0;
+    if (n < 0) {
+        device.reportFailure(static_cast<int>(n));
+        return -1;
+    }
+    device.ownTx += static_cast<std::uint32_t>(n);
+    return static_cast<std::int16_t>(n);
+}
+
+bool HostCommDriver::heldByAnyProgram(PortId port, const PortState& state) {
+    return state.open || ports_.lock().heldByOther(ports_.map().devicePath(port));
+}
+
+std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state || port.kind != PortKind::Serial) return IE_NOPEN;
+    WatchedDevice& device = ports_.device(port);
+    int fd = state->open                      ? device.ownerFd()
+             : heldByAnyProgram(port, *state) ? device.queryFd()
+                                              : -1;
+    if (fd < 0) return IE_NOPEN;
+    termios settings{};
+    int r = ports_.io().tcgetattr(fd, settings);
+    if (r < 0) {
+        device.reportFailure(r);
+        return IE_NOPEN;
+    }
+    dcb = host::DcbFromTermios(settings, id);
+    return 0;
+}
+
+std::uint8_t HostCommDriver::modemStatus(PortId port) {
+    if (port.kind != PortKind::Serial) return 0;
+    WatchedDevice& device = ports_.device(port);
+    int fd = device.queryFd();
+    if (fd < 0) return 0;
+    int lines = 0;
+    int r = ports_.io().tiocmget(fd, lines);
+    if (r < 0) {
+        device.reportFailure(r);
+        return 0;
+    }
+    return host::ModemStatusOfLines(lines);
+}
+
+HostCommDriver::Traffic HostCommDriver::trafficSince(PortId port, TrafficBaseline& baseline) {
+    WatchedDevice& device = ports_.device(port);
+    host::TrafficCount count{device.ownRx, device.ownTx};
+    bool kernelCounts = false;
+    int fd = device.queryFd();
+    if (fd >= 0) {
+        host::TrafficCount kernel;
+        int r = ports_.io().tiocgicount(fd, kernel);
+        if (r >= 0) {
+            count = kernel;
+            kernelCounts = true;
+        } else if (host::isDeviceGone(r)) {
+            device.reportFailure(r);
+            baseline.valid = false;
+            return {};
+        }
+    }
+    if (device.gone()) {
+        baseline.valid = false;
+        return {};
+    }
+    bool continues = baseline.valid && baseline.kernelCounts == kernelCounts &&
+                     baseline.generation == device.generation();
+    Traffic traffic;
+    if (continues) {
+        traffic.rx = count.rx != baseline.count.rx;
+        traffic.tx = count.tx != baseline.count.tx;
+    }
+    baseline = TrafficBaseline{true, kernelCounts, device.generation(), count};
+    return traffic;
+}
+
+void HostCommDriver::refreshEvents(PortId port, PortState& state) {
+    Traffic traffic = trafficSince(port, state.eventBaseline);
+    if (traffic.rx) state.events |= EV_RXCHAR;
+    if (traffic.tx) state.events |= EV_TXEMPTY;
+    state.record[0] = static_cast<std::uint8_t>(state.events & 0xFF);
+    state.record[1] = static_cast<std::uint8_t>(state.events >> 8);
+}
+
+const std::uint8_t* HostCommDriver::SetCommEventMask(std::int16_t id, std::uint16_t mask) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state || !heldByAnyProgram(port, *state)) return nullptr;
+    state->eventMask = mask;
+    refreshEvents(port, *state);
+    state->record[kCommRecordMsrOffset] = modemStatus(port);
+    return state->record.data();
+}
+
+std::uint16_t HostCommDriver::GetCommEventMask(std::int16_t id, std::uint16_t mask) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state) return 0;
+    refreshEvents(port, *state);
+    std::uint16_t seen = state->events & mask;
+    state->events &= static_cast<std::uint16_t>(~mask);
+    state->record[0] = static_cast<std::uint8_t>(state->events & 0xFF);
+    state->record[1] = static_cast<std::uint8_t>(state->events >> 8);
+    return seen;
+}
+
+bool HostCommDriver::EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
+                                            std::int16_t txThreshold) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state) return false;
+    if (window == 0) {
+        state->notifyWindow = 0;
+        return true;
+    }
+    WatchedDevice& device = ports_.device(port);
+    if (!poster_ || device.queryFd() < 0 || device.gone()) return false;
+    if (state->notifyWindow != window) state->notifyBaseline = TrafficBaseline{};
+    state->notifyWindow = window;
+    state->notifyReceive = rxThreshold >= 0;
+    state->notifyTransmit = txThreshold >= 0;
+    return true;
+}
+
+std::int32_t HostCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t function) {
+    PortId port;
+    if (!stateOf(id, &port) || function != GETBASEIRQ) return -1;
+    host::KernelPort kernel = ports_.kernelPort(port, true);
+    if (!kernel.known || kernel.irq < 0 || kernel.irq > 0x7FFF) return -1;
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(kernel.irq) << 16) |
+                                     (kernel.base & 0xFFFF));
+}
+
+void HostCommDriver::poll() {
+    ports_.maintain();
+    for (int i = 0; i < host::kPortCount; ++i) {
+        PortState& state = states_[i];
+        if (state.notifyWindow == 0 || !poster_) continue;
+        PortId port = host::PortAtIndex(i);
+        Traffic traffic = trafficSince(port, state.notifyBaseline);
+        LPARAM bits = 0;
+        if (traffic.rx && state.notifyReceive) bits |= CN_RECEIVE;
+        if (traffic.tx && state.notifyTransmit) bits |= CN_TRANSMIT;
+        if (bits != 0) {
+            poster_(state.notifyWindow, WM_COMMNOTIFY, static_cast<WPARAM>(host::CommIdOf(port)),
+                    bits);
+        }
+    }
+}
+
+}  // namespace lg

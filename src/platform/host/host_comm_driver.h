@@ -1,0 +1,93 @@
+// The communications driver of the Linux host machine. COMn and LPTn are the devices that
+// SYSTEM.INI [Devices] names (DeviceMap). A port is open "through us" while OpenComm holds it;
+// another program holds it when it owns a live UUCP lock file. The register view
+// (HostHardware) shares the ports and their watch descriptors through ports().
+//
+// Notifications (EnableCommNotification) are posted without threads: call poll() about 50
+// times a second from the platform's scheduler; each call looks at the traffic counts of the
+// ports with notification on and posts WM_COMMNOTIFY through the poster.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/comm.h"
+#include "platform/host/host_ports.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+
+namespace lg {
+
+class HostCommDriver : public CommDriver {
+  public:
+    using NotificationPoster = std::function<bool(HWND, UINT, WPARAM, LPARAM)>;
+
+    HostCommDriver(Profile& profile, std::string_view systemIniPath,
+                   host::HostPortOptions options = {});
+    ~HostCommDriver() override;
+    HostCommDriver(const HostCommDriver&) = delete;
+    HostCommDriver& operator=(const HostCommDriver&) = delete;
+
+    // OpenComm: IE_BADID for a name that is no port, IE_HARDWARE when the device is missing or
+    // is no tty, IE_OPEN when another program holds it (live lock file, EBUSY), when we hold it
+    // already, or when we may not open it (the user is told once).
+    std::int16_t OpenComm(std::string_view name, std::uint16_t rxQueue,
+                          std::uint16_t txQueue) override;
+    std::int16_t CloseComm(std::int16_t id) override;
+    // Non-blocking. -1 when the device failed and nothing was moved; IE_NOPEN when not open.
+    std::int16_t ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) override;
+    std::int16_t WriteComm(std::int16_t id, const std::uint8_t* buffer, std::int16_t size) override;
+    std::int16_t GetCommState(std::int16_t id, DCB& dcb) override;
+    const std::uint8_t* SetCommEventMask(std::int16_t id, std::uint16_t mask) override;
+    // EV_RXCHAR / EV_TXEMPTY: traffic of every program on the port since the previous call
+    // (kernel counts; our own reads and writes where the kernel keeps none).
+    std::uint16_t GetCommEventMask(std::int16_t id, std::uint16_t mask) override;
+    bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
+                                std::int16_t txThreshold) override;
+    // GETBASEIRQ: (irq << 16) | base as the kernel knows them; negative when it does not.
+    std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
+
+    void setNotificationPoster(NotificationPoster poster) { poster_ = std::move(poster); }
+    // Posts due notifications and reopens devices that went away; call ~50 times a second.
+    void poll();
+
+    host::HostPorts& ports() { return ports_; }
+
+  private:
+    struct TrafficBaseline {
+        bool valid = false;
+        bool kernelCounts = false;
+        std::uint32_t generation = 0;
+        host::TrafficCount count;
+    };
+    struct Traffic {
+        bool rx = false;
+        bool tx = false;
+    };
+    struct PortState {
+        bool open = false;
+        bool locked = false;
+        std::array<std::uint8_t, kCommRecordSize> record{};
+        std::uint16_t eventMask = 0;
+        std::uint16_t events = 0;
+        TrafficBaseline eventBaseline;
+        HWND notifyWindow = 0;
+        bool notifyReceive = false;
+        bool notifyTransmit = false;
+        TrafficBaseline notifyBaseline;
+    };
+
+    PortState* stateOf(std::int16_t id, host::PortId* port = nullptr);
+    bool heldByAnyProgram(host::PortId port, const PortState& state);
+    Traffic trafficSince(host::PortId port, TrafficBaseline& baseline);
+    void refreshEvents(host::PortId port, PortState& state);
+    std::uint8_t modemStatus(host::PortId port);
+
+    host::HostPorts ports_;
+    std::array<PortState, host::kPortCount> states_{};
+    NotificationPoster poster_;
+};
+
+}  // namespace lg

@@ -1,0 +1,163 @@
+#include "platform/host/host_hardware.h"
+
+#include "platform/host/host_comm_driver.h"
+#include "platform/host/kernel_release.h"
+
+namespace lg {
+
+using host::PortId;
+using host::PortKind;
+
+namespace {
+constexpr std::uint64_t kAddressMapLifetimeMs = 1000;
+constexpr int kUartSpan = 8;
+constexpr int kParallelSpan = 3;
+
+constexpr std::array<host::ParallelRegister, kParallelSpan> kParallelRegisters{
+    host::ParallelRegister::Data, host::ParallelRegister::Status, host::ParallelRegister::Control};
+}  // namespace
+
+HostHardware::HostHardware(HostCommDriver& driver, HostHardwareOptions options)
+    : HostHardware(driver.ports(), options) {}
+
+HostHardware::HostHardware(host::HostPorts& ports, HostHardwareOptions options)
+    : ports_(ports), directIo_(options.directIo) {}
+
+void HostHardware::refreshAddressMap() {
+    std::uint64_t now = ports_.nowMs();
+    if (mapBuilt_ && now - mapBuiltMs_ < kAddressMapLifetimeMs) return;
+    mapBuilt_ = true;
+    mapBuiltMs_ = now;
+    ranges_.clear();
+    auto taken = [&](std::uint32_t base) {
+        for (const Range& r : ranges_) {
+            if (r.base == base) return true;
+        }
+        return false;
+    };
+    std::vector<PortId> withoutBase;
+    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+        PortId port{PortKind::Serial, n};
+        host::KernelPort kernel = ports_.kernelPort(port, false);
+        uarts_[n - 1].setKind(kernel.known
+                                  ? host::UartKindOfKernelType(kernel.type, kernel.fromSysfs)
+                                  : host::UartKind::Unidentified);
+        if (kernel.known && kernel.base != 0 && !taken(kernel.base)) {
+            ranges_.push_back({kernel.base, kUartSpan, port});
+        } else {
+            withoutBase.push_back(port);
+        }
+    }
+    for (PortId port : withoutBase) {
+        std::uint16_t base = ports_.map().standardBase(port);
+        if (!taken(base)) ranges_.push_back({base, kUartSpan, port});
+    }
+    for (int n = 1; n <= host::kParallelPortCount; ++n) {
+        PortId port{PortKind::Parallel, n};
+        host::KernelPort kernel = ports_.kernelPort(port, false);
+        if (kernel.known && kernel.base != 0 && !taken(kernel.base))
+            ranges_.push_back({kernel.base, kParallelSpan, port});
+    }
+}
+
+std::optional<HostHardware::Decoded> HostHardware::decode(std::uint16_t address) {
+    refreshAddressMap();
+    for (const Range& r : ranges_) {
+        if (address >= r.base && address < r.base + static_cast<std::uint32_t>(r.size))
+            return Decoded{r.port, static_cast<int>(address - r.base)};
+    }
+    return std::nullopt;
+}
+
+std::uint8_t HostHardware::readSerial(PortId port, int offset) {
+    host::UartRegisters& uart = uarts_[port.number - 1];
+    std::optional<int> lines;
+    bool needsLines = uart.kind() != host::UartKind::Absent && (offset == 4 || offset == 6);
+    if (needsLines) {
+        host::WatchedDevice& device = ports_.device(port);
+        int fd = device.queryFd();
+        int bits = 0;
+        if (fd >= 0) {
+            int r = ports_.io().tiocmget(fd, bits);
+            if (r >= 0) {
+                lines = bits;
+            } else {
+                device.reportFailure(r);
+            }
+        }
+    }
+    return uart.read(offset, lines);
+}
+
+std::uint8_t HostHardware::readParallel(PortId port, int offset) {
+    host::WatchedDevice& device = ports_.device(port);
+    int fd = device.queryFd();
+    if (fd < 0) return 0;
+    host::TtyIo& io = ports_.io();
+    int r = io.ppclaim(fd);
+    if (r < 0) {
+        device.reportFailure(r);
+        return 0;
+    }
+    std::uint8_t value = 0;
+    r = io.ppread(fd, kParallelRegisters[offset], value);
+    io.pprelease(fd);
+    if (r < 0) {
+        device.reportFailure(r);
+        return 0;
+    }
+    return value;
+}
+
+std::uint8_t HostHardware::inp(std::uint16_t address) {
+    if (directIo_) {
+        if (direct_.permitted(address)) return direct_.in(address);
+        ports_.notes().once(
+            "direct port I/O is not permitted (it needs root); "
+            "reading the ports through their devices instead");
+    }
+    auto decoded = decode(address);
+    if (!decoded) return 0xFF;
+    return decoded->port.kind == PortKind::Serial ? readSerial(decoded->port, decoded->offset)
+                                                  : readParallel(decoded->port, decoded->offset);
+}
+
+void HostHardware::outp(std::uint16_t address, std::uint8_t value) {
+    if (directIo_ && direct_.permitted(address)) {
+        direct_.out(address, value);
+        return;
+    }
+    auto decoded = decode(address);
+    if (decoded && decoded->port.kind == PortKind::Serial)
+        uarts_[decoded->port.number - 1].write(decoded->offset, value);
+}
+
+std::uint16_t HostHardware::biosBase(PortId port) {
+    host::KernelPort kernel = ports_.kernelPort(port, false);
+    if (!kernel.known) return 0;
+    if (port.kind == PortKind::Serial && kernel.type == 0) return 0;  // no UART found there
+    return static_cast<std::uint16_t>(kernel.base & 0xFFFF);
+}
+
+std::uint16_t HostHardware::BiosDataWord(std::uint16_t offset) {
+    if (offset <= 0x06 && offset % 2 == 0)
+        return biosBase(PortId{PortKind::Serial, offset / 2 + 1});
+    if (offset >= 0x08 && offset <= 0x0C && offset % 2 == 0)
+        return biosBase(PortId{PortKind::Parallel, (offset - 0x08) / 2 + 1});
+    if (offset == 0x10) {
+        std::uint16_t serial = 0;
+        std::uint16_t parallel = 0;
+        for (int n = 1; n <= host::kSerialPortCount; ++n)
+            if (biosBase(PortId{PortKind::Serial, n}) != 0) ++serial;
+        for (int n = 1; n <= host::kParallelPortCount; ++n)
+            if (biosBase(PortId{PortKind::Parallel, n}) != 0) ++parallel;
+        return static_cast<std::uint16_t>((parallel << 14) | (serial << 9));
+    }
+    return 0;
+}
+
+DosVersion HostHardware::GetDosVersion() {
+    return host::KernelDosVersion();
+}
+
+}  // namespace lg

@@ -1,0 +1,55 @@
+// The ports of the host machine as the comm driver and the register view share them: the device
+// map, one WatchedDevice per device, the lock directory and the messages for the user.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/host/device_map.h"
+#include "platform/host/host_notes.h"
+#include "platform/host/kernel_ports.h"
+#include "platform/host/port_names.h"
+#include "platform/host/tty_io.h"
+#include "platform/host/uucp_lock.h"
+#include "platform/host/watched_device.h"
+#include "platform/profile.h"
+
+namespace lg::host {
+
+struct HostPortOptions {
+    TtyIo* io = nullptr;  // nullptr: the kernel
+    std::string lockDirectory = "/var/lock";
+    MonotonicMs nowMs;  // empty: CLOCK_MONOTONIC
+    Notes::Sink notes;  // empty: standard error
+};
+
+class HostPorts {
+  public:
+    HostPorts(Profile& profile, std::string_view systemIniPath, HostPortOptions options);
+
+    const DeviceMap& map() const { return map_; }
+    WatchedDevice& device(PortId port);
+    TtyIo& io() { return io_; }
+    UucpLock& lock() { return lock_; }
+    Notes& notes() { return notes_; }
+    std::uint64_t nowMs() { return nowMs_(); }
+
+    // The kernel's answer for a port. mayOpen: a serial device that sysfs does not describe
+    // may be asked through the watch descriptor (which opens it).
+    KernelPort kernelPort(PortId port, bool mayOpen);
+
+    // Opens due watches again (devices that went away).
+    void maintain();
+
+  private:
+    TtyIo& io_;
+    DeviceMap map_;
+    UucpLock lock_;
+    Notes notes_;
+    MonotonicMs nowMs_;
+    std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
+};
+
+}  // namespace lg::host

@@ -1,0 +1,42 @@
+// Versions, directories and module paths of the Linux host machine: Windows 3.10 with the
+// kernel release as the DOS version. The program's module LINEGLOW.EXE lives in the program
+// directory; USER.EXE and the comm driver (the [boot] comm.drv module of SYSTEM.INI, "comm.drv"
+// when that is empty) are reported in the Windows directory's SYSTEM folder with version
+// resources of our own (they are not files on disk).
+#pragma once
+
+#include <string>
+
+#include "platform/hardware.h"
+#include "platform/profile.h"
+#include "platform/system.h"
+
+namespace lg {
+
+// Lineglow's own version string, as its modules report it.
+inline constexpr const char* kLineglowVersion = "1.0";
+
+class HostSystem : public System {
+  public:
+    HostSystem(Profile& profile, std::string windowsDirectory, std::string programDirectory);
+
+    std::uint32_t GetVersion() override;
+    std::string GetWindowsDirectory() override { return windowsDirectory_; }
+    std::string GetModuleFileName(std::string_view module) override;
+    std::optional<VersionBlock> GetFileVersionInfo(std::string_view path) override;
+
+  private:
+    std::string commDriverModule();
+    std::string userPath() const;
+    std::string commDriverPath();
+    std::string programPath() const;
+
+    Profile& profile_;
+    std::string windowsDirectory_;
+    std::string programDirectory_;
+};
+
+// A version resource with translation 040904E4 and the given string values.
+VersionBlock MakeVersionBlock(std::string_view productVersion, std::string_view fileVersion);
+
+}  // namespace lg

@@ -1,0 +1,62 @@
+#include "platform/host/kernel_ports.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace lg::host {
+
+namespace {
+// The first number of a kernel text file ("0x3F8\n", "4\n", "888\t1912\n").
+std::optional<long> firstNumber(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    const char* begin = text->c_str();
+    char* end = nullptr;
+    long value = std::strtol(begin, &end, 0);
+    if (end == begin) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+std::string KernelDeviceName(const std::string& devicePath) {
+    std::string path = devicePath;
+    if (char* real = ::realpath(devicePath.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+KernelPort QuerySerialPort(TtyIo& io, const std::string& devicePath, int fd) {
+    KernelPort result;
+    const std::string dir = "/sys/class/tty/" + KernelDeviceName(devicePath) + "/";
+    if (auto type = firstNumber(io.readTextFile(dir + "type"))) {
+        result.known = true;
+        result.fromSysfs = true;
+        result.type = static_cast<int>(*type);
+        result.base =
+            static_cast<std::uint32_t>(firstNumber(io.readTextFile(dir + "port")).value_or(0));
+        result.irq = static_cast<int>(firstNumber(io.readTextFile(dir + "irq")).value_or(0));
+        return result;
+    }
+    SerialInfo info;
+    if (fd >= 0 && io.tiocgserial(fd, info) >= 0) {
+        result.known = true;
+        result.type = info.type;
+        result.base = info.port;
+        result.irq = info.irq;
+    }
+    return result;
+}
+
+KernelPort QueryParallelPort(TtyIo& io, const std::string& devicePath) {
+    KernelPort result;
+    const std::string dir = "/proc/sys/dev/parport/" + KernelDeviceName(devicePath) + "/";
+    if (auto base = firstNumber(io.readTextFile(dir + "base-addr"))) {
+        result.known = true;
+        result.base = static_cast<std::uint32_t>(*base);
+        result.irq = static_cast<int>(firstNumber(io.readTextFile(dir + "irq")).value_or(-1));
+    }
+    return result;
+}
+
+}  // namespace lg::host

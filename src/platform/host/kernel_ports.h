@@ -1,0 +1,29 @@
+// What the kernel knows of a port: the UART type it detected, the I/O base and the IRQ. For
+// serial ports sysfs (/sys/class/tty/NAME/{type,port,irq}) answers without opening the device;
+// devices without those attributes (USB adapters, ptys) are asked with TIOCGSERIAL on a
+// descriptor the caller already holds. Parallel ports: /proc/sys/dev/parport/NAME/{base-addr,irq}.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host/tty_io.h"
+
+namespace lg::host {
+
+struct KernelPort {
+    bool known = false;  // the kernel answered at all
+    int type = 0;        // PORT_* of the detected UART; 0 when none was found
+    std::uint32_t base = 0;
+    int irq = 0;
+    bool fromSysfs = false;  // a serial-core port: type 0 means no UART at that base
+};
+
+// fd: a descriptor of the device for TIOCGSERIAL, or -1.
+KernelPort QuerySerialPort(TtyIo& io, const std::string& devicePath, int fd);
+KernelPort QueryParallelPort(TtyIo& io, const std::string& devicePath);
+
+// The device's name in the kernel: "ttyS0" for /dev/ttyS0 or a symlink to it.
+std::string KernelDeviceName(const std::string& devicePath);
+
+}  // namespace lg::host

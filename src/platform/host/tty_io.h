@@ -1,0 +1,92 @@
+// The narrow seam between the host machine and the kernel: every open, read, write and ioctl
+// that the comm driver and the register view make goes through TtyIo, so tests can replace the
+// kernel with recorded answers. There are deliberately no setters (no tcsetattr, no TIOCMSET):
+// nothing that goes through this seam can change a port's settings or lines.
+// Results follow the kernel's convention: a value of 0 or more on success, -errno on failure.
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lg::host {
+
+// TIOCM_* modem-line bits as the kernel reports them.
+constexpr int kLineDtr = 0x002;
+constexpr int kLineRts = 0x004;
+constexpr int kLineCts = 0x020;
+constexpr int kLineDcd = 0x040;
+constexpr int kLineRi = 0x080;
+constexpr int kLineDsr = 0x100;
+
+// The transmit and receive totals of TIOCGICOUNT.
+struct TrafficCount {
+    std::uint32_t rx = 0;
+    std::uint32_t tx = 0;
+};
+
+// The fields of TIOCGSERIAL this machine uses.
+struct SerialInfo {
+    int type = 0;  // PORT_UNKNOWN (0), PORT_8250 (1), ..., as the kernel detected the UART
+    std::uint32_t port = 0;
+    int irq = 0;
+};
+
+enum class ParallelRegister { Data, Status, Control };
+
+class TtyIo {
+  public:
+    virtual ~TtyIo() = default;
+
+    // A descriptor, or -errno.
+    virtual int open(const std::string& path, int flags) = 0;
+    virtual void close(int fd) = 0;
+    virtual long read(int fd, void* buffer, std::size_t size) = 0;
+    virtual long write(int fd, const void* buffer, std::size_t size) = 0;
+
+    virtual int tcgetattr(int fd, termios& settings) = 0;
+    virtual int tiocexcl(int fd) = 0;
+    virtual int tiocmget(int fd, int& lines) = 0;
+    virtual int tiocgicount(int fd, TrafficCount& count) = 0;
+    virtual int tiocgserial(int fd, SerialInfo& info) = 0;
+
+    // ppdev: PPCLAIM, PPRDATA / PPRSTATUS / PPRCONTROL, PPRELEASE.
+    virtual int ppclaim(int fd) = 0;
+    virtual int ppread(int fd, ParallelRegister reg, std::uint8_t& value) = 0;
+    virtual int pprelease(int fd) = 0;
+
+    // Small kernel text files (sysfs, procfs); nothing when the file cannot be read.
+    virtual std::optional<std::string> readTextFile(const std::string& path) = 0;
+};
+
+// The kernel itself.
+class RealTtyIo : public TtyIo {
+  public:
+    int open(const std::string& path, int flags) override;
+    void close(int fd) override;
+    long read(int fd, void* buffer, std::size_t size) override;
+    long write(int fd, const void* buffer, std::size_t size) override;
+    int tcgetattr(int fd, termios& settings) override;
+    int tiocexcl(int fd) override;
+    int tiocmget(int fd, int& lines) override;
+    int tiocgicount(int fd, TrafficCount& count) override;
+    int tiocgserial(int fd, SerialInfo& info) override;
+    int ppclaim(int fd) override;
+    int ppread(int fd, ParallelRegister reg, std::uint8_t& value) override;
+    int pprelease(int fd) override;
+    std::optional<std::string> readTextFile(const std::string& path) override;
+
+    // One shared instance for callers that do not bring their own seam.
+    static RealTtyIo& instance();
+};
+
+// Errors that mean the device itself has gone (USB adapter unplugged, port hung up).
+constexpr bool isDeviceGone(int negativeErrno) {
+    // EIO 5, ENXIO 6, ENODEV 19
+    return negativeErrno == -5 || negativeErrno == -6 || negativeErrno == -19;
+}
+
+}  // namespace lg::host

@@ -1,0 +1,71 @@
+// One Linux device behind a port, with the descriptors the host machine holds on it:
+// - the owner descriptor, while a program of ours has the port open through OpenComm;
+// - the watch descriptor, which the register view, the modem-line copy and the traffic counts
+//   read through. It is opened once (O_RDONLY | O_NOCTTY | O_NONBLOCK, no lock file, nothing
+//   set through it) and kept for the rest of the run. When the device goes away (USB adapter
+//   unplugged) it is closed, the user is told, and it is opened again at most once a second
+//   until the device is back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/host/host_notes.h"
+#include "platform/host/tty_io.h"
+
+namespace lg::host {
+
+using MonotonicMs = std::function<std::uint64_t()>;
+
+class WatchedDevice {
+  public:
+    WatchedDevice(std::string path, TtyIo& io, Notes& notes, MonotonicMs nowMs);
+    ~WatchedDevice();
+    WatchedDevice(const WatchedDevice&) = delete;
+    WatchedDevice& operator=(const WatchedDevice&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // A descriptor to ask the device through: the watch (opened on first use), else the
+    // owner descriptor; -1 while neither is available.
+    int queryFd();
+    // Without opening anything: the watch or the owner descriptor, or -1.
+    int openFd() const { return watchFd_ >= 0 ? watchFd_ : ownerFd_; }
+    // A call on a descriptor of this device failed with -errno. Errors that mean the device has
+    // gone close the watch: it is opened again at once (a hang-up leaves the device in place),
+    // and when that fails the user is told and monitoring waits for the device to return.
+    void reportFailure(int negativeErrno);
+    // Opens the watch again if it is due (used by the periodic poll).
+    void maintain();
+    bool gone() const { return gone_; }
+    // Grows each time the watch is opened afresh; counts read before that do not continue.
+    std::uint32_t generation() const { return generation_; }
+
+    int ownerFd() const { return ownerFd_; }
+    void setOwnerFd(int fd) { ownerFd_ = fd; }
+
+    // Tells the user once when the device may not be opened.
+    void reportOpenError(int negativeErrno);
+
+    // Bytes our own program moved, for devices whose kernel driver keeps no counts.
+    std::uint32_t ownRx = 0;
+    std::uint32_t ownTx = 0;
+
+  private:
+    bool openWatch();
+    void closeWatch();
+
+    std::string path_;
+    TtyIo& io_;
+    Notes& notes_;
+    MonotonicMs nowMs_;
+    int watchFd_ = -1;
+    int ownerFd_ = -1;
+    bool attempted_ = false;
+    std::uint64_t lastAttemptMs_ = 0;
+    bool gone_ = false;
+    std::uint32_t generation_ = 0;
+};
+
+}  // namespace lg::host

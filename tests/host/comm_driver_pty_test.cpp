@@ -1,0 +1,264 @@
+// The comm driver on real pseudo-terminals: what a pty allows (open, read, write, termios,
+// lock files, exclusive use).
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "dcb_printer.h"
+#include "fake_profile.h"
+#include "platform/host/host_comm_driver.h"
+#include "platform/messages.h"
+#include "pty_pair.h"
+#include "temp_dir.h"
+
+namespace lg {
+namespace {
+
+using test::ChildProcess;
+using test::FakeProfile;
+using test::PtyPair;
+using test::TempDir;
+
+constexpr const char* kSystemIni = "/windows/SYSTEM.INI";
+constexpr std::int16_t kCom2 = 1;
+
+std::string lockContentOf(pid_t pid) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(pid));
+    return text;
+}
+
+// Refuses to open one device, as the kernel does for a user outside the dialout group.
+class DenyingIo : public host::RealTtyIo {
+  public:
+    explicit DenyingIo(std::string path) : path_(std::move(path)) {}
+    int open(const std::string& path, int flags) override {
+        return path == path_ ? -EACCES : RealTtyIo::open(path, flags);
+    }
+
+  private:
+    std::string path_;
+};
+
+class PtyDriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok());
+        profile.set(kSystemIni, "Devices", "COM2", pty.slaveName());
+        lockName = host::UucpLock::FileName(pty.slaveName());
+    }
+
+    std::unique_ptr<HostCommDriver> makeDriver(host::TtyIo* io = nullptr,
+                                               std::string lockDirectory = {}) {
+        host::HostPortOptions options;
+        options.io = io;
+        options.lockDirectory = lockDirectory.empty() ? locks.path() : lockDirectory;
+        options.notes = [this](const std::string& text) { notes.push_back(text); };
+        return std::make_unique<HostCommDriver>(profile, kSystemIni, std::move(options));
+    }
+
+    PtyPair pty;
+    TempDir locks;
+    FakeProfile profile;
+    std::string lockName;
+    std::vector<std::string> notes;
+};
+
+TEST_F(PtyDriverTest, OpenTakesTheLockAndASecondOpenerIsRefused) {
+    auto driver = makeDriver();
+    ASSERT_EQ(driver->OpenComm("com2", 50, 50), kCom2);
+    EXPECT_EQ(locks.read(lockName), lockContentOf(::getpid()));
+    EXPECT_EQ(driver->OpenComm("COM2", 50, 50), IE_OPEN);
+
+    EXPECT_EQ(driver->CloseComm(kCom2), 0);
+    EXPECT_FALSE(locks.exists(lockName));
+    EXPECT_EQ(driver->CloseComm(kCom2), IE_NOPEN);
+    EXPECT_EQ(driver->OpenComm("COM2", 50, 50), kCom2);
+}
+
+TEST_F(PtyDriverTest, DriverGivesUpItsLocksWhenItEnds) {
+    auto driver = makeDriver();
+    ASSERT_EQ(driver->OpenComm("COM2", 1, 1), kCom2);
+    driver.reset();
+    EXPECT_FALSE(locks.exists(lockName));
+}
+
+TEST_F(PtyDriverTest, ExistingLockFiles) {
+    ChildProcess terminal = ChildProcess::living();
+    struct Case {
+        const char* what;
+        std::string content;
+        std::int16_t result;
+        bool lockBecomesOurs;
+    };
+    const Case cases[] = {
+        {"live terminal program", lockContentOf(terminal.pid()), IE_OPEN, false},
+        {"dead program", lockContentOf(ChildProcess::ended()), kCom2, true},
+        {"pid without padding", std::to_string(terminal.pid()) + "\n", IE_OPEN, false},
+        {"no pid at all", "garbage\n", IE_OPEN, false},
+        {"our own leftover", lockContentOf(::getpid()), kCom2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        locks.write(lockName, c.content);
+        auto driver = makeDriver();
+        EXPECT_EQ(driver->OpenComm("COM2", 1, 1), c.result);
+        EXPECT_EQ(locks.read(lockName), c.lockBecomesOurs ? lockContentOf(::getpid()) : c.content);
+    }
+}
+
+TEST_F(PtyDriverTest, LockDirectoryThatCannotBeWrittenDoesNotStopTheOpen) {
+    auto driver = makeDriver(nullptr, locks.file("missing"));
+    EXPECT_EQ(driver->OpenComm("COM2", 1, 1), kCom2);
+    EXPECT_EQ(driver->CloseComm(kCom2), 0);
+    EXPECT_EQ(driver->OpenComm("COM2", 1, 1), kCom2);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(locks.file("missing")), std::string::npos);
+}
+
+TEST_F(PtyDriverTest, ReadsAndWritesWithoutWaiting) {
+    auto driver = makeDriver();
+    ASSERT_EQ(driver->OpenComm("COM2", 50, 50), kCom2);
+    std::uint8_t buffer[16];
+    EXPECT_EQ(driver->ReadComm(kCom2, buffer, sizeof buffer), 0);
+
+    pty.send("ATZ\r");
+    std::int16_t n = 0;
+    for (int tries = 0; tries < 100 && n == 0; ++tries) {
+        n = driver->ReadComm(kCom2, buffer, sizeof buffer);
+        if (n == 0) ::usleep(1000);
+    }
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(std::string(buffer, buffer + 4), "ATZ\r");
+
+    const std::string reply = "OK\r\n";
+    EXPECT_EQ(driver->WriteComm(kCom2, reinterpret_cast<const std::uint8_t*>(reply.data()), 4), 4);
+    EXPECT_EQ(pty.receive(), reply);
+
+    EXPECT_EQ(driver->ReadComm(0, buffer, 1), IE_NOPEN);
+}
+
+// A pty keeps the rate and the stop bits a program sets (it forces 8 bits without parity; the
+// framing cases are in line_settings_test.cpp).
+TEST_F(PtyDriverTest, RateOfThePortAsTheDriverReportsIt) {
+    struct Case {
+        speed_t speed;
+        std::uint16_t baudField;
+    };
+    const Case cases[] = {
+        {B110, CBR_110},     {B300, CBR_300},     {B9600, CBR_9600}, {B19200, CBR_19200},
+        {B38400, CBR_38400}, {B57600, CBR_56000}, {B1800, 1800},     {B50, 50},
+        {B115200, 0xFFFF},   {B230400, 0xFFFF},
+    };
+    auto driver = makeDriver();
+    ASSERT_EQ(driver->OpenComm("COM2", 1, 1), kCom2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.baudField);
+        pty.setLine(c.speed, CS8 | CSTOPB);
+        DCB dcb;
+        ASSERT_EQ(driver->GetCommState(kCom2, dcb), 0);
+        EXPECT_EQ(dcb, (DCB{kCom2, c.baudField, 8, NOPARITY, TWOSTOPBITS}));
+    }
+}
+
+TEST_F(PtyDriverTest, StateByIdNeedsAProgramThatHoldsThePort) {
+    pty.setLine(B4800, CS8);
+    auto driver = makeDriver();
+    const DCB untouched{9, 1234, 1, 2, 3};
+    DCB dcb = untouched;
+    EXPECT_LT(driver->GetCommState(kCom2, dcb), 0);
+    EXPECT_EQ(dcb, untouched);
+    EXPECT_EQ(driver->SetCommEventMask(kCom2, 0), nullptr);
+
+    ChildProcess terminal = ChildProcess::living();
+    locks.write(lockName, lockContentOf(terminal.pid()));
+    EXPECT_EQ(driver->GetCommState(kCom2, dcb), 0);
+    EXPECT_EQ(dcb.BaudRate, CBR_4800);
+    EXPECT_NE(driver->SetCommEventMask(kCom2, 0), nullptr);
+    EXPECT_EQ(locks.read(lockName), lockContentOf(terminal.pid()));
+}
+
+TEST_F(PtyDriverTest, PortsThatAreNotThere) {
+    profile.set(kSystemIni, "Devices", "COM3", locks.file("ttyGONE"));
+    locks.write("plain-file", "not a tty");
+    profile.set(kSystemIni, "Devices", "COM4", locks.file("plain-file"));
+    auto driver = makeDriver();
+    EXPECT_EQ(driver->OpenComm("COM3", 1, 1), IE_HARDWARE);
+    EXPECT_EQ(driver->OpenComm("COM4", 1, 1), IE_HARDWARE);
+    for (const char* name : {"COM5", "COM0", "LPT4", "COM", "COM1:", "PRN", "", "COM22"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(driver->OpenComm(name, 1, 1), IE_BADID);
+    }
+    EXPECT_FALSE(locks.exists(host::UucpLock::FileName(locks.file("ttyGONE"))));
+    EXPECT_FALSE(locks.exists(host::UucpLock::FileName(locks.file("plain-file"))));
+}
+
+TEST_F(PtyDriverTest, PermissionDeniedIsExplainedOnceNamingTheDevice) {
+    DenyingIo io(pty.slaveName());
+    auto driver = makeDriver(&io);
+    EXPECT_EQ(driver->OpenComm("COM2", 1, 1), IE_OPEN);
+    EXPECT_EQ(driver->OpenComm("COM2", 1, 1), IE_OPEN);
+    EXPECT_EQ(driver->GetCommEventMask(kCom2, EV_RXCHAR), 0);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "lineglow: " + pty.slaveName() +
+                            " is not readable: add the user to the dialout group");
+    EXPECT_FALSE(locks.exists(lockName));
+}
+
+// A pty keeps no TIOCGICOUNT counts: the driver counts what our own program moves.
+TEST_F(PtyDriverTest, TrafficEventsFromOurOwnReadsAndWrites) {
+    auto driver = makeDriver();
+    ASSERT_EQ(driver->OpenComm("COM2", 1, 1), kCom2);
+    const std::uint16_t both = EV_RXCHAR | EV_TXEMPTY;
+    EXPECT_EQ(driver->GetCommEventMask(kCom2, both), 0);
+
+    const std::uint8_t byte = 'A';
+    ASSERT_EQ(driver->WriteComm(kCom2, &byte, 1), 1);
+    EXPECT_EQ(driver->GetCommEventMask(kCom2, both), EV_TXEMPTY);
+    EXPECT_EQ(driver->GetCommEventMask(kCom2, both), 0);
+
+    pty.send("x");
+    std::uint8_t buffer[4];
+    for (int tries = 0; tries < 100 && driver->ReadComm(kCom2, buffer, 4) == 0; ++tries)
+        ::usleep(1000);
+    EXPECT_EQ(driver->GetCommEventMask(kCom2, both), EV_RXCHAR);
+}
+
+TEST_F(PtyDriverTest, NotificationsArePostedByPoll) {
+    struct Posted {
+        HWND window;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Posted> posted;
+    auto driver = makeDriver();
+    ASSERT_EQ(driver->OpenComm("COM2", 1, 1), kCom2);
+    EXPECT_FALSE(driver->EnableCommNotification(kCom2, 7, 1, 1));  // nowhere to post yet
+
+    driver->setNotificationPoster([&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        posted.push_back({w, m, wp, lp});
+        return true;
+    });
+    ASSERT_TRUE(driver->EnableCommNotification(kCom2, 7, 1, 1));
+    driver->poll();
+    const std::uint8_t byte = 'A';
+    ASSERT_EQ(driver->WriteComm(kCom2, &byte, 1), 1);
+    driver->poll();
+    driver->poll();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].window, 7u);
+    EXPECT_EQ(posted[0].message, WM_COMMNOTIFY);
+    EXPECT_EQ(posted[0].wParam, kCom2);
+    EXPECT_EQ(posted[0].lParam, CN_TRANSMIT);
+
+    EXPECT_TRUE(driver->EnableCommNotification(kCom2, 0, 1, 1));
+    ASSERT_EQ(driver->WriteComm(kCom2, &byte, 1), 1);
+    driver->poll();
+    EXPECT_EQ(posted.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lg

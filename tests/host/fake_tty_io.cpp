@@ -1,0 +1,156 @@
+#include "fake_tty_io.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace lg::test {
+
+int FakeTtyIo::opensOf(const std::string& path) const {
+    int n = 0;
+    for (const OpenCall& call : opens) {
+        if (call.path == path) ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> FakeTtyIo::callsOn(const std::string& path) const {
+    std::vector<std::string> names;
+    for (const Call& call : calls) {
+        if (call.path == path) names.push_back(call.name);
+    }
+    return names;
+}
+
+int FakeTtyIo::open(const std::string& path, int flags) {
+    auto found = devices.find(path);
+    int result;
+    if (found == devices.end() || !found->second.present) {
+        result = -ENOENT;
+    } else if (found->second.openError != 0) {
+        result = found->second.openError;
+    } else {
+        result = nextFd_++;
+        paths_[result] = path;
+        flags_[result] = flags;
+    }
+    opens.push_back({path, flags, result});
+    return result;
+}
+
+void FakeTtyIo::hangUp(const std::string& path) {
+    for (const auto& [fd, p] : paths_) {
+        if (p == path) hungUp_.insert(fd);
+    }
+}
+
+void FakeTtyIo::close(int fd) {
+    hungUp_.erase(fd);
+    paths_.erase(fd);
+    flags_.erase(fd);
+}
+
+FakeDevice* FakeTtyIo::use(int fd, const char* name, int& result) {
+    auto path = paths_.find(fd);
+    if (path == paths_.end()) {
+        result = -EBADF;
+        return nullptr;
+    }
+    calls.push_back({path->second, fd, flags_[fd], name});
+    FakeDevice& device = devices[path->second];
+    if (!device.present || hungUp_.count(fd)) {
+        result = -EIO;
+        return nullptr;
+    }
+    result = 0;
+    return &device;
+}
+
+long FakeTtyIo::read(int fd, void* buffer, std::size_t size) {
+    int r;
+    FakeDevice* device = use(fd, "read", r);
+    if (!device) return r;
+    if (device->input.empty()) return -EAGAIN;
+    std::size_t n = std::min(size, device->input.size());
+    std::memcpy(buffer, device->input.data(), n);
+    device->input.erase(0, n);
+    return static_cast<long>(n);
+}
+
+long FakeTtyIo::write(int fd, const void* buffer, std::size_t size) {
+    int r;
+    FakeDevice* device = use(fd, "write", r);
+    if (!device) return r;
+    device->output.append(static_cast<const char*>(buffer), size);
+    return static_cast<long>(size);
+}
+
+int FakeTtyIo::tcgetattr(int fd, termios& settings) {
+    int r;
+    FakeDevice* device = use(fd, "tcgetattr", r);
+    if (!device) return r;
+    if (!device->tty) return -ENOTTY;
+    settings = device->settings;
+    return 0;
+}
+
+int FakeTtyIo::tiocexcl(int fd) {
+    int r;
+    FakeDevice* device = use(fd, "tiocexcl", r);
+    return device && !device->tty ? -ENOTTY : r;
+}
+
+int FakeTtyIo::tiocmget(int fd, int& lines) {
+    int r;
+    FakeDevice* device = use(fd, "tiocmget", r);
+    if (!device) return r;
+    if (!device->lines) return -ENOTTY;
+    lines = *device->lines;
+    return 0;
+}
+
+int FakeTtyIo::tiocgicount(int fd, host::TrafficCount& count) {
+    int r;
+    FakeDevice* device = use(fd, "tiocgicount", r);
+    if (!device) return r;
+    if (!device->count) return -ENOTTY;
+    count = *device->count;
+    return 0;
+}
+
+int FakeTtyIo::tiocgserial(int fd, host::SerialInfo& info) {
+    int r;
+    FakeDevice* device = use(fd, "tiocgserial", r);
+    if (!device) return r;
+    if (!device->serial) return -ENOTTY;
+    info = *device->serial;
+    return 0;
+}
+
+int FakeTtyIo::ppclaim(int fd) {
+    int r;
+    FakeDevice* device = use(fd, "ppclaim", r);
+    return device && !device->parallel ? -ENOTTY : r;
+}
+
+int FakeTtyIo::ppread(int fd, host::ParallelRegister reg, std::uint8_t& value) {
+    int r;
+    FakeDevice* device = use(fd, "ppread", r);
+    if (!device) return r;
+    if (!device->parallel) return -ENOTTY;
+    value = device->parallelRegisters[static_cast<std::size_t>(reg)];
+    return 0;
+}
+
+int FakeTtyIo::pprelease(int fd) {
+    int r;
+    FakeDevice* device = use(fd, "pprelease", r);
+    return device && !device->parallel ? -ENOTTY : r;
+}
+
+std::optional<std::string> FakeTtyIo::readTextFile(const std::string& path) {
+    auto found = files.find(path);
+    if (found == files.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace lg::test

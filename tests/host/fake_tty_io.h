@@ -1,0 +1,85 @@
+// The kernel as tests want it: devices with recorded answers, and a record of every open and
+// every ioctl made. A device that is unplugged answers EIO on the descriptors still open on it
+// and ENOENT to new opens, as a USB adapter does.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/host/tty_io.h"
+
+namespace lg::test {
+
+struct FakeDevice {
+    bool present = true;
+    int openError = 0;  // -errno for open(), 0 to succeed
+    bool tty = true;
+    termios settings{};
+    std::optional<int> lines = 0;               // nothing: TIOCMGET unsupported
+    std::optional<host::TrafficCount> count{};  // nothing: TIOCGICOUNT unsupported
+    std::optional<host::SerialInfo> serial;     // nothing: TIOCGSERIAL unsupported
+    bool parallel = false;
+    std::array<std::uint8_t, 3> parallelRegisters{};
+    std::string input;   // bytes waiting to be read
+    std::string output;  // bytes written
+};
+
+class FakeTtyIo : public host::TtyIo {
+  public:
+    struct OpenCall {
+        std::string path;
+        int flags = 0;
+        int result = 0;
+    };
+
+    FakeDevice& add(const std::string& path) { return devices[path]; }
+    void unplug(const std::string& path) { devices[path].present = false; }
+    void plugIn(const std::string& path) { devices[path].present = true; }
+    // A modem hang-up: the descriptors open now answer EIO; the device stays and opens again.
+    void hangUp(const std::string& path);
+
+    int opensOf(const std::string& path) const;
+    int openDescriptors() const { return static_cast<int>(paths_.size()); }
+    // Names of the calls made on descriptors of path ("tiocexcl", "ppclaim", ...).
+    std::vector<std::string> callsOn(const std::string& path) const;
+
+    int open(const std::string& path, int flags) override;
+    void close(int fd) override;
+    long read(int fd, void* buffer, std::size_t size) override;
+    long write(int fd, const void* buffer, std::size_t size) override;
+    int tcgetattr(int fd, termios& settings) override;
+    int tiocexcl(int fd) override;
+    int tiocmget(int fd, int& lines) override;
+    int tiocgicount(int fd, host::TrafficCount& count) override;
+    int tiocgserial(int fd, host::SerialInfo& info) override;
+    int ppclaim(int fd) override;
+    int ppread(int fd, host::ParallelRegister reg, std::uint8_t& value) override;
+    int pprelease(int fd) override;
+    std::optional<std::string> readTextFile(const std::string& path) override;
+
+    std::map<std::string, FakeDevice> devices;
+    std::map<std::string, std::string> files;
+    std::vector<OpenCall> opens;
+    struct Call {
+        std::string path;
+        int fd;
+        int flags;
+        std::string name;
+    };
+    std::vector<Call> calls;
+
+  private:
+    // The device behind fd, recording the call; nullptr (and the error in result) when the
+    // descriptor is not open or its device is gone.
+    FakeDevice* use(int fd, const char* name, int& result);
+    std::map<int, std::string> paths_;
+    std::map<int, int> flags_;
+    std::set<int> hungUp_;
+    int nextFd_ = 100;
+};
+
+}  // namespace lg::test
