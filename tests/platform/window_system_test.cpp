@@ -23,7 +23,7 @@ struct Received {
 
 // A procedure that records every message and lets a test handle some of them itself.
 class RecordingProc : public WindowProc {
-public:
+  public:
     RecordingProc(WindowSystem& ws, Scheduler& scheduler) : ws_(ws), scheduler_(scheduler) {}
     std::map<UINT, std::function<LRESULT(HWND, WPARAM, LPARAM)>> handlers;
     std::vector<Received> received;
@@ -41,13 +41,13 @@ public:
         return result;
     }
 
-private:
+  private:
     WindowSystem& ws_;
     Scheduler& scheduler_;
 };
 
 class RecordingPresenter : public WindowPresenter {
-public:
+  public:
     std::vector<std::pair<HWND, Point>> menus, drags;
     std::map<HWND, std::uint32_t> changes;
     Size screenSize() const override { return {1024, 768}; }
@@ -62,7 +62,7 @@ public:
 constexpr std::uint32_t kMainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 class WindowSystemTest : public ::testing::Test {
-protected:
+  protected:
     WindowSystemTest() : ws(scheduler, transcript), pump(scheduler), proc(ws, scheduler) {
         ws.setEventPump(&pump);
     }
@@ -284,20 +284,20 @@ TEST_P(HitTestTest, DefaultHitTestFollowsTheCaptionLayout) {
     EXPECT_EQ(ws.SendMessage(w, WM_NCHITTEST, 0, PackPoint({100 + c.at.x, 50 + c.at.y})), c.hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, HitTestTest,
-    ::testing::Values(HitCase{kMainStyle, {1, 1}, HTSYSMENU}, HitCase{kMainStyle, {19, 10}, HTSYSMENU},
-                      HitCase{kMainStyle, {20, 10}, HTCAPTION},
-                      HitCase{kMainStyle, {99, 10}, HTCAPTION},
-                      HitCase{kMainStyle, {100, 10}, HTMINBUTTON},
-                      HitCase{kMainStyle, {119, 0}, HTMINBUTTON},
-                      HitCase{kMainStyle, {60, 19}, HTCAPTION},
-                      HitCase{kMainStyle, {60, 20}, HTCLIENT},
-                      HitCase{kMainStyle, {0, 79}, HTCLIENT},
-                      HitCase{kMainStyle, {120, 10}, HTNOWHERE},
-                      HitCase{kMainStyle, {-1, 40}, HTNOWHERE},
-                      HitCase{WS_CAPTION | WS_SYSMENU, {110, 10}, HTCAPTION},
-                      HitCase{kMainStyle & ~WS_DLGFRAME, {5, 5}, HTCLIENT}));
+INSTANTIATE_TEST_SUITE_P(Points, HitTestTest,
+                         ::testing::Values(HitCase{kMainStyle, {1, 1}, HTSYSMENU},
+                                           HitCase{kMainStyle, {19, 10}, HTSYSMENU},
+                                           HitCase{kMainStyle, {20, 10}, HTCAPTION},
+                                           HitCase{kMainStyle, {99, 10}, HTCAPTION},
+                                           HitCase{kMainStyle, {100, 10}, HTMINBUTTON},
+                                           HitCase{kMainStyle, {119, 0}, HTMINBUTTON},
+                                           HitCase{kMainStyle, {60, 19}, HTCAPTION},
+                                           HitCase{kMainStyle, {60, 20}, HTCLIENT},
+                                           HitCase{kMainStyle, {0, 79}, HTCLIENT},
+                                           HitCase{kMainStyle, {120, 10}, HTNOWHERE},
+                                           HitCase{kMainStyle, {-1, 40}, HTNOWHERE},
+                                           HitCase{WS_CAPTION | WS_SYSMENU, {110, 10}, HTCAPTION},
+                                           HitCase{kMainStyle & ~WS_DLGFRAME, {5, 5}, HTCLIENT}));
 
 // ---- Input ----
 
@@ -311,7 +311,7 @@ TEST_F(WindowSystemTest, LeftPressDragsOnTheCaptionOpensTheMenuOrMinimises) {
     ws.mousePress(w, {105, 60});
     ASSERT_EQ(presenter.menus.size(), 1u);
     EXPECT_EQ(presenter.menus[0].second, (Point{101, 70}));  // under the system-menu box
-    ws.mousePress(w, {160, 100});                              // client area: nothing
+    ws.mousePress(w, {160, 100});                            // client area: nothing
     EXPECT_EQ(presenter.drags.size(), 1u);
     ws.mousePress(w, {210, 60});
     EXPECT_TRUE(ws.IsIconic(w));
@@ -343,6 +343,17 @@ TEST_F(WindowSystemTest, CloseRequestGoesThroughSysCommandAndCloseToDestroy) {
     for (const Received& r : proc.received)
         if (r.message != WM_NCACTIVATE && r.message != WM_ACTIVATE) order.push_back(r.message);
     EXPECT_EQ(order, (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+}
+
+TEST_F(WindowSystemTest, DestroyWindowFromItsOwnDestroyHandlerHappensOnce) {
+    HWND w = makeWindow();
+    proc.handlers[WM_DESTROY] = [&](HWND window, WPARAM, LPARAM) {
+        EXPECT_TRUE(ws.DestroyWindow(window));
+        return 0;
+    };
+    EXPECT_TRUE(ws.DestroyWindow(w));
+    EXPECT_EQ(proc.of(WM_DESTROY).size(), 1u);
+    EXPECT_FALSE(ws.DestroyWindow(w));
 }
 
 TEST_F(WindowSystemTest, CloseHandlerThatRefusesKeepsTheWindow) {
@@ -416,11 +427,11 @@ TEST_F(WindowSystemTest, ChosenMenuCommandArrivesAsPostedSysCommand) {
 // ---- Message boxes and the transcript ----
 
 class ScriptedResponder : public MessageBoxResponder {
-public:
+  public:
     explicit ScriptedResponder(int reply) : reply_(reply) {}
     int answer(HWND, std::string_view, std::string_view, UINT) override { return reply_; }
 
-private:
+  private:
     int reply_;
 };
 

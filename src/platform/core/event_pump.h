@@ -10,7 +10,7 @@
 namespace lg {
 
 class EventPump {
-public:
+  public:
     virtual ~EventPump() = default;
     // Handles native input that is already there, without waiting.
     virtual void poll() = 0;
@@ -22,7 +22,7 @@ public:
 
 // For unit tests: no native input; virtual time jumps straight to the next deadline.
 class HeadlessPump final : public EventPump {
-public:
+  public:
     explicit HeadlessPump(VirtualScheduler& scheduler) : scheduler_(scheduler) {}
     void poll() override {}
     bool waitUntil(std::optional<std::uint64_t> deadline) override {
@@ -31,7 +31,7 @@ public:
         return true;
     }
 
-private:
+  private:
     VirtualScheduler& scheduler_;
 };
 

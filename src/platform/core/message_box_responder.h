@@ -8,11 +8,10 @@
 namespace lg {
 
 class MessageBoxResponder {
-public:
+  public:
     virtual ~MessageBoxResponder() = default;
     // IDOK, IDYES or IDNO (anything else counts as IDOK for MB_OK, IDNO for MB_YESNO).
-    virtual int answer(HWND owner, std::string_view text, std::string_view caption,
-                       UINT style) = 0;
+    virtual int answer(HWND owner, std::string_view text, std::string_view caption, UINT style) = 0;
 };
 
 }  // namespace lg

@@ -8,15 +8,19 @@ namespace lg {
 
 namespace {
 const MenuItem kDefaultItems[] = {
-    {SC_RESTORE, "&Restore"}, {SC_MOVE, "&Move"},  {SC_MINIMIZE, "Mi&nimize"},
-    {0, "", true},            {SC_CLOSE, "&Close"},
+    {SC_RESTORE, "&Restore"}, {SC_MOVE, "&Move"}, {SC_MINIMIZE, "Mi&nimize"}, {0, "", true},
+    {SC_CLOSE, "&Close"},
 };
 constexpr UINT kNoSuchItem = 0xFFFF;
 }  // namespace
 
-SystemMenu::SystemMenu() { reset(); }
+SystemMenu::SystemMenu() {
+    reset();
+}
 
-void SystemMenu::reset() { items_.assign(std::begin(kDefaultItems), std::end(kDefaultItems)); }
+void SystemMenu::reset() {
+    items_.assign(std::begin(kDefaultItems), std::end(kDefaultItems));
+}
 
 void SystemMenu::append(UINT flags, UINT id, std::string_view text) {
     MenuItem item;

@@ -18,7 +18,7 @@ struct MenuItem {
 };
 
 class SystemMenu {
-public:
+  public:
     // "&Restore", "&Move", "Mi&nimize", a separator and "&Close" with their SC_ commands.
     SystemMenu();
 
@@ -31,7 +31,7 @@ public:
     // as it was before, or 0xFFFF when there is no such item.
     UINT check(UINT id, UINT flags);
 
-private:
+  private:
     std::vector<MenuItem> items_;
 };
 

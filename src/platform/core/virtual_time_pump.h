@@ -14,7 +14,7 @@
 namespace lg {
 
 class VirtualTimePump final : public EventPump {
-public:
+  public:
     using RealClock = std::chrono::steady_clock;
     struct Hooks {
         // Handles native input without waiting.
@@ -32,7 +32,7 @@ public:
     void poll() override;
     bool waitUntil(std::optional<std::uint64_t> deadline) override;
 
-private:
+  private:
     RealClock::time_point realNow() const;
     RealClock::time_point realTimeOf(std::uint64_t virtualTime) const;
 

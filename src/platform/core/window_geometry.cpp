@@ -50,7 +50,9 @@ COLORREF SystemColour(int index) {
     return 0;
 }
 
-bool HasCaption(std::uint32_t style) { return (style & WS_DLGFRAME) != 0; }
+bool HasCaption(std::uint32_t style) {
+    return (style & WS_DLGFRAME) != 0;
+}
 
 CaptionLayout LayoutCaption(std::uint32_t style, Size window) {
     CaptionLayout layout;
@@ -68,7 +70,8 @@ CaptionLayout LayoutCaption(std::uint32_t style, Size window) {
         titleLeft = layout.systemBox.right;
     }
     if (style & WS_MINIMIZEBOX) {
-        layout.minimizeBox = Rect{std::max(titleLeft, right - kCaptionBoxWidth), top, right, bottom};
+        layout.minimizeBox =
+            Rect{std::max(titleLeft, right - kCaptionBoxWidth), top, right, bottom};
         titleRight = layout.minimizeBox.left;
     }
     layout.title = Rect{titleLeft, top, std::max(titleLeft, titleRight), bottom};

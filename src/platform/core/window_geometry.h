@@ -12,9 +12,9 @@
 namespace lg {
 
 constexpr int kWindowBorder = 1;
-constexpr int kCaptionButtonSize = 18;                     // SM_CXSIZE, SM_CYSIZE
-constexpr int kCaptionHeight = kCaptionButtonSize + 1;     // bar and the line under it
-constexpr int kCaptionBoxWidth = kCaptionButtonSize + 1;   // a box and its edge line
+constexpr int kCaptionButtonSize = 18;                    // SM_CXSIZE, SM_CYSIZE
+constexpr int kCaptionHeight = kCaptionButtonSize + 1;    // bar and the line under it
+constexpr int kCaptionBoxWidth = kCaptionButtonSize + 1;  // a box and its edge line
 constexpr Size kHeadlessScreen{640, 480};
 
 // Everything but the screen size; 0 for an index the platform does not know.

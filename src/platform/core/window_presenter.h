@@ -15,15 +15,15 @@ enum WindowChange : std::uint32_t {
     kChangeIconic = 1u << 3,
     kChangeTopmost = 1u << 4,
     kChangeText = 1u << 5,
-    kChangeImage = 1u << 6,    // a paint handed over a new client or icon image
-    kChangeCaption = 1u << 7,  // the caption is to be drawn again (active or inactive)
-    kChangeRaise = 1u << 8,    // brought to the top of the z-order
-    kChangeActivate = 1u << 9, // the program made this window the active one
+    kChangeImage = 1u << 6,     // a paint handed over a new client or icon image
+    kChangeCaption = 1u << 7,   // the caption is to be drawn again (active or inactive)
+    kChangeRaise = 1u << 8,     // brought to the top of the z-order
+    kChangeActivate = 1u << 9,  // the program made this window the active one
     kChangeBackground = 1u << 10,
 };
 
 class WindowPresenter {
-public:
+  public:
     virtual ~WindowPresenter() = default;
     virtual Size screenSize() const = 0;
     virtual void windowCreated(HWND window) = 0;

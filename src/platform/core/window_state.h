@@ -26,6 +26,7 @@ struct WindowState {
     bool topmost = false;
     bool invalid = false;
     bool captionActive = false;  // as the last WM_NCACTIVATE said
+    bool destroying = false;     // WM_DESTROY is on its way
     Image clientImage;           // what the last paint of the client area handed over
     Image iconImage;             // what the last paint while iconic handed over
     bool lastPaintWasIcon = false;

@@ -30,7 +30,9 @@ const WindowState* WindowSystem::find(HWND window) const {
     return found == windows_.end() ? nullptr : &found->second;
 }
 
-const WindowState* WindowSystem::window(HWND window) const { return find(window); }
+const WindowState* WindowSystem::window(HWND window) const {
+    return find(window);
+}
 
 std::vector<HWND> WindowSystem::windows() const {
     std::vector<HWND> handles;
@@ -56,8 +58,8 @@ HWND WindowSystem::CreateWindow(const CreateWindowSpec& spec, WindowProc* proced
     state.style = spec.style & ~(WS_VISIBLE | WS_MINIMIZE);
     state.classStyle = spec.classStyle;
     state.owner = find(spec.owner) ? spec.owner : 0;
-    state.rect = Rect{spec.x, spec.y, spec.x + std::max(0, spec.width),
-                      spec.y + std::max(0, spec.height)};
+    state.rect =
+        Rect{spec.x, spec.y, spec.x + std::max(0, spec.width), spec.y + std::max(0, spec.height)};
     state.text = spec.title;
     state.background = spec.background;
     state.visible = (spec.style & WS_VISIBLE) != 0;
@@ -71,7 +73,10 @@ HWND WindowSystem::CreateWindow(const CreateWindowSpec& spec, WindowProc* proced
 }
 
 bool WindowSystem::DestroyWindow(HWND window) {
-    if (!find(window)) return false;
+    WindowState* target = find(window);
+    if (!target) return false;
+    if (target->destroying) return true;
+    target->destroying = true;
     // Owned windows go first, as their owner still exists for them.
     for (HWND handle : windows())
         if (const WindowState* state = find(handle); state && state->owner == window)
@@ -275,7 +280,9 @@ const Image* WindowSystem::lastPainted(HWND window) const {
     return image.empty() ? nullptr : &image;
 }
 
-HWND WindowSystem::GetActiveWindow() { return find(active_) ? active_ : 0; }
+HWND WindowSystem::GetActiveWindow() {
+    return find(active_) ? active_ : 0;
+}
 
 HWND WindowSystem::GetParent(HWND window) {
     // The parent of a child window, the owner of a popup; top-level windows have none.
@@ -366,24 +373,26 @@ bool WindowSystem::systemCommandAvailable(HWND window, UINT command) const {
     const WindowState* state = find(window);
     if (!state) return false;
     switch (command) {
-        case SC_RESTORE: return state->iconic;
+        case SC_RESTORE:
+            return state->iconic;
         case SC_MINIMIZE:
-        case SC_MOVE: return !state->iconic;
-        default: return true;
+        case SC_MOVE:
+            return !state->iconic;
+        default:
+            return true;
     }
 }
 
 int WindowSystem::MessageBox(HWND owner, std::string_view text, std::string_view caption,
                              UINT style) {
     const bool yesNo = (style & 0x000F) == MB_YESNO;
-    int answer = responder_ ? responder_->answer(owner, text, caption, style)
-                            : (yesNo ? IDYES : IDOK);
+    int answer =
+        responder_ ? responder_->answer(owner, text, caption, style) : (yesNo ? IDYES : IDOK);
     if (yesNo)
         answer = answer == IDYES ? IDYES : IDNO;
     else
         answer = IDOK;
-    transcript_.messageBox(caption, text,
-                           answer == IDYES ? "Yes" : answer == IDNO ? "No" : "OK");
+    transcript_.messageBox(caption, text, answer == IDYES ? "Yes" : answer == IDNO ? "No" : "OK");
     return answer;
 }
 
@@ -394,6 +403,8 @@ int WindowSystem::GetSystemMetrics(int index) {
     return FixedSystemMetric(index);
 }
 
-COLORREF WindowSystem::GetSysColor(int index) { return SystemColour(index); }
+COLORREF WindowSystem::GetSysColor(int index) {
+    return SystemColour(index);
+}
 
 }  // namespace lg

@@ -25,7 +25,7 @@
 namespace lg {
 
 class WindowSystem final : public Windowing {
-public:
+  public:
     WindowSystem(Scheduler& scheduler, Transcript& transcript);
     ~WindowSystem() override;
     WindowSystem(const WindowSystem&) = delete;
@@ -107,7 +107,7 @@ public:
     void mouseDoubleClick(HWND window, Point screen);
     void mouseRightPress(HWND window, Point screen);
     void systemMenuChosen(HWND window, UINT command);  // posts WM_SYSCOMMAND
-    void systemMenuKey(HWND window);                  // Alt+Space
+    void systemMenuKey(HWND window);                   // Alt+Space
     void nativeMoved(HWND window, Point topLeft);
     // The desktop wants to open the icon: WM_QUERYOPEN decides. True when it was restored.
     bool restoreRequest(HWND window);
@@ -117,7 +117,7 @@ public:
     void closeRequest(HWND window);
     void nativeActivated(HWND window, bool active);
 
-private:
+  private:
     struct Posted {
         HWND window;
         UINT message;
@@ -132,7 +132,6 @@ private:
     void notify(HWND window, std::uint32_t changes);
     void activate(HWND window, bool fromProgram);
     void deactivate(HWND window);
-    void restore(HWND window);
     void sendMoveIfChanged(HWND window);
     void openSystemMenuOf(HWND window);
     LRESULT hitTest(HWND window, Point screen);

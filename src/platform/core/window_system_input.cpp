@@ -8,7 +8,9 @@ namespace lg {
 namespace {
 constexpr WPARAM kSystemCommandMask = 0xFFF0;  // the low four bits are the system's own
 
-bool NonClient(LRESULT hit) { return hit != HTCLIENT && hit != HTNOWHERE; }
+bool NonClient(LRESULT hit) {
+    return hit != HTCLIENT && hit != HTNOWHERE;
+}
 }  // namespace
 
 LRESULT WindowSystem::DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -25,13 +27,20 @@ LRESULT WindowSystem::DefWindowProc(HWND window, UINT message, WPARAM wParam, LP
         }
         case WM_SYSCOMMAND:
             switch (wParam & kSystemCommandMask) {
-                case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
-                case SC_RESTORE: restoreRequest(window); break;
-                case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); break;
+                case SC_MINIMIZE:
+                    ShowWindow(window, SW_MINIMIZE);
+                    break;
+                case SC_RESTORE:
+                    restoreRequest(window);
+                    break;
+                case SC_CLOSE:
+                    SendMessage(window, WM_CLOSE, 0, 0);
+                    break;
                 case SC_MOVE:
                     if (presenter_ && !state->iconic) presenter_->beginKeyboardMove(window);
                     break;
-                default: break;
+                default:
+                    break;
             }
             return 0;
         case WM_QUERYOPEN:
@@ -42,7 +51,8 @@ LRESULT WindowSystem::DefWindowProc(HWND window, UINT message, WPARAM wParam, LP
             notify(window, kChangeCaption);
             return 1;
         case WM_NCLBUTTONDOWN:
-            if (wParam == HTCAPTION && presenter_) presenter_->beginDrag(window, UnpackPoint(lParam));
+            if (wParam == HTCAPTION && presenter_)
+                presenter_->beginDrag(window, UnpackPoint(lParam));
             if (wParam == HTSYSMENU) openSystemMenuOf(window);
             if (wParam == HTMINBUTTON) SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
             return 0;
@@ -99,10 +109,6 @@ void WindowSystem::nativeMoved(HWND window, Point topLeft) {
     sendMoveIfChanged(window);
 }
 
-void WindowSystem::restore(HWND window) {
-    ShowWindow(window, SW_RESTORE);
-}
-
 bool WindowSystem::restoreRequest(HWND window) {
     const WindowState* state = find(window);
     if (!state) return false;
@@ -114,7 +120,7 @@ bool WindowSystem::restoreRequest(HWND window) {
         notify(window, kChangeIconic);  // the presenter shows it iconic again
         return false;
     }
-    if (state->iconic) restore(window);
+    if (state->iconic) ShowWindow(window, SW_RESTORE);
     return true;
 }
 

@@ -95,7 +95,9 @@ int WindowSystem::RunMessageLoop() {
     return quitCode_;
 }
 
-bool WindowSystem::runModalLoop(const std::function<bool()>& done) { return runLoop(&done); }
+bool WindowSystem::runModalLoop(const std::function<bool()>& done) {
+    return runLoop(&done);
+}
 
 void WindowSystem::runUntilIdle() {
     while (!quit_) {

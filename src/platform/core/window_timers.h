@@ -15,7 +15,7 @@
 namespace lg {
 
 class WindowTimers {
-public:
+  public:
     using PostTimer = std::function<void(HWND window, UINT id)>;
 
     WindowTimers(Scheduler& scheduler, PostTimer post);
@@ -35,7 +35,7 @@ public:
     bool exists(HWND window, UINT id) const { return timers_.count({window, id}) != 0; }
     int count() const { return static_cast<int>(timers_.size()); }
 
-private:
+  private:
     using Key = std::pair<HWND, UINT>;
     struct Timer {
         std::uint64_t period = 1;

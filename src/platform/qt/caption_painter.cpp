@@ -1,0 +1,95 @@
+#include "platform/qt/caption_painter.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include "platform/core/window_geometry.h"
+#include "platform/core/window_state.h"
+#include "platform/messages.h"
+#include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_image.h"
+
+namespace lg {
+
+namespace {
+
+const QColor kFrame(0, 0, 0);
+const QColor kFace(192, 192, 192);
+const QColor kLight(255, 255, 255);
+const QColor kShadow(128, 128, 128);
+
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+// The system-menu box: a grey face with a bar like a space bar; its edge line at the right.
+void PaintSystemBox(QPainter& painter, const QRect& box) {
+    const QRect face(box.left(), box.top(), box.width() - 1, box.height());
+    painter.fillRect(face, kFace);
+    painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), kFrame);
+    const QRect bar(face.center().x() - 6, face.center().y() - 1, 12, 3);
+    painter.fillRect(bar.translated(1, 1), kShadow);
+    painter.fillRect(bar, kFrame);
+    painter.fillRect(bar.adjusted(1, 1, -1, -1), kLight);
+}
+
+// The minimise box: a raised grey button with a downward arrow; its edge line at the left.
+void PaintMinimizeBox(QPainter& painter, const QRect& box) {
+    painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), kFrame);
+    const QRect face(box.left() + 1, box.top(), box.width() - 1, box.height());
+    painter.fillRect(face, kFace);
+    painter.fillRect(QRect(face.left(), face.top(), face.width(), 1), kLight);
+    painter.fillRect(QRect(face.left(), face.top(), 1, face.height()), kLight);
+    painter.fillRect(QRect(face.left(), face.bottom(), face.width(), 1), kShadow);
+    painter.fillRect(QRect(face.right(), face.top(), 1, face.height()), kShadow);
+    const QPoint c = face.center();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kFrame);
+    painter.drawPolygon(QPolygon(
+        {QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 4, c.y() - 1), QPoint(c.x(), c.y() + 3)}));
+}
+
+void PaintTitle(QPainter& painter, const QRect& title, const WindowState& window) {
+    const QColor bar =
+        ToQColor(SystemColour(window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    painter.fillRect(title, bar);
+    const QtFont& font = SystemQtFont();
+    const QString text =
+        QString::fromLatin1(window.text.data(), static_cast<qsizetype>(window.text.size()));
+    const int width = QFontMetrics(font.font).horizontalAdvance(text);
+    const int x = title.left() + std::max(0, (title.width() - width) / 2);
+    const int y = title.top() + (title.height() - font.height) / 2 + font.ascent;
+    painter.save();
+    painter.setClipRect(title);
+    painter.setFont(font.font);
+    painter.setPen(ToQColor(
+        SystemColour(window.captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)));
+    painter.drawText(QPoint(x, y), text);
+    painter.restore();
+}
+
+}  // namespace
+
+void PaintWindowFrame(QPainter& painter, const WindowState& window) {
+    const Size size = window.size();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(QRect(0, 0, size.cx, kWindowBorder), kFrame);
+    painter.fillRect(QRect(0, size.cy - kWindowBorder, size.cx, kWindowBorder), kFrame);
+    painter.fillRect(QRect(0, 0, kWindowBorder, size.cy), kFrame);
+    painter.fillRect(QRect(size.cx - kWindowBorder, 0, kWindowBorder, size.cy), kFrame);
+    const CaptionLayout caption = LayoutCaption(window.style, size);
+    if (caption.bar.width() > 0) {
+        painter.fillRect(ToQRect(caption.lineBelow), kFrame);
+        PaintTitle(painter, ToQRect(caption.title), window);
+        if (caption.systemBox.width() > 1) PaintSystemBox(painter, ToQRect(caption.systemBox));
+        if (caption.minimizeBox.width() > 1)
+            PaintMinimizeBox(painter, ToQRect(caption.minimizeBox));
+    }
+    painter.restore();
+}
+
+}  // namespace lg

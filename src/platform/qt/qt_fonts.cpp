@@ -1,0 +1,110 @@
+#include "platform/qt/qt_fonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QString>
+#include <algorithm>
+
+namespace lg {
+
+namespace {
+
+// Faces that documents ask for, and the metric-compatible faces that take their place where
+// the system does not have them.
+struct Substitute {
+    const char* face;
+    const char* metricCompatible;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Arial Narrow", "Liberation Sans Narrow"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+};
+
+// The family bits of pitchAndFamily.
+struct FamilyHint {
+    int family;
+    QFont::StyleHint hint;
+};
+constexpr FamilyHint kFamilyHints[] = {
+    {0x10, QFont::Serif},   {0x20, QFont::SansSerif},  {0x30, QFont::TypeWriter},
+    {0x40, QFont::Cursive}, {0x50, QFont::Decorative},
+};
+constexpr int kFixedPitch = 0x01;
+constexpr int kSystemCellHeight = 16;
+
+QString FaceFor(const std::string& faceName) {
+    QString face = QString::fromLatin1(
+        faceName.data(), static_cast<qsizetype>(std::min<std::size_t>(faceName.size(), 31)));
+    if (face.isEmpty() || QFontDatabase::hasFamily(face)) return face;
+    for (const Substitute& s : kSubstitutes) {
+        if (face.compare(QLatin1String(s.face), Qt::CaseInsensitive) == 0 &&
+            QFontDatabase::hasFamily(QLatin1String(s.metricCompatible)))
+            return QLatin1String(s.metricCompatible);
+    }
+    return face;
+}
+
+QFont BaseFont(const LogFont& logFont) {
+    QFont font;
+    for (const FamilyHint& h : kFamilyHints)
+        if ((logFont.pitchAndFamily & 0xF0) == h.family) font.setStyleHint(h.hint);
+    const QString face = FaceFor(logFont.faceName);
+    if (!face.isEmpty()) font.setFamily(face);
+    if (logFont.pitchAndFamily & kFixedPitch) font.setFixedPitch(true);
+    if (logFont.weight > 0)
+        font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(logFont.weight, 1, 1000)));
+    else
+        font.setWeight(QFont::Normal);
+    font.setItalic(logFont.italic != 0);
+    font.setUnderline(logFont.underline != 0);
+    font.setStrikeOut(logFont.strikeOut != 0);
+    // Aliased glyphs keep key-coloured panels free of in-between colours.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QtFont WithPixelSize(QFont font, int pixels) {
+    font.setPixelSize(std::max(1, pixels));
+    const QFontMetrics metrics(font);
+    return QtFont{font, metrics.height(), metrics.ascent(), metrics.descent()};
+}
+
+}  // namespace
+
+QtFont MakeQtFont(const LogFont& logFont) {
+    const QFont base = BaseFont(logFont);
+    // A negative height is the character height without internal leading.
+    if (logFont.height < 0) return WithPixelSize(base, -logFont.height);
+    const int cell = logFont.height > 0 ? logFont.height : kSystemCellHeight;
+    // The largest face whose cell fits; the rest of the cell is leading above the glyphs.
+    QtFont best = WithPixelSize(base, 1);
+    for (int pixels = cell; pixels >= 1; --pixels) {
+        QtFont candidate = WithPixelSize(base, pixels);
+        if (candidate.height <= cell) {
+            best = candidate;
+            break;
+        }
+    }
+    best.ascent += cell - std::min(cell, best.height);
+    best.height = cell;
+    best.descent = cell - best.ascent;
+    return best;
+}
+
+const QtFont& SystemQtFont() {
+    static const QtFont font = [] {
+        LogFont system;
+        system.height = kSystemCellHeight;
+        system.weight = 700;
+        system.pitchAndFamily = 0x22;
+        system.faceName = "Arial";
+        return MakeQtFont(system);
+    }();
+    return font;
+}
+
+}  // namespace lg
