@@ -1,0 +1,73 @@
+// The emulated PC's configuration: which UART sits at each COM port, which parallel ports exist,
+// where the modem is attached, the versions the platform reports and the clock's start.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/win_types.h"
+
+namespace lg {
+
+enum class UartType { None, Uart8250, Uart16450, Uart16550, Uart16550A };
+
+// "8250", "16450", "16550", "16550A", "none".
+const char* UartTypeName(UartType type);
+// The names above, without regard to case; nothing for any other text.
+std::optional<UartType> UartTypeFromName(std::string_view name);
+
+constexpr int kComPortCount = 4;
+constexpr int kLptPortCount = 3;
+
+// Addresses a port takes when its machine line names no base (and the IRQ for COM ports).
+constexpr std::array<std::uint16_t, kComPortCount> kStandardComBase{0x3F8, 0x2F8, 0x3E8, 0x2E8};
+constexpr std::array<std::uint8_t, kComPortCount> kStandardComIrq{4, 3, 4, 3};
+constexpr std::array<std::uint16_t, kLptPortCount> kStandardLptBase{0x378, 0x278, 0x3BC};
+
+// I/O addresses a device takes from its base.
+constexpr std::uint16_t kUartRegisterCount = 8;
+constexpr std::uint16_t kLptRegisterCount = 3;
+
+struct ComPortConfig {
+    UartType type = UartType::None;
+    std::uint16_t base = 0;
+    std::uint8_t irq = 0;
+};
+
+struct LptPortConfig {
+    bool present = false;
+    std::uint16_t base = 0;
+};
+
+struct VersionNumber {
+    int major = 0;
+    int minor = 0;  // 10 for x.10
+    friend bool operator==(const VersionNumber&, const VersionNumber&) = default;
+};
+
+struct MachineConfig {
+    // COM1 and COM2 16550A with the standard addresses; COM3 and COM4 absent (their standard
+    // addresses are kept so that naming a chip for them is enough).
+    std::array<ComPortConfig, kComPortCount> com{{
+        {UartType::Uart16550A, kStandardComBase[0], kStandardComIrq[0]},
+        {UartType::Uart16550A, kStandardComBase[1], kStandardComIrq[1]},
+        {UartType::None, kStandardComBase[2], kStandardComIrq[2]},
+        {UartType::None, kStandardComBase[3], kStandardComIrq[3]},
+    }};
+    std::array<LptPortConfig, kLptPortCount> lpt{{
+        {true, kStandardLptBase[0]},
+        {false, kStandardLptBase[1]},
+        {false, kStandardLptBase[2]},
+    }};
+    int modemPort = 1;  // COM number 1-4 the modem is attached to; 0: no modem
+    VersionNumber windows{3, 10};
+    VersionNumber dos{6, 22};
+    // The simulated wall clock at time 0; nothing: the host's local time when the run starts.
+    std::optional<DateTime> start;
+    // GetTickCount at time 0 (tests start near 2^32 to see the count wrap).
+    std::uint32_t tickBase = 0;
+};
+
+}  // namespace lg

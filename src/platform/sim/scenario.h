@@ -1,0 +1,61 @@
+// A scenario as read from its file: the machine it runs on and its timed actions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sim/machine_config.h"
+#include "platform/sim/parallel_port.h"
+#include "platform/sim/serial_cable.h"
+
+namespace lg {
+
+enum class ActionKind {
+    Line,
+    Lpt,
+    Receive,
+    Ring,
+    Hangup,
+    ProgramOpen,
+    ProgramWrite,
+    ProgramClose,
+    Answer,
+    Close,
+    EndSession,
+    Menu,
+    Snapshot,
+    End,
+};
+
+// One "at" line. Only the fields of its kind mean anything.
+struct ScenarioAction {
+    std::uint64_t at = 0;  // milliseconds from time 0
+    int line = 0;          // where it stands in the file
+    ActionKind kind = ActionKind::End;
+    int port = 0;  // n of COMn or LPTn
+    StatusLine statusLine = StatusLine::Cts;
+    LineDrive drive = LineDrive::Auto;
+    LptRegister lptRegister = LptRegister::Data;
+    std::uint8_t value = 0;
+    std::string text;  // receive, program write; snapshot: the file, resolved
+    int count = 0;     // ring
+    bool yes = true;   // answer
+    int menuId = 0;
+};
+
+using Action = ScenarioAction;
+
+struct Scenario {
+    std::string fileName;
+    MachineConfig machine;                // machine, modem, windows, dos and start lines applied
+    std::vector<ScenarioAction> actions;  // in time order; equal times in file order
+};
+
+// The action word of a kind ("line", "program open", ...).
+const char* ActionName(ActionKind kind);
+// All but answer, close, endsession, menu, snapshot and end.
+bool ActionNeedsEmulatedPc(const Action& action);
+
+}  // namespace lg

@@ -1,0 +1,603 @@
+#include "platform/sim/scenario_parser.h"
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_text.h"
+
+namespace lg {
+
+namespace {
+
+struct ParseError {
+    std::string what;
+};
+
+[[noreturn]] void Fail(std::string what) {
+    throw ParseError{std::move(what)};
+}
+
+// A token as messages show it, cut when it is long.
+std::string Quote(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
+    return "'" + std::string(text) + "'";
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads one line word by word.
+class LineCursor {
+  public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+
+    bool atEnd() {
+        skipBlanks();
+        return pos_ >= text_.size();
+    }
+    char peek() {
+        skipBlanks();
+        return pos_ < text_.size() ? text_[pos_] : '\0';
+    }
+    // The next word; empty at the end of the line.
+    std::string_view word() {
+        skipBlanks();
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+    std::string_view need(const char* what) {
+        const std::string_view next = word();
+        if (next.empty()) Fail(std::string("missing ") + what);
+        return next;
+    }
+    // A double-quoted text with its escapes.
+    std::string quoted() {
+        if (peek() != '"') Fail("expected a quoted text");
+        ++pos_;
+        std::string text;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_++];
+            if (c == '"') return text;
+            if (c != '\\') {
+                text += c;
+                continue;
+            }
+            if (pos_ >= text_.size()) break;
+            const char escape = text_[pos_++];
+            switch (escape) {
+                case 'r':
+                    text += '\r';
+                    break;
+                case 'n':
+                    text += '\n';
+                    break;
+                case 't':
+                    text += '\t';
+                    break;
+                case '\\':
+                    text += '\\';
+                    break;
+                case '"':
+                    text += '"';
+                    break;
+                case 'x': {
+                    const int high = pos_ < text_.size() ? HexDigit(text_[pos_]) : -1;
+                    const int low = pos_ + 1 < text_.size() ? HexDigit(text_[pos_ + 1]) : -1;
+                    if (high < 0 || low < 0) {
+                        Fail("bad escape " + Quote(text_.substr(pos_ - 2, 4)) +
+                             " (\\x takes two hexadecimal digits)");
+                    }
+                    text += static_cast<char>(high * 16 + low);
+                    pos_ += 2;
+                    break;
+                }
+                default:
+                    Fail("bad escape " + Quote(text_.substr(pos_ - 2, 2)));
+            }
+        }
+        Fail("unterminated string");
+    }
+    std::string_view rest() {
+        skipBlanks();
+        std::string_view tail = text_.substr(pos_);
+        while (!tail.empty() && IsBlank(tail.back())) tail.remove_suffix(1);
+        pos_ = text_.size();
+        return tail;
+    }
+    void expectEnd() {
+        if (!atEnd()) Fail("unexpected " + Quote(rest()));
+    }
+
+  private:
+    void skipBlanks() {
+        while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    }
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+std::uint64_t Decimal(std::string_view token, std::uint64_t max) {
+    if (token.empty() || token.size() > 18) Fail("bad number " + Quote(token));
+    std::uint64_t value = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9') Fail("bad number " + Quote(token));
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > max) Fail("number out of range " + Quote(token));
+    return value;
+}
+
+std::uint32_t Hex(std::string_view token, std::uint32_t max) {
+    if (token.size() < 3 || token.size() > 10 || token[0] != '0' ||
+        (token[1] != 'x' && token[1] != 'X')) {
+        Fail("bad number " + Quote(token) + " (expected 0x and hexadecimal digits)");
+    }
+    std::uint64_t value = 0;
+    for (char c : token.substr(2)) {
+        const int digit = HexDigit(c);
+        if (digit < 0) Fail("bad number " + Quote(token));
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+    }
+    if (value > max) Fail("number out of range " + Quote(token));
+    return static_cast<std::uint32_t>(value);
+}
+
+// COMn or LPTn (any case), n from 1 to count; 0 when the token names the other kind of port.
+int PortNumber(std::string_view token, std::string_view prefix, int count) {
+    if (token.size() == 4 && EqualNoCase(token.substr(0, 3), prefix)) {
+        const int n = token[3] - '0';
+        if (n >= 1 && n <= count) return n;
+    }
+    Fail("bad port " + Quote(token) + " (expected " + std::string(prefix) + "1 to " +
+         std::string(prefix) + std::to_string(count) + ")");
+}
+
+int ComPort(std::string_view token) {
+    return PortNumber(token, "COM", kComPortCount);
+}
+int LptPort(std::string_view token) {
+    return PortNumber(token, "LPT", kLptPortCount);
+}
+
+// M.m or M.mm; one minor digit counts as tenths, as "3.1" stands for 3.10.
+VersionNumber Version(std::string_view token) {
+    const std::size_t dot = token.find('.');
+    const std::string_view major = token.substr(0, dot);
+    const std::string_view minor = dot == std::string_view::npos ? "" : token.substr(dot + 1);
+    const auto allDigits = [](std::string_view t) {
+        if (t.empty()) return false;
+        for (char c : t) {
+            if (c < '0' || c > '9') return false;
+        }
+        return true;
+    };
+    if (!allDigits(major) || major.size() > 3 || !allDigits(minor) || minor.size() > 2) {
+        Fail("bad version " + Quote(token) + " (expected M.mm)");
+    }
+    VersionNumber version;
+    version.major = static_cast<int>(Decimal(major, 255));
+    version.minor = static_cast<int>(Decimal(minor, 99));
+    if (minor.size() == 1) version.minor *= 10;
+    return version;
+}
+
+// "NNNN-NN-NN" with separator sep: the three numbers.
+std::array<int, 3> ThreeNumbers(std::string_view token, char sep, std::array<std::size_t, 3> widths,
+                                const char* what) {
+    std::array<int, 3> numbers{};
+    std::size_t pos = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t width = widths[i];
+        if (pos + width > token.size()) Fail(std::string("bad ") + what + " " + Quote(token));
+        for (std::size_t k = 0; k < width; ++k) {
+            const char c = token[pos + k];
+            if (c < '0' || c > '9') Fail(std::string("bad ") + what + " " + Quote(token));
+            numbers[i] = numbers[i] * 10 + (c - '0');
+        }
+        pos += width;
+        if (i < 2) {
+            if (pos >= token.size() || token[pos] != sep) {
+                Fail(std::string("bad ") + what + " " + Quote(token));
+            }
+            ++pos;
+        }
+    }
+    if (pos != token.size()) Fail(std::string("bad ") + what + " " + Quote(token));
+    return numbers;
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+DateTime StartTime(LineCursor& cursor) {
+    const std::string_view dateToken = cursor.need("date (YYYY-MM-DD)");
+    const auto date = ThreeNumbers(dateToken, '-', {4, 2, 2}, "date");
+    if (date[0] < 1900 || date[1] < 1 || date[1] > 12 || date[2] < 1 ||
+        date[2] > DaysInMonth(date[0], date[1])) {
+        Fail("bad date " + Quote(dateToken));
+    }
+    const std::string_view timeToken = cursor.need("time (HH:MM:SS)");
+    const auto time = ThreeNumbers(timeToken, ':', {2, 2, 2}, "time");
+    if (time[0] > 23 || time[1] > 59 || time[2] > 59) Fail("bad time " + Quote(timeToken));
+    cursor.expectEnd();
+    DateTime start;
+    start.year = static_cast<std::int16_t>(date[0]);
+    start.month = static_cast<std::int16_t>(date[1]);
+    start.day = static_cast<std::int16_t>(date[2]);
+    start.hour = static_cast<std::int16_t>(time[0]);
+    start.minute = static_cast<std::int16_t>(time[1]);
+    start.second = static_cast<std::int16_t>(time[2]);
+    return DateTimeWithWeekday(start);
+}
+
+template <typename T, std::size_t N>
+T Choice(std::string_view token, const std::array<std::pair<const char*, T>, N>& choices,
+         const char* what) {
+    for (const auto& [name, value] : choices) {
+        if (token == name) return value;
+    }
+    std::string expected;
+    for (const auto& [name, value] : choices) {
+        expected += expected.empty() ? "" : "|";
+        expected += name;
+    }
+    Fail("bad " + std::string(what) + " " + Quote(token) + " (expected " + expected + ")");
+}
+
+constexpr std::array<std::pair<const char*, StatusLine>, 4> kStatusLines{{
+    {"cts", StatusLine::Cts},
+    {"dsr", StatusLine::Dsr},
+    {"dcd", StatusLine::Dcd},
+    {"ri", StatusLine::Ri},
+}};
+constexpr std::array<std::pair<const char*, LineDrive>, 3> kDrives{{
+    {"on", LineDrive::On},
+    {"off", LineDrive::Off},
+    {"auto", LineDrive::Auto},
+}};
+constexpr std::array<std::pair<const char*, LptRegister>, 3> kLptRegisters{{
+    {"data", LptRegister::Data},
+    {"status", LptRegister::Status},
+    {"control", LptRegister::Control},
+}};
+constexpr std::array<std::pair<const char*, bool>, 2> kAnswers{{{"yes", true}, {"no", false}}};
+
+struct ParseContext {
+    std::filesystem::path folder;
+};
+
+struct ActionEntry {
+    const char* word;
+    ActionKind kind;
+    bool needsEmulatedPc;
+};
+
+constexpr ActionEntry kActions[] = {
+    {"line", ActionKind::Line, true},
+    {"lpt", ActionKind::Lpt, true},
+    {"receive", ActionKind::Receive, true},
+    {"ring", ActionKind::Ring, true},
+    {"hangup", ActionKind::Hangup, true},
+    {"program open", ActionKind::ProgramOpen, true},
+    {"program write", ActionKind::ProgramWrite, true},
+    {"program close", ActionKind::ProgramClose, true},
+    {"answer", ActionKind::Answer, false},
+    {"close", ActionKind::Close, false},
+    {"endsession", ActionKind::EndSession, false},
+    {"menu", ActionKind::Menu, false},
+    {"snapshot", ActionKind::Snapshot, false},
+    {"end", ActionKind::End, false},
+};
+
+const ActionEntry& EntryFor(ActionKind kind) {
+    for (const auto& entry : kActions) {
+        if (entry.kind == kind) return entry;
+    }
+    return kActions[std::size(kActions) - 1];
+}
+
+void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseContext& context) {
+    switch (action.kind) {
+        case ActionKind::Line:
+            action.port = ComPort(cursor.need("port"));
+            action.statusLine = Choice(cursor.need("line name"), kStatusLines, "line name");
+            action.drive = Choice(cursor.need("on, off or auto"), kDrives, "line state");
+            break;
+        case ActionKind::Lpt:
+            action.port = LptPort(cursor.need("port"));
+            action.lptRegister = Choice(cursor.need("register"), kLptRegisters, "register");
+            action.value = static_cast<std::uint8_t>(Hex(cursor.need("value (0xNN)"), 0xFF));
+            break;
+        case ActionKind::Receive:
+            action.port = ComPort(cursor.need("port"));
+            action.text = cursor.quoted();
+            break;
+        case ActionKind::Ring:
+            action.port = ComPort(cursor.need("port"));
+            action.count = static_cast<int>(Decimal(cursor.need("ring count"), 1000));
+            if (action.count == 0) Fail("bad ring count '0'");
+            break;
+        case ActionKind::Hangup:
+        case ActionKind::ProgramOpen:
+            action.port = ComPort(cursor.need("port"));
+            break;
+        case ActionKind::ProgramWrite:
+            action.text = cursor.quoted();
+            break;
+        case ActionKind::Answer:
+            action.yes = Choice(cursor.need("yes or no"), kAnswers, "answer");
+            break;
+        case ActionKind::Menu:
+            action.menuId = static_cast<int>(Decimal(cursor.need("menu command id"), 0xFFFF));
+            break;
+        case ActionKind::Snapshot: {
+            const std::string file =
+                cursor.peek() == '"' ? cursor.quoted() : std::string(cursor.rest());
+            if (file.empty()) Fail("missing snapshot file");
+            const std::filesystem::path path(file);
+            if (!EqualNoCase(path.extension().string(), ".png")) {
+                Fail("snapshot file " + Quote(file) + " must end in .png");
+            }
+            action.text = (path.is_absolute() ? path : context.folder / path).string();
+            break;
+        }
+        case ActionKind::ProgramClose:
+        case ActionKind::Close:
+        case ActionKind::EndSession:
+        case ActionKind::End:
+            break;
+    }
+    cursor.expectEnd();
+}
+
+ActionKind ActionWord(LineCursor& cursor) {
+    const std::string_view first = cursor.need("action");
+    std::string word(first);
+    if (word == "program") {
+        const std::string_view second = cursor.need("program action (open, write or close)");
+        word += " ";
+        word += second;
+        if (second != "open" && second != "write" && second != "close") {
+            Fail("unknown action " + Quote(word) + " (program takes open, write or close)");
+        }
+    }
+    for (const auto& entry : kActions) {
+        if (word == entry.word) return entry.kind;
+    }
+    Fail("unknown action " + Quote(word));
+}
+
+struct MachineLines {
+    std::array<int, kComPortCount> com{};  // line of the last machine line, 0: the default
+    std::array<int, kLptPortCount> lpt{};
+};
+
+void ParseMachine(LineCursor& cursor, MachineConfig& machine, MachineLines& lines, int lineNo) {
+    const std::string_view portToken = cursor.need("port");
+    const bool parallel = portToken.size() == 4 && EqualNoCase(portToken.substr(0, 3), "LPT");
+    if (parallel) {
+        LptPortConfig& port = machine.lpt[LptPort(portToken) - 1];
+        const std::string_view state = cursor.need("present or none");
+        if (state != "present" && state != "none") {
+            Fail("bad parallel port state " + Quote(state) + " (expected present|none)");
+        }
+        port.present = state == "present";
+        while (!cursor.atEnd()) {
+            const std::string_view option = cursor.word();
+            if (option != "base") Fail("unexpected " + Quote(option) + " (LPT lines take base)");
+            port.base = static_cast<std::uint16_t>(Hex(cursor.need("base address"), 0xFFFD));
+            if (port.base == 0) Fail("bad base address '0x0'");
+        }
+        lines.lpt[&port - machine.lpt.data()] = lineNo;
+        return;
+    }
+    const int number = ComPort(portToken);
+    ComPortConfig& port = machine.com[number - 1];
+    const std::string_view model = cursor.need("UART model");
+    const auto type = UartTypeFromName(model);
+    if (!type) Fail("bad UART model " + Quote(model) + " (expected 8250|16450|16550|16550A|none)");
+    port.type = *type;
+    while (!cursor.atEnd()) {
+        const std::string_view option = cursor.word();
+        if (option == "base") {
+            port.base = static_cast<std::uint16_t>(Hex(cursor.need("base address"), 0xFFF8));
+            if (port.base == 0) Fail("bad base address '0x0'");
+        } else if (option == "irq") {
+            port.irq = static_cast<std::uint8_t>(Decimal(cursor.need("IRQ"), 15));
+        } else {
+            Fail("unexpected " + Quote(option) + " (COM lines take base and irq)");
+        }
+    }
+    lines.com[number - 1] = lineNo;
+}
+
+// Two devices on the same addresses: reported at the later of their machine lines.
+void CheckAddresses(const MachineConfig& machine, const MachineLines& lines,
+                    const std::string& fileName) {
+    struct Device {
+        std::string name;
+        std::uint32_t base;
+        std::uint32_t size;
+        int line;
+    };
+    std::vector<Device> devices;
+    for (int i = 0; i < kComPortCount; ++i) {
+        if (machine.com[i].type == UartType::None) continue;
+        devices.push_back(
+            {"COM" + std::to_string(i + 1), machine.com[i].base, kUartRegisterCount, lines.com[i]});
+    }
+    for (int i = 0; i < kLptPortCount; ++i) {
+        if (!machine.lpt[i].present) continue;
+        devices.push_back(
+            {"LPT" + std::to_string(i + 1), machine.lpt[i].base, kLptRegisterCount, lines.lpt[i]});
+    }
+    for (std::size_t a = 0; a < devices.size(); ++a) {
+        for (std::size_t b = a + 1; b < devices.size(); ++b) {
+            const Device& x = devices[a];
+            const Device& y = devices[b];
+            if (x.base < y.base + y.size && y.base < x.base + x.size) {
+                throw ParseError{fileName + ":" + std::to_string(std::max(x.line, y.line)) + ": " +
+                                 x.name + " and " + y.name + " use the same I/O addresses"};
+            }
+        }
+    }
+}
+
+}  // namespace
+
+const char* ActionName(ActionKind kind) {
+    return EntryFor(kind).word;
+}
+
+bool ActionNeedsEmulatedPc(const Action& action) {
+    return EntryFor(action.kind).needsEmulatedPc;
+}
+
+namespace {
+
+class ScenarioReader {
+  public:
+    explicit ScenarioReader(std::string_view fileName) {
+        scenario_.fileName = std::string(fileName);
+        context_.folder = std::filesystem::path(scenario_.fileName).parent_path();
+    }
+
+    void line(std::string_view text, int lineNo) {
+        LineCursor cursor(text);
+        if (cursor.atEnd() || cursor.peek() == '#') return;
+        const std::string_view word = cursor.word();
+        MachineConfig& machine = scenario_.machine;
+        if (word == "machine") {
+            if (seenAt_) Fail("'machine' lines must come before the first 'at'");
+            ParseMachine(cursor, machine, machineLines_, lineNo);
+        } else if (word == "modem") {
+            machine.modemPort = ComPort(cursor.need("port"));
+            cursor.expectEnd();
+        } else if (word == "windows") {
+            machine.windows = Version(cursor.need("version"));
+            cursor.expectEnd();
+        } else if (word == "dos") {
+            machine.dos = Version(cursor.need("version"));
+            cursor.expectEnd();
+        } else if (word == "start") {
+            machine.start = StartTime(cursor);
+        } else if (word == "at") {
+            action(cursor, lineNo);
+        } else {
+            Fail("unknown directive " + Quote(word));
+        }
+    }
+
+    // Checks that need the whole file; errors carry their own line.
+    void finish() {
+        for (const ScenarioAction& action : scenario_.actions) {
+            const bool modemAction =
+                action.kind == ActionKind::Ring || action.kind == ActionKind::Hangup;
+            if (modemAction && action.port != scenario_.machine.modemPort) {
+                throw ParseError{scenario_.fileName + ":" + std::to_string(action.line) + ": COM" +
+                                 std::to_string(action.port) +
+                                 " has no modem (the modem is on COM" +
+                                 std::to_string(scenario_.machine.modemPort) + ")"};
+            }
+        }
+        CheckAddresses(scenario_.machine, machineLines_, scenario_.fileName);
+    }
+
+    Scenario& scenario() { return scenario_; }
+
+  private:
+    void action(LineCursor& cursor, int lineNo) {
+        ScenarioAction action;
+        action.line = lineNo;
+        action.at = Decimal(cursor.need("time in milliseconds"), kLatestTime);
+        if (seenAt_ && action.at < lastAt_) {
+            Fail("time goes backwards (" + std::to_string(action.at) + " after " +
+                 std::to_string(lastAt_) + ")");
+        }
+        seenAt_ = true;
+        lastAt_ = action.at;
+        action.kind = ActionWord(cursor);
+        ParseArguments(cursor, action, context_);
+        scenario_.actions.push_back(std::move(action));
+    }
+
+    static constexpr std::uint64_t kLatestTime = 1ull << 53;
+
+    Scenario scenario_;
+    ParseContext context_;
+    MachineLines machineLines_;
+    bool seenAt_ = false;
+    std::uint64_t lastAt_ = 0;
+};
+
+}  // namespace
+
+ScenarioParseResult ParseScenario(std::string_view text, std::string_view fileName) {
+    ScenarioReader reader(fileName);
+    ScenarioParseResult result;
+    int lineNo = 0;
+    try {
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            const std::size_t end = std::min(text.find('\n', pos), text.size());
+            std::string_view line = text.substr(pos, end - pos);
+            pos = end + 1;
+            ++lineNo;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            try {
+                reader.line(line, lineNo);
+            } catch (const ParseError& error) {
+                throw ParseError{std::string(fileName) + ":" + std::to_string(lineNo) + ": " +
+                                 error.what};
+            }
+        }
+        reader.finish();
+    } catch (const ParseError& error) {
+        result.error = error.what;
+        return result;
+    }
+    result.scenario = std::move(reader.scenario());
+    return result;
+}
+
+ScenarioParseResult LoadScenario(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ScenarioParseResult result;
+        result.error = path + ":0: cannot read the scenario file";
+        return result;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseScenario(text.str(), path);
+}
+
+std::optional<std::string> CheckScenarioForHost(const Scenario& scenario) {
+    for (const ScenarioAction& action : scenario.actions) {
+        if (!ActionNeedsEmulatedPc(action)) continue;
+        return scenario.fileName + ":" + std::to_string(action.line) + ": '" +
+               ActionName(action.kind) +
+               "' needs the emulated PC (with --machine host a scenario may only use answer, "
+               "close, endsession, menu, snapshot and end)";
+    }
+    return std::nullopt;
+}
+
+}  // namespace lg

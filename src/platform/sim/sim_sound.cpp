@@ -1,0 +1,14 @@
+#include "platform/sim/sim_sound.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace lg {
+
+bool SimSound::sndPlaySound(std::string_view path, std::uint16_t /*flags*/) {
+    transcript_.sound(path);
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+}  // namespace lg

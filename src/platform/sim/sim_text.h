@@ -1,0 +1,12 @@
+// Small text helpers shared by the emulated PC's parts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lg {
+
+bool EqualNoCase(std::string_view a, std::string_view b);
+std::string ToUpperAscii(std::string_view text);
+
+}  // namespace lg
