@@ -1,0 +1,96 @@
+// A run on the emulated PC: simulated time, the scenario's machine, its actions.
+#include <fstream>
+#include <iostream>
+
+#include "app/lineglow_main.h"
+#include "launch/launch.h"
+#include "launch/program_files.h"
+#include "platform/qt/qt_image.h"
+#include "platform/sim/scenario_control.h"
+#include "platform/core/profile_ini.h"
+#include "platform/core/virtual_time_pump.h"
+#include "platform/core/window_system.h"
+#include "platform/qt/qt_event_pumps.h"
+#include "platform/qt/qt_presenter.h"
+#include "platform/qt/qt_text_renderer.h"
+#include "platform/sim/demo_scenario.h"
+#include "platform/sim/scenario_parser.h"
+#include "platform/sim/scenario_runner.h"
+#include "platform/sim/sim_machine.h"
+#include "settings/number_syntax.h"
+
+namespace lg {
+
+namespace {
+
+bool namesAPort(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size() && i < 2; ++i) {
+        if (!args[i].empty() && ConvertNumber(args[i]).ok && args[i][0] != '$') return true;
+    }
+    return false;
+}
+
+void writeDemoSettings(const std::string& windir) {
+    std::string path = windir + "/LINEGLOW.INI";
+    if (std::ifstream(path)) return;
+    std::ofstream(path, std::ios::binary) << DemoIniText();
+}
+
+}  // namespace
+
+int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) {
+    ScenarioParseResult parsed;
+    if (options.demo) {
+        parsed = ParseScenario(DemoScenarioText(), "demo");
+    } else if (!options.scenarioFile.empty()) {
+        parsed = LoadScenario(options.scenarioFile);
+    } else {
+        parsed = ParseScenario("", "none");
+    }
+    if (!parsed.ok()) {
+        std::cerr << parsed.error << "\n";
+        return 2;
+    }
+    const Scenario& scenario = *parsed.scenario;
+    if (!ResolveDirectories(options)) return 1;
+    if (options.demo) {
+        writeDemoSettings(options.windir);
+        if (!namesAPort(options.programArgs)) options.programArgs.insert(options.programArgs.begin(), "1");
+    }
+    InstallProgramFiles(FindDataDirectory(executablePath), options.progdir);
+
+    Transcript transcript;
+    transcript.setEnabled(!options.scenarioFile.empty());
+    IniProfile profile(options.windir);
+    VirtualScheduler scheduler;
+    SimMachine machine(scenario.machine, scheduler, profile, transcript, options.windir,
+                       options.progdir);
+    CodeSpace code;
+    CommApi comm(machine.comm(), code);
+    machine.attachCommApi(comm);
+
+    WindowSystem windows(scheduler, transcript);
+    QtPresenter presenter(windows);
+    ScenarioResponder responder;
+    windows.setMessageBoxResponder(&responder);
+    std::optional<double> speed;
+    if (options.simSpeed > 0) speed = options.simSpeed;
+    VirtualTimePump pump(scheduler, speed, QtVirtualTimeHooks());
+    windows.setEventPump(&pump);
+    machine.setMessagePoster([&windows](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return windows.PostMessage(window, message, wParam, lParam);
+    });
+    QtTextRenderer text;
+
+    Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
+                      profile, windows, text,               machine.sound(), machine.shell(),
+                      options.programArgs};
+    ScenarioProgramControl control(windows, responder, SavePng);
+    ScenarioRunner runner(scenario, scheduler, &machine, control);
+    runner.setLoop(options.demo);
+    runner.start();
+    LineglowMain(platform);
+    return 0;
+}
+
+}  // namespace lg

@@ -1,0 +1,95 @@
+// A run on the Linux host machine: real devices, real time.
+#include <functional>
+#include <iostream>
+#include <memory>
+
+#include "app/lineglow_main.h"
+#include "launch/launch.h"
+#include "launch/program_files.h"
+#include "platform/qt/qt_image.h"
+#include "platform/sim/scenario_control.h"
+#include "platform/core/profile_ini.h"
+#include "platform/core/window_system.h"
+#include "platform/host/alsa_sound.h"
+#include "platform/host/host_clock.h"
+#include "platform/host/host_comm_driver.h"
+#include "platform/host/host_hardware.h"
+#include "platform/host/host_shell.h"
+#include "platform/host/host_system.h"
+#include "platform/qt/qt_event_pumps.h"
+#include "platform/qt/qt_message_box_responder.h"
+#include "platform/qt/qt_presenter.h"
+#include "platform/qt/qt_text_renderer.h"
+#include "platform/sim/scenario_parser.h"
+#include "platform/sim/scenario_runner.h"
+
+namespace lg {
+
+namespace {
+constexpr std::uint64_t kDriverPollMs = 20;
+}
+
+int RunOnHost(PlatformOptions options, const std::string& executablePath) {
+    std::optional<Scenario> scenario;
+    if (!options.scenarioFile.empty()) {
+        ScenarioParseResult parsed = LoadScenario(options.scenarioFile);
+        if (!parsed.ok()) {
+            std::cerr << parsed.error << "\n";
+            return 2;
+        }
+        if (auto error = CheckScenarioForHost(*parsed.scenario)) {
+            std::cerr << *error << "\n";
+            return 2;
+        }
+        scenario = std::move(parsed.scenario);
+    }
+    if (!ResolveDirectories(options)) return 1;
+    InstallProgramFiles(FindDataDirectory(executablePath), options.progdir);
+
+    Transcript transcript;
+    transcript.setEnabled(scenario.has_value());
+    IniProfile profile(options.windir);
+    RealScheduler scheduler;
+    HostCommDriver driver(profile, options.windir + "/SYSTEM.INI");
+    HostHardware hardware(driver, HostHardwareOptions{options.directIo});
+    HostSystem system(profile, options.windir, options.progdir);
+    HostClock clock;
+    AlsaSound sound;
+    HostShell shell;
+    CodeSpace code;
+    CommApi comm(driver, code);
+
+    WindowSystem windows(scheduler, transcript);
+    QtPresenter presenter(windows);
+    QtMessageBoxResponder dialogs(windows, &presenter);
+    ScenarioResponder scenarioAnswers;
+    if (scenario) {
+        windows.setMessageBoxResponder(&scenarioAnswers);
+    } else {
+        windows.setMessageBoxResponder(&dialogs);
+    }
+    QtRealTimePump pump(scheduler);
+    windows.setEventPump(&pump);
+    driver.setNotificationPoster([&windows](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return windows.PostMessage(window, message, wParam, lParam);
+    });
+    // The driver watches its devices (notifications, devices that come and go) from the loop.
+    std::function<void()> pollDriver = [&] {
+        driver.poll();
+        scheduler.after(kDriverPollMs, pollDriver);
+    };
+    scheduler.after(kDriverPollMs, pollDriver);
+    QtTextRenderer text;
+
+    Platform platform{comm,    code,    hardware, clock, system, profile,
+                      windows, text,    sound,    shell, options.programArgs};
+    ScenarioProgramControl control(windows, scenarioAnswers, SavePng);
+    std::unique_ptr<ScenarioRunner> runner;
+    if (scenario) {
+        runner = std::make_unique<ScenarioRunner>(*scenario, scheduler, nullptr, control);
+        runner->start();
+    }
+    return LineglowMain(platform);
+}
+
+}  // namespace lg

@@ -1,0 +1,48 @@
+#include "platform/sim/scenario_control.h"
+
+#include <iostream>
+
+
+namespace lg {
+
+int ScenarioResponder::answer(HWND, std::string_view, std::string_view, UINT style) {
+    if ((style & 0x0F) != MB_YESNO) return IDOK;
+    if (answers_.empty()) return IDYES;
+    bool yes = answers_.front();
+    answers_.pop_front();
+    return yes ? IDYES : IDNO;
+}
+
+void ScenarioProgramControl::close() {
+    if (HWND main = windows_.mainWindow()) windows_.PostMessage(main, WM_CLOSE, 0, 0);
+}
+
+void ScenarioProgramControl::endSession() {
+    if (HWND main = windows_.mainWindow()) windows_.PostMessage(main, WM_ENDSESSION, 1, 0);
+}
+
+void ScenarioProgramControl::menu(int id) {
+    if (HWND main = windows_.mainWindow()) {
+        windows_.PostMessage(main, WM_SYSCOMMAND, static_cast<WPARAM>(id), 0);
+    }
+}
+
+void ScenarioProgramControl::snapshot(const std::string& file) {
+    // Whatever is still waiting to be painted is painted first.
+    windows_.runUntilIdle();
+    HWND main = windows_.mainWindow();
+    const Image* image = main ? windows_.lastPainted(main) : nullptr;
+    if (!image || image->empty()) {
+        std::cerr << "lineglow: snapshot " << file << ": nothing has been painted yet\n";
+        return;
+    }
+    if (!writePng_ || !writePng_(*image, file)) std::cerr << "lineglow: cannot write snapshot " << file << "\n";
+}
+
+void ScenarioProgramControl::end() {
+    ended_ = true;
+    if (HWND main = windows_.mainWindow()) windows_.SendMessage(main, WM_CLOSE, 0, 0);
+    windows_.PostQuitMessage(0);
+}
+
+}  // namespace lg
