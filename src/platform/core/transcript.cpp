@@ -6,9 +6,11 @@ namespace lg {
 
 void Transcript::write(std::string line) {
     if (!enabled_) return;
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (printing_) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
     lines_.push_back(std::move(line));
 }
 

@@ -13,6 +13,8 @@ class Transcript {
 public:
     // Prints to standard output when enabled; keeps every line for tests.
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Tests keep the lines without printing them.
+    void setPrinting(bool printing) { printing_ = printing; }
     bool enabled() const { return enabled_; }
 
     void messageBox(std::string_view caption, std::string_view text, std::string_view answer);
@@ -26,6 +28,7 @@ public:
 private:
     void write(std::string line);  // not "emit", which Qt defines as a macro
     bool enabled_ = false;
+    bool printing_ = true;
     std::vector<std::string> lines_;
 };
 

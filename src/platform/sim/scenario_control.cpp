@@ -28,8 +28,8 @@ void ScenarioProgramControl::menu(int id) {
 }
 
 void ScenarioProgramControl::snapshot(const std::string& file) {
-    // Whatever is still waiting to be painted is painted first.
-    windows_.runUntilIdle();
+    // The last paint: the program handles this moment's messages after the scenario's
+    // actions of the same moment.
     HWND main = windows_.mainWindow();
     const Image* image = main ? windows_.lastPainted(main) : nullptr;
     if (!image || image->empty()) {

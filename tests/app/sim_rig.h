@@ -1,0 +1,46 @@
+// The whole program on the emulated PC, in this process and without a screen: a scenario
+// drives the machine and the program, as `lineglow --scenario` does, and the test reads the
+// files, the transcript and the system's code bytes afterwards.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/transcript.h"
+#include "platform/core/window_system.h"
+#include "support/temp_dir.h"
+
+namespace lg::test {
+
+class SimRig {
+public:
+    // Runs the scenario text (it must end the run with "end", or the program must end by
+    // itself) with the program's parameters. Returns what the message loop returned.
+    int run(const std::string& scenarioText, std::vector<std::string> args = {});
+
+    void writeIni(const std::string& text) const { windir.write("LINEGLOW.INI", text); }
+    void writeSystemIni(const std::string& text) const { windir.write("SYSTEM.INI", text); }
+    std::string ini() const { return windir.read("LINEGLOW.INI"); }
+    std::string ringLog() const { return progdir.read("LINEGLOW.RI"); }
+    std::string connectionLog() const { return progdir.read("LINEGLOW.DCD"); }
+    const std::vector<std::string>& lines() const { return transcript.lines(); }
+    // The transcript lines that start with prefix.
+    std::vector<std::string> linesStartingWith(const std::string& prefix) const;
+
+    // Called with the window system before the program starts.
+    std::function<void(WindowSystem&)> configure;
+
+    TempDir windir;
+    TempDir progdir;
+    Transcript transcript;
+
+    // The first five code bytes of ReadComm and WriteComm before the program started and after
+    // it ended.
+    std::array<std::uint8_t, 5> readEntryBefore{}, readEntryAfter{};
+    std::array<std::uint8_t, 5> writeEntryBefore{}, writeEntryAfter{};
+    bool mainWindowLeft = false;  // a main window still existed after the run
+};
+
+}  // namespace lg::test

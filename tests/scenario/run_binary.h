@@ -1,0 +1,17 @@
+// Runs the lineglow program as a user would, headless, and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lg::test {
+
+struct ProgramResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramResult RunLineglow(const std::vector<std::string>& args);
+
+}  // namespace lg::test
