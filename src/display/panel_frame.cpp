@@ -2,15 +2,16 @@
 
 #include <span>
 
+#include "display/key_colours.h"
 #include "display/pixel_ops.h"
 
 namespace lg {
 
 namespace {
 
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kGrey = kKeyDarkGrey;
+constexpr COLORREF kWhite = kKeyWhite;
+constexpr COLORREF kBlack = kKeyBlack;
 
 // A coordinate counted from the start (0, 1, ...) or back from the far edge (r - 1, b - 2, ...).
 struct Place {

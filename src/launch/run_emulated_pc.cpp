@@ -30,10 +30,15 @@ bool namesAPort(const std::vector<std::string>& args) {
     return false;
 }
 
-void writeDemoSettings(const std::string& windir) {
-    std::string path = windir + "/LINEGLOW.INI";
+void writeIfMissing(const std::string& path, const std::string& text) {
     if (std::ifstream(path)) return;
-    std::ofstream(path, std::ios::binary) << DemoIniText();
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The demo's own settings; its COM1 runs at 19200 bps, so the high-speed lamp lights.
+void writeDemoSettings(const std::string& windir) {
+    writeIfMissing(windir + "/LINEGLOW.INI", DemoIniText());
+    writeIfMissing(windir + "/WIN.INI", "[ports]\nCOM1:=19200,n,8,1,x\n");
 }
 
 }  // namespace

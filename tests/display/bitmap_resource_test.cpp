@@ -1,5 +1,6 @@
 // The bitmap resources (sizes, key colours, label placement) and the BMP decoder behind them.
 #include "display/bitmap_resource.h"
+#include "display/key_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@
 namespace lg {
 namespace {
 
-constexpr COLORREF kGrey = RGB(192, 192, 192);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kDarkGrey = RGB(128, 128, 128);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 std::set<COLORREF> ColoursOf(const Image& image) {
     return {image.pixels.begin(), image.pixels.end()};
@@ -115,8 +109,8 @@ TEST(BitmapResources, UnknownNamesLoadNothing) {
 // The program recolours by colour ranges, so any colour but the key colours would change
 // unpredictably.
 TEST(BitmapResources, KeyColouredResourcesUseOnlyKeyColours) {
-    const std::set<COLORREF> keys = {kGrey, kBlue, kRed, kGreen, kWhite, kDarkGrey, kBlack};
-    const std::set<COLORREF> backgroundKeys = {kGrey, kBlue, kWhite, kDarkGrey, kBlack};
+    const std::set<COLORREF> keys = {kKeyGrey, kKeyBlue, kKeyRed, kKeyGreen, kKeyWhite, kKeyDarkGrey, kKeyBlack};
+    const std::set<COLORREF> backgroundKeys = {kKeyGrey, kKeyBlue, kKeyWhite, kKeyDarkGrey, kKeyBlack};
     for (const ResourceSize& r : kResources) {
         const std::string name = r.name;
         if (name == "SPLASH") continue;
@@ -142,7 +136,7 @@ TEST(BitmapResources, SplashIsSixteenColoursOnDarkBlue) {
 }
 
 TEST(BitmapResources, EmptyIconPanelIsPlainGrey) {
-    EXPECT_EQ(ColoursOf(Load("DISPLAY_Empty")), std::set<COLORREF>{kGrey});
+    EXPECT_EQ(ColoursOf(Load("DISPLAY_Empty")), std::set<COLORREF>{kKeyGrey});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,16 +178,16 @@ TEST(LampImages, BodiesAreRedWhenLitGreenWhenDarkAndAbsentWithoutLight) {
     for (const LampImage& lamp : kLamps) {
         SCOPED_TRACE(lamp.name);
         const Image image = Load(lamp.name);
-        EXPECT_EQ(Holds(image, kRed), lamp.body == Body::kLit);
-        EXPECT_EQ(Holds(image, kGreen), lamp.body == Body::kDark);
-        EXPECT_TRUE(Holds(image, kBlack)) << "outline";
+        EXPECT_EQ(Holds(image, kKeyRed), lamp.body == Body::kLit);
+        EXPECT_EQ(Holds(image, kKeyGreen), lamp.body == Body::kDark);
+        EXPECT_TRUE(Holds(image, kKeyBlack)) << "outline";
         if (lamp.body == Body::kNone) {
-            EXPECT_TRUE(Holds(image, kBlue));
+            EXPECT_TRUE(Holds(image, kKeyBlue));
         }
         if (lamp.blueCorners) {
             const int r = image.width - 1, b = image.height - 1;
             for (auto [x, y] : {std::pair{0, 0}, {r, 0}, {0, b}, {r, b}})
-                EXPECT_EQ(image.get(x, y), kBlue) << x << "," << y;
+                EXPECT_EQ(image.get(x, y), kKeyBlue) << x << "," << y;
         }
     }
 }
@@ -202,7 +196,7 @@ TEST(LampImages, LitLampsOfBodyLampsHaveAWhiteHighlight) {
     for (const LampImage& lamp : kLamps) {
         if (lamp.body != Body::kLit) continue;
         SCOPED_TRACE(lamp.name);
-        EXPECT_TRUE(Holds(Load(lamp.name), kWhite));
+        EXPECT_TRUE(Holds(Load(lamp.name), kKeyWhite));
     }
 }
 
@@ -212,7 +206,7 @@ TEST(LampImages, TitleLampsHaveABlackRightmostColumn) {
     for (const char* name : {"LIGHTON_Title_F", "LIGHTOFF_Title_F", "NOLIGHT_Title"}) {
         SCOPED_TRACE(name);
         const Image image = Load(name);
-        for (int y = 0; y < image.height; ++y) EXPECT_EQ(image.get(image.width - 1, y), kBlack);
+        for (int y = 0; y < image.height; ++y) EXPECT_EQ(image.get(image.width - 1, y), kKeyBlack);
     }
 }
 
@@ -222,10 +216,10 @@ TEST(LampImages, BarLampsAreWhiteTopLeftAndBlackBottomRight) {
         SCOPED_TRACE(name);
         const Image image = Load(name);
         const int r = image.width - 1, b = image.height - 1;
-        for (int x = 0; x < r; ++x) EXPECT_EQ(image.get(x, 0), kWhite);
-        for (int y = 0; y < b; ++y) EXPECT_EQ(image.get(0, y), kWhite);
-        for (int x = 1; x <= r; ++x) EXPECT_EQ(image.get(x, b), kBlack);
-        for (int y = 0; y <= b; ++y) EXPECT_EQ(image.get(r, y), kBlack);
+        for (int x = 0; x < r; ++x) EXPECT_EQ(image.get(x, 0), kKeyWhite);
+        for (int y = 0; y < b; ++y) EXPECT_EQ(image.get(0, y), kKeyWhite);
+        for (int x = 1; x <= r; ++x) EXPECT_EQ(image.get(x, b), kKeyBlack);
+        for (int y = 0; y <= b; ++y) EXPECT_EQ(image.get(r, y), kKeyBlack);
     }
 }
 
@@ -273,7 +267,7 @@ TEST(PanelLabels, LieOnlyInTheirRowsAndCentredUnderEachLamp) {
             for (const LabelBand& band : panel.bands) inBand |= y >= band.top && y <= band.bottom;
             if (inBand) continue;
             for (int x = 0; x < image.width; ++x)
-                ASSERT_NE(image.get(x, y), kBlue) << "label ink at " << x << "," << y;
+                ASSERT_NE(image.get(x, y), kKeyBlue) << "label ink at " << x << "," << y;
         }
         for (const LabelBand& band : panel.bands)
             for (int c = 0; c < band.lamps; ++c) {
@@ -283,7 +277,7 @@ TEST(PanelLabels, LieOnlyInTheirRowsAndCentredUnderEachLamp) {
                 int left = image.width, right = -1;
                 for (int y = band.top; y <= band.bottom; ++y)
                     for (int x = 0; x < image.width; ++x)
-                        if (image.get(x, y) == kBlue && std::abs(x - centre) < panel.dx / 2.0) {
+                        if (image.get(x, y) == kKeyBlue && std::abs(x - centre) < panel.dx / 2.0) {
                             left = std::min(left, x);
                             right = std::max(right, x);
                         }
@@ -303,13 +297,13 @@ TEST(PanelLabels, ParallelPanelHasHeadingsALineAndABitNameBesideEveryLamp) {
     auto blueIn = [&](int x0, int y0, int x1, int y1) {  // inclusive corners
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                if (image.get(x, y) == kBlue) return true;
+                if (image.get(x, y) == kKeyBlue) return true;
         return false;
     };
     int lineRow = -1;
     for (int y = 0; y < G::kY0 && lineRow < 0; ++y) {
         int dark = 0;
-        for (int x = 0; x < image.width; ++x) dark += image.get(x, y) == kDarkGrey;
+        for (int x = 0; x < image.width; ++x) dark += image.get(x, y) == kKeyDarkGrey;
         if (dark > image.width * 3 / 4) lineRow = y;
     }
     ASSERT_GE(lineRow, 0) << "no dark line above the lamps";
@@ -331,29 +325,29 @@ struct StripEdges {
     const char* name;
     int shownWidth;
     COLORREF topLeft;      // the top row and left column
-    COLORREF bottomRight;  // the bottom row and right column; kGrey: only the sides are drawn
+    COLORREF bottomRight;  // the bottom row and right column; kKeyGrey: only the sides are drawn
 };
 
 TEST(TitleStrips, EdgesFollowTheirBevel) {
     const StripEdges strips[] = {
-        {"TITLE0", 94, kBlack, kGrey},       {"TITLE10", 138, kBlack, kGrey},
-        {"TITLE20", 185, kBlack, kGrey},     {"TITLE1", 94, kDarkGrey, kWhite},
-        {"TITLE11", 138, kDarkGrey, kWhite}, {"TITLE21", 185, kDarkGrey, kWhite},
-        {"TITLE2", 94, kWhite, kDarkGrey},   {"TITLE12", 138, kWhite, kDarkGrey},
-        {"TITLE22", 185, kWhite, kDarkGrey},
+        {"TITLE0", 94, kKeyBlack, kKeyGrey},       {"TITLE10", 138, kKeyBlack, kKeyGrey},
+        {"TITLE20", 185, kKeyBlack, kKeyGrey},     {"TITLE1", 94, kKeyDarkGrey, kKeyWhite},
+        {"TITLE11", 138, kKeyDarkGrey, kKeyWhite}, {"TITLE21", 185, kKeyDarkGrey, kKeyWhite},
+        {"TITLE2", 94, kKeyWhite, kKeyDarkGrey},   {"TITLE12", 138, kKeyWhite, kKeyDarkGrey},
+        {"TITLE22", 185, kKeyWhite, kKeyDarkGrey},
     };
     for (const StripEdges& s : strips) {
         SCOPED_TRACE(s.name);
         const Image image = Load(s.name);
         const int r = s.shownWidth - 1, b = image.height - 1;
-        const bool flat = s.bottomRight == kGrey;
+        const bool flat = s.bottomRight == kKeyGrey;
         for (int y = 1; y < b; ++y) {
             EXPECT_EQ(image.get(0, y), s.topLeft);
-            EXPECT_EQ(image.get(r, y), flat ? kBlack : s.bottomRight);
+            EXPECT_EQ(image.get(r, y), flat ? kKeyBlack : s.bottomRight);
         }
         for (int x = 1; x < r; ++x) {
-            EXPECT_EQ(image.get(x, 0), flat ? kGrey : s.topLeft);
-            EXPECT_EQ(image.get(x, b), flat ? kGrey : s.bottomRight);
+            EXPECT_EQ(image.get(x, 0), flat ? kKeyGrey : s.topLeft);
+            EXPECT_EQ(image.get(x, b), flat ? kKeyGrey : s.bottomRight);
         }
     }
 }

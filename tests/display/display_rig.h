@@ -13,6 +13,7 @@
 #include "display/recolour.h"
 #include "support/fake_platform.h"
 #include "support/fake_windowing.h"
+#include "support/memory_profile.h"
 
 namespace lg::test {
 
@@ -55,26 +56,6 @@ class RecordingTextRenderer : public FakeTextRenderer {
     }
 };
 
-class NullProfile : public Profile {
-  public:
-    std::int16_t GetPrivateProfileInt(std::string_view, std::string_view, std::int16_t def,
-                                      std::string_view) override {
-        return def;
-    }
-    std::string GetPrivateProfileString(std::string_view, std::string_view, std::string_view def,
-                                        std::size_t, std::string_view) override {
-        return std::string(def);
-    }
-    bool WritePrivateProfileString(std::string_view, std::string_view, std::string_view,
-                                   std::string_view) override {
-        return true;
-    }
-    std::string GetProfileString(std::string_view, std::string_view, std::string_view def,
-                                 std::size_t) override {
-        return std::string(def);
-    }
-    void Flush() override {}
-};
 
 constexpr std::uint32_t kMainWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
@@ -103,7 +84,7 @@ inline PortSettings FreshSerialSettings() {
 }
 
 struct DisplayRig {
-    NullProfile profile;
+    MemoryProfile profile;
     FakeCommDriver driver;
     CodeSpace code;
     CommApi comm{driver, code};

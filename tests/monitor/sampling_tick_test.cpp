@@ -4,6 +4,7 @@
 
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"
+#include "support/memory_profile.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -15,26 +16,6 @@ constexpr std::uint16_t kMsrAddress = 0x3F8 + 6;
 constexpr std::uint16_t kMcrAddress = 0x3F8 + 4;
 constexpr std::uint8_t kCts = 0x10, kDsr = 0x20, kRi = 0x40, kDcd = 0x80;
 
-class NoProfile : public Profile {
-public:
-    std::int16_t GetPrivateProfileInt(std::string_view, std::string_view, std::int16_t def,
-                                      std::string_view) override {
-        return def;
-    }
-    std::string GetPrivateProfileString(std::string_view, std::string_view, std::string_view def,
-                                        std::size_t, std::string_view) override {
-        return std::string(def);
-    }
-    bool WritePrivateProfileString(std::string_view, std::string_view, std::string_view,
-                                   std::string_view) override {
-        return true;
-    }
-    std::string GetProfileString(std::string_view, std::string_view, std::string_view def,
-                                 std::size_t) override {
-        return std::string(def);
-    }
-    void Flush() override {}
-};
 
 // Stands for the display: counts paints and, like every full paint, adds to repaintCount.
 class PaintCounter : public WindowProc {
@@ -93,7 +74,7 @@ protected:
         tick.OnTimer(kSampleTimer);
     }
 
-    NoProfile profile;
+    test::MemoryProfile profile;
     FakePlatform fp{profile};
     test::TempDir dir;
     SharedRecord shared;
@@ -192,7 +173,9 @@ TEST_F(TickTest, RatesAreMeasuredOnWholeMultiplesOfThePeriod) {
     ASSERT_FALSE(measured.empty());
     for (std::size_t i = 0; i < measured.size(); ++i) {
         EXPECT_EQ((measured[i] / 1000) % 5, 0u) << measured[i];
-        if (i > 0) EXPECT_GT(static_cast<std::int32_t>(measured[i] - measured[i - 1]), 1000);
+        if (i > 0) {
+            EXPECT_GT(static_cast<std::int32_t>(measured[i] - measured[i - 1]), 1000);
+        }
     }
     EXPECT_GE(measured.size(), 4u);
 }
