@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/profile_document.h"
 
 namespace {
@@ -112,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(reread.Serialize() == written);
     Require(reread.Find(section, key) == AsRead(value));
     for (const VisibleKey& k : keys) {
-        if (lg::EqualsIgnoringCase(k.section, Trimmed(section)) &&
-            lg::EqualsIgnoringCase(k.key, Trimmed(key))) {
+        if (lg::EqualNoCase(k.section, Trimmed(section)) &&
+            lg::EqualNoCase(k.key, Trimmed(key))) {
             continue;
         }
         Require(reread.Find(k.section, k.key) == k.value);

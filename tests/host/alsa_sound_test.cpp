@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/host/alsa_sound.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lg {
 namespace {

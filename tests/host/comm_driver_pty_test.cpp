@@ -11,7 +11,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/messages.h"
 #include "pty_pair.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lg {
 namespace {

@@ -10,7 +10,7 @@
 #include "fake_tty_io.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lg::test {
 

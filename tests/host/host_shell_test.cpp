@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/host/host_shell.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lg {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/host/device_map.h"
 #include "platform/host/kernel_release.h"
 #include "platform/host/uucp_lock.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lg::host {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/ascii_text.h"
+
 namespace lg {
 
 namespace {
@@ -16,10 +18,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -30,13 +28,6 @@ std::string_view NameOf(const ProfileDocument::Line& line) {
 
 }  // namespace
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 ProfileDocument::Line ProfileDocument::MakeLine(std::string text, std::string ending) {
     Line line{std::move(text), std::move(ending)};
@@ -106,7 +97,7 @@ std::string ProfileDocument::Serialize() const {
 std::optional<std::size_t> ProfileDocument::findSection(std::string_view section) const {
     section = Trim(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == LineKind::Section && EqualsIgnoringCase(NameOf(lines_[i]), section))
+        if (lines_[i].kind == LineKind::Section && EqualNoCase(NameOf(lines_[i]), section))
             return i;
     }
     return std::nullopt;
@@ -123,7 +114,7 @@ std::optional<std::size_t> ProfileDocument::findKey(std::size_t header,
     key = Trim(key);
     const std::size_t end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].kind == LineKind::Key && EqualsIgnoringCase(NameOf(lines_[i]), key)) return i;
+        if (lines_[i].kind == LineKind::Key && EqualNoCase(NameOf(lines_[i]), key)) return i;
     }
     return std::nullopt;
 }

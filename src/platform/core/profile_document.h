@@ -61,7 +61,4 @@ class ProfileDocument {
 // follow give the number, kept to 16 bits as a 16-bit system would; no leading digits give 0.
 std::int16_t ParseProfileInt(std::string_view value);
 
-// ASCII comparison without regard to case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace lg

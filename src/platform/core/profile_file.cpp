@@ -12,6 +12,7 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/profile_document.h"
 
 namespace lg {
@@ -124,7 +125,7 @@ std::string ResolvePathIgnoringCase(const std::string& path) {
     std::string best;
     while (const struct dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (EqualsIgnoringCase(name, split.name) && (best.empty() || name < best)) best = name;
+        if (EqualNoCase(name, split.name) && (best.empty() || name < best)) best = name;
     }
     ::closedir(dir);
     if (best.empty()) return path;

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/sim/sim_clock.h"
-#include "platform/sim/sim_text.h"
+#include "platform/core/ascii_text.h"
 
 namespace lg {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/sim/sim_text.h"
+#include "platform/core/ascii_text.h"
 
 namespace lg {
 

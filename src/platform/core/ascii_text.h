@@ -1,4 +1,4 @@
-// Small text helpers shared by the emulated PC's parts.
+// Comparing and upper-casing ASCII text without regard to the locale.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/sim/sim_text.h"
+#include "platform/core/ascii_text.h"
 
 #include <cctype>
 
