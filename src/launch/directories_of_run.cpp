@@ -6,10 +6,14 @@
 
 namespace lg {
 
-bool ResolveDirectories(PlatformOptions& options) {
+bool ResolveDirectories(PlatformOptions& options, std::vector<std::string>* temporary) {
     if (options.demo) {
-        if (options.windir.empty()) options.windir = MakeTemporaryDirectory("lineglow-demo-win");
-        if (options.progdir.empty()) options.progdir = MakeTemporaryDirectory("lineglow-demo-prog");
+        for (auto [dir, prefix] : {std::pair{&options.windir, "lineglow-demo-win"},
+                                   std::pair{&options.progdir, "lineglow-demo-prog"}}) {
+            if (!dir->empty()) continue;
+            *dir = MakeTemporaryDirectory(prefix);
+            if (temporary && !dir->empty()) temporary->push_back(*dir);
+        }
     }
     if (options.windir.empty()) options.windir = DefaultWindowsDirectory();
     if (options.progdir.empty()) options.progdir = DefaultProgramDirectory();
@@ -25,6 +29,17 @@ bool ResolveDirectories(PlatformOptions& options) {
         }
     }
     return true;
+}
+
+}  // namespace lg
+
+namespace lg {
+
+void RemoveTemporaryDirectories(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
 }
 
 }  // namespace lg

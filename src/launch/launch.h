@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/platform_options.h"
 
@@ -11,9 +12,12 @@ namespace lg {
 int RunOnHost(PlatformOptions options, const std::string& executablePath);
 int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath);
 
-// The Windows and program directories of a run: those given, else the defaults (a folder of
-// its own for the demo); both are created when missing. False (with a message) when one cannot
-// be created.
-bool ResolveDirectories(PlatformOptions& options);
+// The Windows and program directories of a run: those given, else the defaults (temporary
+// folders of its own for the demo, listed in temporary); both are created when missing. False
+// (with a message) when one cannot be created.
+bool ResolveDirectories(PlatformOptions& options, std::vector<std::string>* temporary = nullptr);
+
+// Removes the folders a run made for itself.
+void RemoveTemporaryDirectories(const std::vector<std::string>& folders);
 
 }  // namespace lg

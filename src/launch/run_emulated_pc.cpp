@@ -5,6 +5,7 @@
 #include "app/lineglow_main.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
+#include "launch/termination.h"
 #include "platform/qt/qt_image.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/core/profile_ini.h"
@@ -57,7 +58,12 @@ int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) 
         return 2;
     }
     const Scenario& scenario = *parsed.scenario;
-    if (!ResolveDirectories(options)) return 1;
+    std::vector<std::string> temporary;
+    if (!ResolveDirectories(options, &temporary)) return 1;
+    if (!temporary.empty()) {
+        std::cerr << "lineglow: the demo keeps its settings in " << options.windir
+                  << " and its call logs in " << options.progdir << " until it ends\n";
+    }
     if (options.demo) {
         writeDemoSettings(options.windir);
         if (!namesAPort(options.programArgs)) options.programArgs.insert(options.programArgs.begin(), "1");
@@ -86,6 +92,9 @@ int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) 
         return windows.PostMessage(window, message, wParam, lParam);
     });
     QtTextRenderer text;
+    InstallTerminationHandler([&windows] {
+        if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
+    });
 
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
@@ -95,6 +104,8 @@ int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) 
     runner.setLoop(options.demo);
     runner.start();
     LineglowMain(platform);
+    runner.stop();
+    RemoveTemporaryDirectories(temporary);
     return 0;
 }
 

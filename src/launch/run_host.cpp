@@ -6,6 +6,7 @@
 #include "app/lineglow_main.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
+#include "launch/termination.h"
 #include "platform/qt/qt_image.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/core/profile_ini.h"
@@ -80,6 +81,9 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     };
     scheduler.after(kDriverPollMs, pollDriver);
     QtTextRenderer text;
+    InstallTerminationHandler([&windows] {
+        if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
+    });
 
     Platform platform{comm,    code,    hardware, clock, system, profile,
                       windows, text,    sound,    shell, options.programArgs};
