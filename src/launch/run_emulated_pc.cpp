@@ -92,7 +92,7 @@ int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) 
         return windows.PostMessage(window, message, wParam, lParam);
     });
     QtTextRenderer text;
-    InstallTerminationHandler([&windows] {
+    TerminationHandler termination([&windows] {
         if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
     });
 

@@ -81,7 +81,7 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     };
     scheduler.after(kDriverPollMs, pollDriver);
     QtTextRenderer text;
-    InstallTerminationHandler([&windows] {
+    TerminationHandler termination([&windows] {
         if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
     });
 

@@ -25,22 +25,31 @@ void onSignal(int number) {
     [[maybe_unused]] ssize_t written = write(g_pipe[1], &byte, 1);
 }
 
-}  // namespace
-
-void InstallTerminationHandler(std::function<void()> onTerminate) {
-    if (g_pipe[0] < 0 && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) return;
-    auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier, &QSocketNotifier::activated, [callback = std::move(onTerminate)] {
-        char byte;
-        [[maybe_unused]] ssize_t got = read(g_pipe[0], &byte, 1);
-        if (callback) callback();
-    });
+void setHandler(void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = onSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+TerminationHandler::TerminationHandler(std::function<void()> onTerminate) {
+    if (g_pipe[0] < 0 && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated,
+                     [callback = std::move(onTerminate)] {
+                         char byte;
+                         [[maybe_unused]] ssize_t got = read(g_pipe[0], &byte, 1);
+                         if (callback) callback();
+                     });
+    setHandler(onSignal);
+}
+
+TerminationHandler::~TerminationHandler() {
+    if (notifier_) setHandler(SIG_DFL);
 }
 
 }  // namespace lg

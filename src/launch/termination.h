@@ -3,10 +3,23 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace lg {
 
-// Call with the Qt application running; onTerminate runs in the event loop.
-void InstallTerminationHandler(std::function<void()> onTerminate);
+// While it lives, the signals run onTerminate in the Qt event loop; afterwards they have their
+// default effect again.
+class TerminationHandler {
+public:
+    explicit TerminationHandler(std::function<void()> onTerminate);
+    ~TerminationHandler();
+    TerminationHandler(const TerminationHandler&) = delete;
+    TerminationHandler& operator=(const TerminationHandler&) = delete;
+
+private:
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
 
 }  // namespace lg
