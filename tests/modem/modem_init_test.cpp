@@ -9,6 +9,7 @@
 #include "modem/modem_init.h"
 #include "platform/messages.h"
 #include "support/fake_windowing.h"
+#include "support/quiet_comm_driver.h"
 
 namespace lg {
 namespace {
@@ -25,7 +26,7 @@ class ManualClock : public Clock {
 };
 
 // A modem on a port: its reads are answered by `reply` (0 bytes when unset).
-class ModemDriver : public CommDriver {
+class ModemDriver : public test::QuietCommDriver {
   public:
     std::int16_t openResult = 1;
     std::string openedName;
@@ -61,13 +62,6 @@ class ModemDriver : public CommDriver {
         written.append(reinterpret_cast<const char*>(buffer), size);
         return size;
     }
-    std::int16_t GetCommState(std::int16_t, DCB&) override { return IE_NOPEN; }
-    const std::uint8_t* SetCommEventMask(std::int16_t, std::uint16_t) override { return nullptr; }
-    std::uint16_t GetCommEventMask(std::int16_t, std::uint16_t) override { return 0; }
-    bool EnableCommNotification(std::int16_t, HWND, std::int16_t, std::int16_t) override {
-        return false;
-    }
-    std::int32_t EscapeCommFunction(std::int16_t, std::int16_t) override { return -1; }
 };
 
 constexpr HWND kOwner = 0x4321;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/code_space.h"
-#include "platform/comm.h"
 #include "platform/comm_api.h"
+#include "support/quiet_comm_driver.h"
 
 namespace lg {
 namespace {
@@ -132,12 +132,10 @@ TEST(CodeSpaceTest, AFullSegmentDefinesNoMoreFunctions) {
     EXPECT_EQ(code.CallFar(code.GetProcAddress("TEST", "F0"), 0, nullptr, 0), 1);
 }
 
-class RecordingDriver : public CommDriver {
+class RecordingDriver : public test::QuietCommDriver {
   public:
     int reads = 0;
     int writes = 0;
-    std::int16_t OpenComm(std::string_view, std::uint16_t, std::uint16_t) override { return 0; }
-    std::int16_t CloseComm(std::int16_t) override { return 0; }
     std::int16_t ReadComm(std::int16_t, std::uint8_t*, std::int16_t size) override {
         ++reads;
         return size;
@@ -146,13 +144,6 @@ class RecordingDriver : public CommDriver {
         ++writes;
         return size;
     }
-    std::int16_t GetCommState(std::int16_t, DCB&) override { return IE_NOPEN; }
-    const std::uint8_t* SetCommEventMask(std::int16_t, std::uint16_t) override { return nullptr; }
-    std::uint16_t GetCommEventMask(std::int16_t, std::uint16_t) override { return 0; }
-    bool EnableCommNotification(std::int16_t, HWND, std::int16_t, std::int16_t) override {
-        return false;
-    }
-    std::int32_t EscapeCommFunction(std::int16_t, std::int16_t) override { return -1; }
 };
 
 TEST(CommApiEntryTest, ReadAndWriteGoThroughTheirPatchableEntries) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/comm.h"
+#include "support/quiet_comm_driver.h"
 
 namespace lg::test {
 
-class ScriptedCommDriver : public CommDriver {
+class ScriptedCommDriver : public QuietCommDriver {
   public:
     struct Reply {
         std::string bytes;
@@ -30,8 +30,6 @@ class ScriptedCommDriver : public CommDriver {
     std::int16_t writeResult = 0;  // 0: the size written
     int reads = 0;
 
-    std::int16_t OpenComm(std::string_view, std::uint16_t, std::uint16_t) override { return 0; }
-    std::int16_t CloseComm(std::int16_t) override { return 0; }
     std::int16_t ReadComm(std::int16_t, std::uint8_t* buffer, std::int16_t size) override {
         ++reads;
         if (replies.empty()) return 0;
@@ -46,13 +44,6 @@ class ScriptedCommDriver : public CommDriver {
         writes.push_back({id, std::string(reinterpret_cast<const char*>(buffer), size)});
         return writeResult != 0 ? writeResult : size;
     }
-    std::int16_t GetCommState(std::int16_t, DCB&) override { return IE_NOPEN; }
-    const std::uint8_t* SetCommEventMask(std::int16_t, std::uint16_t) override { return nullptr; }
-    std::uint16_t GetCommEventMask(std::int16_t, std::uint16_t) override { return 0; }
-    bool EnableCommNotification(std::int16_t, HWND, std::int16_t, std::int16_t) override {
-        return false;
-    }
-    std::int32_t EscapeCommFunction(std::int16_t, std::int16_t) override { return -1; }
 };
 
 }  // namespace lg::test
