@@ -70,8 +70,9 @@ int main(int argc, char** argv) {
     }
     // LD_PRELOAD splits its list at blanks and colons.
     if (library.find_first_of(" :") != std::string::npos) {
-        say(library + " has a blank or a colon in its path, which LD_PRELOAD cannot carry; "
-                      "install Lineglow in another folder");
+        say(library +
+            " has a blank or a colon in its path, which LD_PRELOAD cannot carry; "
+            "install Lineglow in another folder");
         return 127;
     }
     auto program = lg::spy::FindProgram(first);

@@ -12,7 +12,7 @@ namespace lg::spy {
 std::optional<std::string> FindProgram(const std::string& command);
 
 enum class Visibility {
-    Seen,            // a dynamically linked program (or a script: its interpreter is)
+    Seen,              // a dynamically linked program (or a script: its interpreter is)
     StaticallyLinked,  // no dynamic loader runs, so nothing is preloaded
     PrivilegedStart,   // setuid, setgid or file capabilities: the loader ignores LD_PRELOAD
 };

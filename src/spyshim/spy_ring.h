@@ -53,8 +53,8 @@ struct RingHeader {
     std::uint32_t version;
     std::uint32_t dataSize;
     std::uint32_t readerPid;
-    std::uint64_t deviceNumber;  // st_rdev of the device the ring is for
-    std::atomic<std::uint64_t> heartbeatMs;  // CLOCK_MONOTONIC ms of the reader's last look
+    std::uint64_t deviceNumber;                   // st_rdev of the device the ring is for
+    std::atomic<std::uint64_t> heartbeatMs;       // CLOCK_MONOTONIC ms of the reader's last look
     alignas(64) std::atomic<std::uint64_t> head;  // bytes reserved by writers, ever
     alignas(64) std::atomic<std::uint64_t> tail;  // bytes the reader has taken, ever
     std::atomic<std::uint64_t> droppedRecords;
@@ -80,8 +80,8 @@ inline unsigned char* PayloadOf(RecordHeader* record) {
 
 // The ring's file name for a device number: "lineglow-spy-MAJ.MIN" in `directory`. Writes at
 // most `room` bytes with the terminating NUL; false when the name does not fit.
-inline bool RingPathFor(const char* directory, std::uint32_t major, std::uint32_t minor,
-                        char* out, std::size_t room) {
+inline bool RingPathFor(const char* directory, std::uint32_t major, std::uint32_t minor, char* out,
+                        std::size_t room) {
     std::size_t used = 0;
     auto put = [&](const char* text) {
         std::size_t n = std::strlen(text);

@@ -112,7 +112,7 @@ std::uint64_t deviceOf(int fd) {
 struct RingSlot {
     std::atomic<std::uint64_t> device{0};  // 0: free
     std::atomic<void*> ring{nullptr};
-    std::atomic<int> users{0};  // appends in progress
+    std::atomic<int> users{0};            // appends in progress
     std::atomic<void*> retired{nullptr};  // a ring let go while in use, unmapped later
     std::atomic<std::uint64_t> nextLookMs{0};
 };
@@ -166,8 +166,8 @@ void* mapRing(std::uint64_t device, std::uint64_t now) {
     struct stat st;
     bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
                   (st.st_mode & 077) == 0 && st.st_size >= static_cast<off_t>(kFileSize);
-    void* ring = usable ? mmap(nullptr, kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                        : MAP_FAILED;
+    void* ring =
+        usable ? mmap(nullptr, kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
     syscall(SYS_close, fd);
     if (ring == MAP_FAILED) return nullptr;
     auto* header = static_cast<RingHeader*>(ring);

@@ -59,9 +59,12 @@ class WatchedDevice {
     // Tells the user once when the device may not be opened.
     void reportOpenError(int negativeErrno);
 
-    // Bytes our own program moved, for devices whose kernel driver keeps no counts.
+    // Bytes our own program moved through the device.
     std::uint32_t ownRx = 0;
     std::uint32_t ownTx = 0;
+    // Bytes that spied programs moved (handed on through lineglow-spy).
+    std::uint32_t spiedRx = 0;
+    std::uint32_t spiedTx = 0;
 
   private:
     bool openWatch();
