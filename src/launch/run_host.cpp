@@ -1,9 +1,11 @@
 // A run on the Linux host machine: real devices, real time.
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
 
 #include "app/lineglow_main.h"
+#include "launch/host_modem.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
@@ -17,6 +19,7 @@
 #include "platform/host/host_hardware.h"
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
+#include "platform/host/spy_replay.h"
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
@@ -28,7 +31,14 @@ namespace lg {
 
 namespace {
 constexpr std::uint64_t kDriverPollMs = 20;
+constexpr std::uint64_t kModemPollMs = 5;
+
+// Where the rings of lineglow-spy's programs are: the user's runtime folder.
+std::string SpyRingDirectory() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/' ? runtime : "";
 }
+}  // namespace
 
 int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     std::optional<Scenario> scenario;
@@ -51,7 +61,14 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     transcript.setEnabled(scenario.has_value());
     IniProfile profile(options.windir);
     RealScheduler scheduler;
-    HostCommDriver driver(profile, options.windir + "/SYSTEM.INI");
+    std::unique_ptr<HostModem> modem;
+    host::HostPortOptions portOptions;
+    if (options.modemPty) {
+        modem = HostModem::Start(scheduler, options.programArgs);
+        if (!modem) return 1;
+        modem->configure(portOptions);
+    }
+    HostCommDriver driver(profile, options.windir + "/SYSTEM.INI", std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
     HostSystem system(profile, options.windir, options.progdir);
     HostClock clock;
@@ -59,6 +76,7 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     HostShell shell;
     CodeSpace code;
     CommApi comm(driver, code);
+    host::SpyReplay spyReplay(driver, comm, {SpyRingDirectory(), {}});
 
     WindowSystem windows(scheduler, transcript);
     QtPresenter presenter(windows);
@@ -71,22 +89,30 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     }
     QtRealTimePump pump(scheduler);
     windows.setEventPump(&pump);
-    driver.setNotificationPoster([&windows](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        return windows.PostMessage(window, message, wParam, lParam);
-    });
+    driver.setNotificationPoster(
+        [&windows](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            return windows.PostMessage(window, message, wParam, lParam);
+        });
     // The driver watches its devices (notifications, devices that come and go) from the loop.
+    // Other programs' traffic reaches the comm spy right after.
     std::function<void()> pollDriver = [&] {
         driver.poll();
+        spyReplay.poll();
         scheduler.after(kDriverPollMs, pollDriver);
     };
     scheduler.after(kDriverPollMs, pollDriver);
+    std::function<void()> pollModem = [&] {
+        modem->poll();
+        scheduler.after(kModemPollMs, pollModem);
+    };
+    if (modem) scheduler.after(kModemPollMs, pollModem);
     QtTextRenderer text;
     TerminationHandler termination([&windows] {
         if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
     });
 
-    Platform platform{comm,    code,    hardware, clock, system, profile,
-                      windows, text,    sound,    shell, options.programArgs};
+    Platform platform{comm,  code,  hardware,           clock, system, profile, windows, text,
+                      sound, shell, options.programArgs};
     ScenarioProgramControl control(windows, scenarioAnswers, SavePng);
     std::unique_ptr<ScenarioRunner> runner;
     if (scenario) {
