@@ -76,7 +76,7 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     HostShell shell;
     CodeSpace code;
     CommApi comm(driver, code);
-    host::SpyReplay spyReplay(driver, comm, {SpyRingDirectory(), {}});
+    host::SpyReplay spyReplay(driver, comm, {SpyRingDirectory(), {}, {}});
 
     WindowSystem windows(scheduler, transcript);
     QtPresenter presenter(windows);

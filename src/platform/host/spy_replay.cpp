@@ -23,6 +23,7 @@ std::string ProcessName(std::uint32_t pid) {
 SpyReplay::SpyReplay(HostCommDriver& driver, CommApi& api, Options options)
     : driver_(driver), api_(api), options_(std::move(options)) {
     if (!options_.programName) options_.programName = ProcessName;
+    if (!options_.nowMs) options_.nowMs = SpyRingClockMs;
 }
 
 std::map<std::uint64_t, SpyReplay::Watched> SpyReplay::watchedDevices() {
@@ -65,10 +66,10 @@ void SpyReplay::keepRings(const std::map<std::uint64_t, Watched>& watched) {
 void SpyReplay::poll() {
     const auto watched = watchedDevices();
     keepRings(watched);
-    const std::uint64_t now = SpyRingClockMs();
+    const std::uint64_t now = options_.nowMs();
     for (const auto& [number, entry] : watched) {
         auto ring = rings_.find(number);
-        if (ring != rings_.end()) replayRing(*ring->second, entry);
+        if (ring != rings_.end()) replayRing(*ring->second, entry, now);
         replayUnseen(entry, now);
     }
     for (auto it = feeds_.begin(); it != feeds_.end();) {
@@ -80,9 +81,9 @@ void SpyReplay::poll() {
     }
 }
 
-void SpyReplay::replayRing(SpyRingFile& ring, const Watched& watched) {
+void SpyReplay::replayRing(SpyRingFile& ring, const Watched& watched, std::uint64_t nowMs) {
     const std::string& path = watched.devices.front()->path();
-    ring.drain(SpyRingClockMs(), [&](const SpyRingFile::Transfer& transfer) {
+    ring.drain(nowMs, [&](const SpyRingFile::Transfer& transfer) {
         greet(transfer.pid, path);
         for (WatchedDevice* device : watched.devices) {
             (transfer.kind == spyring::kRead ? device->spiedRx : device->spiedTx) +=

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/comm_api.h"
 #include "platform/host/host_comm_driver.h"
@@ -29,6 +30,8 @@ class SpyReplay {
         std::string ringDirectory;  // empty: no rings (only the kernel's counts)
         // The name of a process, for the user ("picocom"); empty when unknown.
         std::function<std::string(std::uint32_t pid)> programName;
+        // The rings' clock (empty: CLOCK_MONOTONIC, which the spied programs read too).
+        std::function<std::uint64_t()> nowMs;
     };
 
     SpyReplay(HostCommDriver& driver, CommApi& api, Options options);
@@ -44,7 +47,7 @@ class SpyReplay {
 
     std::map<std::uint64_t, Watched> watchedDevices();
     void keepRings(const std::map<std::uint64_t, Watched>& watched);
-    void replayRing(SpyRingFile& ring, const Watched& watched);
+    void replayRing(SpyRingFile& ring, const Watched& watched, std::uint64_t nowMs);
     void replayUnseen(const Watched& watched, std::uint64_t nowMs);
     void replay(PortId port, std::uint16_t kind, const std::uint8_t* bytes, std::int32_t length);
     void greet(std::uint32_t pid, const std::string& path);
