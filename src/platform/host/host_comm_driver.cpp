@@ -174,16 +174,8 @@ std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
 
 std::uint8_t HostCommDriver::modemStatus(PortId port) {
     if (port.kind != PortKind::Serial) return 0;
-    WatchedDevice& device = ports_.device(port);
-    int fd = device.queryFd();
-    if (fd < 0) return 0;
-    int lines = 0;
-    int r = ports_.io().tiocmget(fd, lines);
-    if (r < 0) {
-        device.reportFailure(r);
-        return 0;
-    }
-    return host::ModemStatusOfLines(lines);
+    std::optional<int> lines = ports_.device(port).readLines();
+    return lines ? host::ModemStatusOfLines(*lines) : 0;
 }
 
 std::optional<host::TrafficCount> HostCommDriver::kernelCount(PortId port) {
