@@ -159,6 +159,9 @@ std::string UsageText() {
         left.resize(std::max<std::size_t>(left.size() + 1, 23), ' ');
         text += left + std::string(spec.help) + "\n";
     }
+    text +=
+        "To let Lineglow see what another program says on the port, start that program through\n"
+        "lineglow-spy, for example: lineglow-spy minicom -D /dev/ttyUSB0\n";
     return text;
 }
 
