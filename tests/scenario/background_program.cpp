@@ -65,6 +65,20 @@ std::optional<std::string> BackgroundProgram::waitForWordAfter(const std::string
     return std::nullopt;
 }
 
+std::optional<int> BackgroundProgram::waitForExit(std::chrono::milliseconds limit) {
+    if (status_ >= 0) return status_;
+    auto until = std::chrono::steady_clock::now() + limit;
+    do {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return status_;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < until);
+    return std::nullopt;
+}
+
 int BackgroundProgram::stop() {
     if (status_ >= 0) return status_;
     kill(pid_, SIGTERM);

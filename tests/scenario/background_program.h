@@ -31,6 +31,8 @@ class BackgroundProgram {
                                                 std::chrono::milliseconds limit);
     // SIGTERM, then the exit status (128 + signal when it was killed).
     int stop();
+    // The exit status once it ends by itself within `limit`; nothing while it still runs.
+    std::optional<int> waitForExit(std::chrono::milliseconds limit);
 
   private:
     TempDir files_;

@@ -290,3 +290,20 @@ INSTANTIATE_TEST_SUITE_P(Programs, OtherTerminalTest, ::testing::Values(kTio, kM
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+TEST(ModemPtyCommand, RefusesAParallelPort) {
+    test::TempDir dir;
+    test::BackgroundProgram lineglow(
+        LINEGLOW_BINARY,
+        {"--modem-pty", "--windir", dir.file("win"), "--progdir", dir.file("prog"), "129"},
+        {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + dir.path()});
+    auto said = lineglow.waitForWordAfter("--modem-pty puts a ", std::chrono::seconds(15));
+    EXPECT_EQ(said, "serial") << lineglow.err();
+    EXPECT_EQ(lineglow.waitForExit(std::chrono::seconds(15)), 1);
+}
+
+}  // namespace
+}  // namespace lg
