@@ -50,10 +50,12 @@ std::unique_ptr<HostModem> HostModem::Start(Scheduler& scheduler,
     } else {
         folder = modem->temporaryFolder_ = MakeTemporaryDirectory("lineglow-modem");
     }
-    const std::string name = "lineglow-modem-" + std::to_string(getpid());
+    const std::string prefix = "lineglow-modem-";
+    const std::string name = prefix + std::to_string(getpid());
     if (folder.empty()) {
         say("no folder for the modem's FIFO (set XDG_RUNTIME_DIR); it cannot be rung from outside");
     } else {
+        ModemControl::RemoveLeftFifos(folder, prefix);
         modem->control_ = ModemControl::Create(folder, name, modem->pty_->modem(), say, error);
         if (!modem->control_) say(error + "; the modem cannot be rung from outside");
     }

@@ -209,5 +209,19 @@ TEST(ModemFifo, TakesWholeLinesAndGoesWithTheModem) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST(ModemFifo, FifosOfLineglowsThatWereKilledAreRemoved) {
+    test::TempDir dir;
+    test::ChildProcess living = test::ChildProcess::living();
+    const std::string dead = dir.file("lineglow-modem-" + std::to_string(test::ChildProcess::ended()));
+    const std::string alive = dir.file("lineglow-modem-" + std::to_string(living.pid()));
+    ASSERT_EQ(mkfifo(dead.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(alive.c_str(), 0600), 0);
+    dir.write("lineglow-modem-notes", "");
+    ModemControl::RemoveLeftFifos(dir.path(), "lineglow-modem-");
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(alive));
+    EXPECT_TRUE(dir.exists("lineglow-modem-notes"));
+}
+
 }  // namespace
 }  // namespace lg

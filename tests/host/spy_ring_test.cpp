@@ -222,6 +222,30 @@ TEST_F(SpyRingTest, ARingOfALineglowThatEndedIsReplacedOneInUseIsNot) {
     EXPECT_TRUE(SpyRingFile::Create(dir.path(), kDevice, error)) << error;
 }
 
+TEST_F(SpyRingTest, WhatKilledLineglowsLeftIsRemovedAndLiveRingsStay) {
+    test::ChildProcess other = test::ChildProcess::living();
+    const auto dead = static_cast<std::uint32_t>(test::ChildProcess::ended());
+    auto ringOf = [&](std::uint32_t reader, const std::string& device) {
+        auto file = make();
+        std::string kept = dir.file("lineglow-spy-" + device);
+        std::filesystem::copy_file(file->path(), kept);
+        file.reset();
+        Writer(kept).header().readerPid = reader;
+        return kept;
+    };
+    std::string live = ringOf(static_cast<std::uint32_t>(other.pid()), "136.7");
+    std::string left = ringOf(dead, "136.8");
+    dir.write("lineglow-spy-136.42.new" + std::to_string(dead), "");
+    dir.write("lineglow-spy-136.43.new" + std::to_string(other.pid()), "");
+    dir.write("unrelated", "");
+    host::RemoveLeftRings(dir.path());
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_FALSE(dir.exists("lineglow-spy-136.42.new" + std::to_string(dead)));
+    EXPECT_TRUE(dir.exists("lineglow-spy-136.43.new" + std::to_string(other.pid())));
+    EXPECT_TRUE(dir.exists("unrelated"));
+}
+
 TEST(SpyRingPath, NamesTheDeviceAndRefusesWhatDoesNotFit) {
     char path[64];
     ASSERT_TRUE(ring::RingPathFor("/run/user/1000", 188, 0, path, sizeof path));

@@ -24,6 +24,7 @@ SpyReplay::SpyReplay(HostCommDriver& driver, CommApi& api, Options options)
     : driver_(driver), api_(api), options_(std::move(options)) {
     if (!options_.programName) options_.programName = ProcessName;
     if (!options_.nowMs) options_.nowMs = SpyRingClockMs;
+    if (!options_.ringDirectory.empty()) RemoveLeftRings(options_.ringDirectory);
 }
 
 std::map<std::uint64_t, SpyReplay::Watched> SpyReplay::watchedDevices() {

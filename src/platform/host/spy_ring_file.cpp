@@ -9,8 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "spyshim/spy_ring.h"
 
@@ -26,21 +30,26 @@ bool processAlive(std::uint32_t pid) {
     return pid != 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
-// Another Lineglow that still reads the ring at path: its process id; 0 when there is none.
-std::uint32_t liveReaderAt(const std::string& path) {
+// The process that reads the ring at path (0 when the file is no ring), and whether it still
+// beats.
+struct RingReader {
+    std::uint32_t pid = 0;
+    bool beating = false;
+};
+
+RingReader readerAt(const std::string& path) {
+    RingReader reader;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return 0;
+    if (fd < 0) return reader;
     struct stat st;
-    std::uint32_t reader = 0;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
         st.st_size >= static_cast<off_t>(sizeof(RingHeader))) {
         void* map = mmap(nullptr, sizeof(RingHeader), PROT_READ, MAP_SHARED, fd, 0);
         if (map != MAP_FAILED) {
             const auto* header = static_cast<const RingHeader*>(map);
-            if (header->magic.load() == kMagic && ReaderAlive(*header, SpyRingClockMs()) &&
-                processAlive(header->readerPid) &&
-                header->readerPid != static_cast<std::uint32_t>(getpid())) {
-                reader = header->readerPid;
+            if (header->magic.load() == kMagic) {
+                reader.pid = header->readerPid;
+                reader.beating = ReaderAlive(*header, SpyRingClockMs());
             }
             munmap(map, sizeof(RingHeader));
         }
@@ -49,11 +58,48 @@ std::uint32_t liveReaderAt(const std::string& path) {
     return reader;
 }
 
+// Another Lineglow that still reads the ring at path: its process id; 0 when there is none.
+std::uint32_t liveReaderAt(const std::string& path) {
+    RingReader reader = readerAt(path);
+    bool other = reader.pid != static_cast<std::uint32_t>(getpid());
+    return reader.beating && other && processAlive(reader.pid) ? reader.pid : 0;
+}
+
 std::string systemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
+constexpr std::string_view kRingPrefix = "lineglow-spy-";
+
+// "lineglow-spy-136.2.new4242": the process that was making it.
+std::optional<std::uint32_t> makerOf(const std::string& name) {
+    std::size_t at = name.rfind(".new");
+    if (at == std::string::npos) return std::nullopt;
+    std::uint32_t pid = 0;
+    const char* first = name.data() + at + 4;
+    const char* last = name.data() + name.size();
+    auto [end, ec] = std::from_chars(first, last, pid);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return pid;
+}
+
 }  // namespace
+
+void RemoveLeftRings(const std::string& directory) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, kRingPrefix.size(), kRingPrefix) != 0) continue;
+        struct stat st;
+        if (lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != geteuid()) {
+            continue;  // not one of ours
+        }
+        std::optional<std::uint32_t> maker = makerOf(name);
+        std::uint32_t owner = maker ? *maker : readerAt(entry.path().string()).pid;
+        if (!processAlive(owner)) unlink(entry.path().c_str());
+    }
+}
 
 std::uint64_t SpyRingClockMs() {
     timespec now{};

@@ -50,6 +50,10 @@ class SpyRingFile {
     std::uint64_t givenUp_ = 0;
 };
 
+// Removes what Lineglows that were killed left in directory: rings whose reader is gone and
+// half-made rings of processes that no longer run. Rings of living Lineglows stay.
+void RemoveLeftRings(const std::string& directory);
+
 // CLOCK_MONOTONIC in milliseconds, the clock of the rings' heartbeats.
 std::uint64_t SpyRingClockMs();
 

@@ -1,12 +1,14 @@
 #include "platform/modem_pty/modem_control.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 namespace lg {
@@ -119,6 +121,25 @@ std::string ModemControl::Execute(SimModem& modem, std::string_view line) {
         return {};
     }
     return "the modem knows no command \"" + shown(line) + "\" (" + kCommands + ")";
+}
+
+void ModemControl::RemoveLeftFifos(const std::string& directory, const std::string& prefix) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        int pid = 0;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        auto [end, error] = std::from_chars(first, last, pid);
+        if (error != std::errc() || end != last || pid <= 0) continue;
+        struct stat st;
+        if (lstat(entry.path().c_str(), &st) != 0 || !S_ISFIFO(st.st_mode) ||
+            st.st_uid != geteuid()) {
+            continue;
+        }
+        if (kill(pid, 0) != 0 && errno == ESRCH) unlink(entry.path().c_str());
+    }
 }
 
 std::unique_ptr<ModemControl> ModemControl::Create(const std::string& directory,

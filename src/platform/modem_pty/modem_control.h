@@ -33,6 +33,10 @@ class ModemControl {
     // Carries out the complete lines written since the last call.
     void poll();
 
+    // Removes the FIFOs "<prefix><pid>" in directory that belonged to processes that no longer
+    // run (a Lineglow that was killed).
+    static void RemoveLeftFifos(const std::string& directory, const std::string& prefix);
+
     // Carries out one command line; what is wrong with it, empty when it was carried out.
     static std::string Execute(SimModem& modem, std::string_view line);
 
