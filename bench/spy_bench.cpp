@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "host/fake_profile.h"
 #include "monitor/shared_record.h"
 #include "platform/comm_api.h"
 #include "platform/host/host_comm_driver.h"
@@ -20,7 +21,6 @@
 #include "platform/host/spy_ring_file.h"
 #include "spy/comm_spy.h"
 #include "spyshim/spy_ring.h"
-#include "host/fake_profile.h"
 #include "support/temp_dir.h"
 
 namespace lg {

@@ -58,8 +58,7 @@ struct LampDisplay::Impl {
     void PreparePanel(BackgroundSlot slot, std::string_view name, int w, int h, int code);
     Image& PrepareTitleStrip(int stripWidth);
     // unknownLine: the lamp shows a line that the port cannot tell.
-    void DrawLamp(Image& target, bool lit, int column, int row, int code,
-                  bool unknownLine = false);
+    void DrawLamp(Image& target, bool lit, int column, int row, int code, bool unknownLine = false);
     void LoadLampImage(LampSlot slot, int width, int height);
     int Centring(int imageWidth);
 

@@ -37,8 +37,8 @@ TEST_P(UnknownLines, LinesShowNoLightAndTrafficShowsItsState) {
     const LayoutInfo& layout = *FindLayout(c.layout);
     Image unknown = RecolouredLamp(c.unknown, c.w, c.h, rig.settings());
     Image dark = RecolouredLamp(c.dark, c.w, c.h, rig.settings());
-    Image lit = RecolouredLamp(LampResourceName(LampImagesFor(c.layout, c.lampLook == 1)->lit),
-                               c.w, c.h, rig.settings());
+    Image lit = RecolouredLamp(LampResourceName(LampImagesFor(c.layout, c.lampLook == 1)->lit), c.w,
+                               c.h, rig.settings());
     ASSERT_NE(unknown, dark);
     rig.Paint();
     int lines = 0;
@@ -67,13 +67,13 @@ TEST_P(UnknownLines, LinesShowNoLightAndTrafficShowsItsState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, UnknownLines,
-    ::testing::Values(UnknownCase{"LargeRound", 1, 1, "NOLIGHT_LARGE_R", "LIGHTOFF_LARGE_R", 20, 20},
-                      UnknownCase{"LargeFlat", 2, 0, "NOLIGHT_LARGE_F", "LIGHTOFF_LARGE_F", 20, 20},
-                      UnknownCase{"SmallRound", 3, 1, "NOLIGHT_R", "LIGHTOFF_R", 12, 12},
-                      UnknownCase{"ModemFlat", 4, 0, "NOLIGHT_Modem_F", "LIGHTOFF_Modem_F", 12, 12},
-                      UnknownCase{"CourierRound", 5, 1, "NOLIGHT_Modem_R", "LIGHTOFF_Modem_R", 12,
-                                  12},
-                      UnknownCase{"IconFlat", -2, 0, "NOLIGHT_F", "LIGHTOFF_F", 12, 12}),
+    ::testing::Values(
+        UnknownCase{"LargeRound", 1, 1, "NOLIGHT_LARGE_R", "LIGHTOFF_LARGE_R", 20, 20},
+        UnknownCase{"LargeFlat", 2, 0, "NOLIGHT_LARGE_F", "LIGHTOFF_LARGE_F", 20, 20},
+        UnknownCase{"SmallRound", 3, 1, "NOLIGHT_R", "LIGHTOFF_R", 12, 12},
+        UnknownCase{"ModemFlat", 4, 0, "NOLIGHT_Modem_F", "LIGHTOFF_Modem_F", 12, 12},
+        UnknownCase{"CourierRound", 5, 1, "NOLIGHT_Modem_R", "LIGHTOFF_Modem_R", 12, 12},
+        UnknownCase{"IconFlat", -2, 0, "NOLIGHT_F", "LIGHTOFF_F", 12, 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

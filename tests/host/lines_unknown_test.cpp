@@ -24,7 +24,7 @@ class LinesUnknownTest : public test::HostFixture {
 
 TEST_F(LinesUnknownTest, TheConditionFollowsWhatTheDeviceCanTell) {
     EXPECT_EQ(driver().GetPortCondition(kCom1), PortCondition::Ok);  // not asked yet
-    EXPECT_EQ(hardware().inp(kMsr) & 0xF0, 0);  // no line reads as on
+    EXPECT_EQ(hardware().inp(kMsr) & 0xF0, 0);                       // no line reads as on
     EXPECT_EQ(driver().GetPortCondition(kCom1), PortCondition::LinesUnknown);
     hardware().inp(kMsr);
     hardware().inp(kMsr);

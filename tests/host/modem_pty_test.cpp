@@ -153,10 +153,12 @@ TEST(ModemCommands, CarriesOutGoodLinesAndNamesWhatIsWrongWithBadOnes) {
         {"ring 1001", "ring takes a count from 1 to 1000, not \"1001\""},
         {"send \\q", "bad escape in \"\\q\" (\\r \\n \\t \\\\ \\xNN)"},
         {"connect", "connect needs the message, for example CONNECT 9600"},
-        {"hangup now", "the modem knows no command \"hangup now\" (ring [COUNT], hangup, "
-                       "send TEXT, connect MESSAGE)"},
-        {"dial\x1b[2J", "the modem knows no command \"dial\\x1B[2J\" (ring [COUNT], hangup, "
-                        "send TEXT, connect MESSAGE)"},
+        {"hangup now",
+         "the modem knows no command \"hangup now\" (ring [COUNT], hangup, "
+         "send TEXT, connect MESSAGE)"},
+        {"dial\x1b[2J",
+         "the modem knows no command \"dial\\x1B[2J\" (ring [COUNT], hangup, "
+         "send TEXT, connect MESSAGE)"},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -212,7 +214,8 @@ TEST(ModemFifo, TakesWholeLinesAndGoesWithTheModem) {
 TEST(ModemFifo, FifosOfLineglowsThatWereKilledAreRemoved) {
     test::TempDir dir;
     test::ChildProcess living = test::ChildProcess::living();
-    const std::string dead = dir.file("lineglow-modem-" + std::to_string(test::ChildProcess::ended()));
+    const std::string dead =
+        dir.file("lineglow-modem-" + std::to_string(test::ChildProcess::ended()));
     const std::string alive = dir.file("lineglow-modem-" + std::to_string(living.pid()));
     ASSERT_EQ(mkfifo(dead.c_str(), 0600), 0);
     ASSERT_EQ(mkfifo(alive.c_str(), 0600), 0);

@@ -146,9 +146,9 @@ TEST_F(SpyReplayTest, OnlyInstalledInterceptionsSeeTheTraffic) {
     pollFor(0);
     EXPECT_EQ(shared.spy.receivedCount, 5);
     EXPECT_EQ(spy->readRecord().useCount, 0);
-    EXPECT_EQ(code.ReadByte(api->readCommEntry().selector, api->readCommEntry().offset) ==
-                  kFarJumpOpcode,
-              false);
+    EXPECT_EQ(
+        code.ReadByte(api->readCommEntry().selector, api->readCommEntry().offset) == kFarJumpOpcode,
+        false);
 }
 
 TEST_F(SpyReplayTest, KernelCountsAddTheUnspiedProgramsOnceEach) {

@@ -64,8 +64,8 @@ struct Taken {
 std::vector<Taken> drain(SpyRingFile& file, std::uint64_t nowMs) {
     std::vector<Taken> taken;
     file.drain(nowMs, [&](const SpyRingFile::Transfer& t) {
-        taken.push_back({t.kind, t.pid, std::string(reinterpret_cast<const char*>(t.bytes),
-                                                     t.length)});
+        taken.push_back(
+            {t.kind, t.pid, std::string(reinterpret_cast<const char*>(t.bytes), t.length)});
     });
     return taken;
 }

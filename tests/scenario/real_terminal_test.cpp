@@ -42,8 +42,8 @@ class Terminal {
     explicit Terminal(const std::string& command) {
         static std::atomic<int> counter{0};
         socket_ = "lineglow-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        RunCommand({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "t",
-                    "-x", "80", "-y", "24", command});
+        RunCommand({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "t", "-x",
+                    "80", "-y", "24", command});
     }
     ~Terminal() { RunCommand({"tmux", "-L", socket_, "kill-server"}); }
 
@@ -125,8 +125,8 @@ class RealTerminalTest : public ::testing::Test {
         chmod(dir.file("rt").c_str(), 0700);
         std::filesystem::create_directories(dir.file("shots"));
         std::string none = dir.file("no-such-device");
-        dir.write("win/SYSTEM.INI", "[Devices]\nCOM2=" + none + "\nCOM3=" + none + "\nCOM4=" +
-                                        none + "\nLPT1=" + none + "\nLPT2=" + none +
+        dir.write("win/SYSTEM.INI", "[Devices]\nCOM2=" + none + "\nCOM3=" + none +
+                                        "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
                                         "\nLPT3=" + none + "\n");
         dir.write("win/LINEGLOW.INI",
                   "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
@@ -136,15 +136,14 @@ class RealTerminalTest : public ::testing::Test {
                   "Status in Display=0\n");
         std::string scenario;
         for (int t = 500; t < 60000; t += 100) {
-            scenario += "at " + std::to_string(t) + " snapshot shots/" + std::to_string(t) +
-                        ".png\n";
+            scenario +=
+                "at " + std::to_string(t) + " snapshot shots/" + std::to_string(t) + ".png\n";
         }
         dir.write("run.scn", scenario);
         lineglow = std::make_unique<BackgroundProgram>(
             LINEGLOW_BINARY,
-            std::vector<std::string>{"--modem-pty", "--scenario", dir.file("run.scn"),
-                                     "--windir", dir.file("win"), "--progdir",
-                                     dir.file("prog")},
+            std::vector<std::string>{"--modem-pty", "--scenario", dir.file("run.scn"), "--windir",
+                                     dir.file("win"), "--progdir", dir.file("prog")},
             std::vector<std::string>{"QT_QPA_PLATFORM=offscreen",
                                      "XDG_RUNTIME_DIR=" + dir.file("rt")});
         auto pts = lineglow->waitForWordAfter("answers on ", 15s);
@@ -223,7 +222,7 @@ std::pair<int, int> bytesOf(const std::string& line) {
     return {std::stoi(m[1]), std::stoi(m[2])};
 }
 
-constexpr int kTyped = 11;  // "hello modem"
+constexpr int kTyped = 11;           // "hello modem"
 constexpr int kFromFarEnd = 40 + 7;  // 40 dots and "\r\nbye\r\n"
 // What else may fall inside the call, depending on when the tick sees the carrier come and
 // go: the connect message and "NO CARRIER".

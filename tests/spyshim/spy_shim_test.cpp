@@ -262,13 +262,13 @@ TEST_P(SpyShimTest, TheProgramRunsAsItWouldWithoutTheLibrary) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lineglows, SpyShimTest,
-    ::testing::Values(ShimCase{"NoLineglow", Lineglow::None, 0, 0},
-                      ShimCase{"LineglowReading", Lineglow::Reading, 1, 1},
-                      ShimCase{"RingFull", Lineglow::FullRing, 1, 1},
-                      ShimCase{"LineglowStopsHalfway", Lineglow::StopsHalfway, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lineglows, SpyShimTest,
+                         ::testing::Values(ShimCase{"NoLineglow", Lineglow::None, 0, 0},
+                                           ShimCase{"LineglowReading", Lineglow::Reading, 1, 1},
+                                           ShimCase{"RingFull", Lineglow::FullRing, 1, 1},
+                                           ShimCase{"LineglowStopsHalfway", Lineglow::StopsHalfway,
+                                                    1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What lineglow-spy says, and what it leaves to the program.
 struct LauncherResult {

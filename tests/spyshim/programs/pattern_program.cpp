@@ -49,9 +49,10 @@ bool sendAll(int fd, const unsigned char* bytes, std::size_t n, bool scattered) 
     while (n > 0) {
         ssize_t done;
         if (scattered && n >= 3) {
-            struct iovec parts[3] = {{const_cast<unsigned char*>(bytes), 1},
-                                     {const_cast<unsigned char*>(bytes + 1), n / 2},
-                                     {const_cast<unsigned char*>(bytes + 1 + n / 2), n - 1 - n / 2}};
+            struct iovec parts[3] = {
+                {const_cast<unsigned char*>(bytes), 1},
+                {const_cast<unsigned char*>(bytes + 1), n / 2},
+                {const_cast<unsigned char*>(bytes + 1 + n / 2), n - 1 - n / 2}};
             done = writev(fd, parts, 3);
         } else {
             done = write(fd, bytes, n);
