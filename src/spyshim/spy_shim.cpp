@@ -194,8 +194,9 @@ void retire(RingSlot& slot, void* ring) {
         munmap(ring, kFileSize);
         return;
     }
+    // An older ring let go before may still be in use as well; then it stays mapped.
     void* previous = slot.retired.exchange(ring);
-    if (previous) munmap(previous, kFileSize);  // only one can be in use: the newer one
+    if (previous && slot.users.load() == 0) munmap(previous, kFileSize);
 }
 
 struct Piece {
