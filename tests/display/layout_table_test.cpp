@@ -131,7 +131,7 @@ TEST(LayoutTable, TitleGridMovesDownOnePixelWithA3DStrip) {
 
 TEST(HighSpeedLamp, FollowsTheRateTheUartRunsAt) {
     struct Case {
-        std::uint16_t baudRate;
+        std::uint32_t baudRate;
         bool lit;
     };
     for (const Case& c :
@@ -139,7 +139,8 @@ TEST(HighSpeedLamp, FollowsTheRateTheUartRunsAt) {
           Case{CBR_256000, true}, Case{0xFF00, false}, Case{0, false}, Case{9600, false},
           Case{12000, true}, Case{14400, true}, Case{56000, true}, Case{1, false},
           // Divisor 11: the UART runs at 10473.
-          Case{9601, true}}) {
+          Case{9601, true}, Case{115200, true}, Case{230400, true}, Case{921600, true},
+          Case{3000000, true}, Case{0x1FF16, true}}) {
         EXPECT_EQ(HighSpeedLit(c.baudRate), c.lit) << std::hex << c.baudRate;
     }
 }
