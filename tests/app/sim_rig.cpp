@@ -68,8 +68,10 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
                       profile, windows, text,               machine.sound(), machine.shell(),
                       std::move(args)};
     ScenarioProgramControl control(windows, responder,
-                                   [this](const Image& image, const std::string& path) {
+                                   [&](const Image& image, const std::string& path) {
                                        snapshots[path] = image;
+                                       snapshotWindowRects[path] =
+                                           windows.GetWindowRect(windows.mainWindow());
                                        return true;
                                    });
     ScenarioRunner runner(*parsed.scenario, scheduler, &machine, control);

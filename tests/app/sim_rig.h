@@ -41,6 +41,7 @@ public:
     TempDir progdir;
     Transcript transcript;
     std::map<std::string, Image> snapshots;  // by the full path the scenario gave
+    std::map<std::string, Rect> snapshotWindowRects;  // the main window's rectangle then
 
     // The first five code bytes of ReadComm and WriteComm before the program started and after
     // it ended.

@@ -32,8 +32,13 @@ TEST_F(Paint, JustLoadedNoTitleBarHidesTheCaptionBeforeTheWindowIsSized) {
     EXPECT_EQ(rig.settings().NoTitleBar, 1);
     EXPECT_EQ(rig.mainWindow().style & WS_DLGFRAME, 0u);
     EXPECT_EQ(WindowRect(), (Rect{200, 219, 300, 288}));
-    rig.Paint();  // a caption already hidden stays hidden
+    // The panel stayed where a captioned window would have it: the tracked position is that
+    // of the window with caption, and later paints leave the window where it is.
+    EXPECT_EQ(rig.state().windowTop, 200);
+    for (int paint = 0; paint < 3; ++paint) rig.Paint();
     EXPECT_EQ(rig.mainWindow().style & WS_DLGFRAME, 0u);
+    EXPECT_EQ(WindowRect(), (Rect{200, 219, 300, 288}));
+    EXPECT_EQ(rig.state().windowTop, 200);
 }
 
 TEST_F(Paint, TextLinesMakeLayouts3To5Taller) {

@@ -270,6 +270,23 @@ TEST_F(WindowSystemTest, MovesThatKeepTheClientOriginSendNoMove) {
     EXPECT_EQ(ws.GetWindowRect(w), (Rect{300, 200, 430, 271}));
 }
 
+TEST_F(WindowSystemTest, ZOrderOnlySetWindowPosSendsNoMove) {
+    HWND w = makeWindow();
+    ws.SetWindowPos(w, 0, 100, 50, 130, 90, SWP_NOZORDER);
+    proc.received.clear();
+    // The caption goes, then only the z-order changes: the window has not moved, and its
+    // client origin is reported only when the window is next moved or sized.
+    ws.SetWindowLong(w, GWL_STYLE, ws.GetWindowLong(w, GWL_STYLE) & ~WS_DLGFRAME);
+    ws.SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    EXPECT_TRUE(proc.of(WM_MOVE).empty());
+    EXPECT_TRUE(ws.window(w)->topmost);
+    ws.SetWindowPos(w, 0, 100, 50 + 19, 130, 71, SWP_NOZORDER);
+    EXPECT_TRUE(proc.of(WM_MOVE).empty());
+    ws.SetWindowPos(w, 0, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_EQ(proc.of(WM_MOVE).size(), 1u);
+    EXPECT_EQ(UnpackPoint(proc.of(WM_MOVE)[0].lParam), (Point{101, 81}));
+}
+
 struct HitCase {
     std::uint32_t style;
     Point at;  // window coordinates of a 120 x 80 window
