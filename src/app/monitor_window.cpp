@@ -195,6 +195,9 @@ void MonitorWindow::EnableNotification() {
 bool MonitorWindow::SetupWindow() {
     MonitorState& st = shared_.state;
     PortSettings& ps = shared_.settings;
+    // Read before any early exit: the close handler writes it back, and the user's choice
+    // must survive a start that ends at once.
+    st.showLogoAtStartup = ReadShowLogo(p_.profile, iniPath_);
     std::uint32_t version = p_.system.GetVersion();
     int major = version & 0xFF;
     int minor = (version >> 8) & 0xFF;
@@ -256,7 +259,6 @@ bool MonitorWindow::SetupWindow() {
 
 void MonitorWindow::StartSplashAndSound() {
     MonitorState& st = shared_.state;
-    st.showLogoAtStartup = ReadShowLogo(p_.profile, iniPath_);
     st.splash = 0;
     if (st.showLogoAtStartup != 1) return;
     display_.ShowSplash(window_);
