@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "app/command_line.h"
 #include "app/port_probe.h"
@@ -35,9 +36,9 @@ MonitorWindow::MonitorWindow(Platform& platform)
     iniPath_ = SettingsFilePath(p_.system.GetWindowsDirectory());
     st.PortNumber = ReadDefaultPort(p_.profile, iniPath_);
 
-    CommandLine commandLine = ParseCommandLine(p_.args);
-    st.CommandLinePort = commandLine.CommandLinePort;
-    st.autoPortCheck = commandLine.autoPortCheck;
+    commandLine_ = ParseCommandLine(p_.args);
+    st.CommandLinePort = commandLine_.CommandLinePort;
+    st.autoPortCheck = commandLine_.autoPortCheck;
     if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
 
     LoadSettings();
@@ -221,6 +222,10 @@ bool MonitorWindow::SetupWindow() {
         ChoosePortWithoutCheck();
     } else if (!ChoosePortWithCheck()) {
         return false;
+    }
+    // Told once the port is chosen, so that the user learns which one is watched instead.
+    if (std::string note = IgnoredParametersNote(commandLine_, st.PortNumber); !note.empty()) {
+        std::cerr << note << "\n";
     }
     BuildPortMenu();
 
