@@ -204,6 +204,8 @@ TEST(SpyFont, LogicalFontFromTheSettingsReplacingThePreviousOne) {
     EXPECT_EQ(font.quality, 2);
     EXPECT_EQ(font.pitchAndFamily, 0x22);
     EXPECT_EQ(font.faceName, std::string(31, 'F'));
+    // The glyphs keep to the rows that the last text line shows.
+    EXPECT_EQ(font.inkRows, 14 - 3);
 }
 
 TEST(Splash, CentredBorderedPopupDrawnOnce) {
