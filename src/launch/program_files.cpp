@@ -19,8 +19,8 @@ std::string FindDataDirectory(const std::string& executablePath) {
     fs::path exe = fs::weakly_canonical(executablePath, ec);
     std::vector<fs::path> candidates;
     if (!exe.empty()) {
-        candidates.push_back(exe.parent_path() / "share");                        // build tree
-        candidates.push_back(exe.parent_path().parent_path() / "share" / "lineglow");  // prefix
+        candidates.push_back(exe.parent_path() / "share");  // build tree
+        candidates.push_back((exe.parent_path() / LINEGLOW_DATA_FROM_BIN).lexically_normal());
     }
     candidates.push_back(LINEGLOW_DATA_DIR);
     candidates.push_back(LINEGLOW_BUILD_DATA_DIR);
