@@ -53,7 +53,8 @@ done
 # build tree's or the compiled-in prefix's.
 printf 'RIFF-marker-of-the-installed-copy' >"$share/lineglow/lineglow.wav"
 printf 'at 100 end\n' >"$work/end.scn"
-QT_QPA_PLATFORM=offscreen "$prefix/bin/lineglow" --scenario "$work/end.scn" --sim-speed max \
+# Started by name through PATH, as a desktop menu starts it.
+PATH=$prefix/bin:$PATH QT_QPA_PLATFORM=offscreen lineglow --scenario "$work/end.scn" --sim-speed max \
   --windir "$work/win" --progdir "$work/prog" >"$work/run.log" 2>&1 ||
   { cat "$work/run.log" >&2; fail "the installed program did not run"; }
 cmp -s "$share/lineglow/lineglow.wav" "$work/prog/lineglow.wav" ||
