@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     // Qt takes its own options (-platform, -display ...) out of argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lineglow");
+    QGuiApplication::setDesktopFileName("org.lineglow.Lineglow");  // data/*.desktop
     QApplication::setQuitOnLastWindowClosed(false);
 
     std::vector<std::string> args(argv + 1, argv + argc);
