@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "launch/device_argument.h"
 #include "launch/launch.h"
 #include "launch/qt_arguments.h"
 #include "platform/core/platform_options.h"
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
         std::cout << "lineglow " << LINEGLOW_VERSION << "\n";
         return 0;
     }
+    if (options.machine == lg::PlatformOptions::Machine::Sim) {
+        if (std::string error = lg::DeviceOnTheEmulatedPc(options.programArgs); !error.empty()) {
+            std::cerr << "lineglow: " << error << "\n";
+            return 2;
+        }
+    }
     lg::RunScenario scenario = lg::LoadRunScenario(options);
     if (!scenario.error.empty()) {
         std::cerr << scenario.error << "\n";
@@ -67,6 +74,7 @@ int main(int argc, char** argv) {
     // Qt takes its own options (-platform, -display ...) out of argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lineglow");
+    QGuiApplication::setDesktopFileName("org.lineglow.Lineglow");  // data/*.desktop
     QApplication::setQuitOnLastWindowClosed(false);
     options.programArgs = lg::ParsePlatformOptions(std::vector<std::string>(argv + 1, argv + argc))
                               .programArgs;
