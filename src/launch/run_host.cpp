@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/lineglow_main.h"
+#include "launch/device_argument.h"
 #include "launch/host_modem.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
@@ -40,35 +41,37 @@ std::string SpyRingDirectory() {
 }
 }  // namespace
 
-int RunOnHost(PlatformOptions options, const std::string& executablePath) {
-    std::optional<Scenario> scenario;
-    if (!options.scenarioFile.empty()) {
-        ScenarioParseResult parsed = LoadScenario(options.scenarioFile);
-        if (!parsed.ok()) {
-            std::cerr << parsed.error << "\n";
-            return 2;
-        }
-        if (auto error = CheckScenarioForHost(*parsed.scenario)) {
-            std::cerr << *error << "\n";
-            return 2;
-        }
-        scenario = std::move(parsed.scenario);
-    }
+int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
+              const std::string& executablePath) {
     if (!ResolveDirectories(options)) return 1;
+    IniProfile profile(options.windir);
+    const std::string systemIni = options.windir + "/SYSTEM.INI";
+    host::HostPortOptions portOptions;
+    for (const std::string& parameter : options.programArgs) {
+        if (options.modemPty && NamesADevice(parameter)) {
+            std::cerr << "lineglow: --modem-pty brings its own device; give a port number "
+                      << "(1-4), not " << parameter << "\n";
+            return 2;
+        }
+    }
+    DeviceArgument named = TakeDeviceArgument(options.programArgs, host::DeviceMap(profile, systemIni));
+    if (!named.ok) {
+        std::cerr << "lineglow: " << named.error << "\n";
+        return 2;
+    }
+    if (named.device) portOptions.devices.push_back(*named.device);
     InstallProgramFiles(FindDataDirectory(executablePath), options.progdir);
 
     Transcript transcript;
     transcript.setEnabled(scenario.has_value());
-    IniProfile profile(options.windir);
     RealScheduler scheduler;
     std::unique_ptr<HostModem> modem;
-    host::HostPortOptions portOptions;
     if (options.modemPty) {
         modem = HostModem::Start(scheduler, options.programArgs);
         if (!modem) return 1;
         modem->configure(portOptions);
     }
-    HostCommDriver driver(profile, options.windir + "/SYSTEM.INI", std::move(portOptions));
+    HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
     HostSystem system(profile, options.windir, options.progdir);
     HostClock clock;

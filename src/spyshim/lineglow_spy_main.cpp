@@ -33,11 +33,12 @@ std::string directoryOfThisProgram() {
     return self.substr(0, self.rfind('/'));
 }
 
-// The library beside this program (the build tree) or in ../lib/lineglow (an installation).
+// The library beside this program (the build tree) or where it is installed, relative to this
+// program's folder.
 std::string findLibrary() {
     std::string dir = directoryOfThisProgram();
     for (const std::string& candidate :
-         {dir + "/" + kLibraryName, dir + "/../lib/lineglow/" + kLibraryName}) {
+         {dir + "/" + kLibraryName, dir + "/" + LINEGLOW_SPY_FROM_BIN + "/" + kLibraryName}) {
         if (access(candidate.c_str(), R_OK) == 0) {
             char resolved[PATH_MAX];
             if (realpath(candidate.c_str(), resolved)) return resolved;
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     std::string library = findLibrary();
     if (library.empty()) {
         say(std::string("cannot find ") + kLibraryName + " beside " + directoryOfThisProgram() +
-            "/lineglow-spy or in its ../lib/lineglow; reinstall Lineglow");
+            "/lineglow-spy or in " + directoryOfThisProgram() + "/" + LINEGLOW_SPY_FROM_BIN +
+            "; reinstall Lineglow");
         return 127;
     }
     // LD_PRELOAD splits its list at blanks and colons.

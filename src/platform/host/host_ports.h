@@ -25,7 +25,8 @@ struct HostPortOptions {
     std::string lockDirectory = "/var/lock";
     MonotonicMs nowMs;  // empty: CLOCK_MONOTONIC
     Notes::Sink notes;  // empty: standard error
-    // Ports put on other devices than SYSTEM.INI names (the modem on a pty).
+    // Ports that watch another device than SYSTEM.INI names, for this run (a device named on
+    // the command line, the modem on a pty).
     std::vector<std::pair<PortId, std::string>> devices;
 };
 
