@@ -293,15 +293,35 @@ INSTANTIATE_TEST_SUITE_P(Programs, OtherTerminalTest, ::testing::Values(kTio, kM
 namespace lg {
 namespace {
 
+// A runtime folder as a session has one: the user's alone.
+std::string privateFolder(const test::TempDir& dir) {
+    std::filesystem::create_directories(dir.file("rt"));
+    chmod(dir.file("rt").c_str(), 0700);
+    return dir.file("rt");
+}
+
 TEST(ModemPtyCommand, RefusesAParallelPort) {
     test::TempDir dir;
     test::BackgroundProgram lineglow(
         LINEGLOW_BINARY,
         {"--modem-pty", "--windir", dir.file("win"), "--progdir", dir.file("prog"), "129"},
-        {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + dir.path()});
+        {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + privateFolder(dir)});
     auto said = lineglow.waitForWordAfter("--modem-pty puts a ", std::chrono::seconds(15));
     EXPECT_EQ(said, "serial") << lineglow.err();
     EXPECT_EQ(lineglow.waitForExit(std::chrono::seconds(15)), 1);
+}
+
+TEST(ModemPtyCommand, RefusesADeviceOfItsOwn) {
+    test::TempDir dir;
+    const std::string device = dir.file("ttyUSB9");
+    test::BackgroundProgram lineglow(
+        LINEGLOW_BINARY,
+        {"--modem-pty", "--windir", dir.file("win"), "--progdir", dir.file("prog"), device},
+        {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + privateFolder(dir)});
+    EXPECT_EQ(lineglow.waitForExit(std::chrono::seconds(15)), 2);
+    EXPECT_EQ(lineglow.err(), "lineglow: --modem-pty brings its own device; give a port number "
+                              "(1-4), not " +
+                                  device + "\n");
 }
 
 }  // namespace
