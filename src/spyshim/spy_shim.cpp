@@ -96,6 +96,13 @@ void note(int fd) {
     if (fd >= 0 && fd < kTrackedDescriptors) gDescriptors[fd].store(classify(fd));
 }
 
+// Whether a transfer on fd may have to be handed on: not for descriptors known to be no device.
+// The common case of files, pipes and sockets costs this one load.
+bool mayBeDevice(int fd, ssize_t n) {
+    return n > 0 && fd >= 0 && fd < kTrackedDescriptors &&
+           gDescriptors[fd].load(std::memory_order_relaxed) != kNotDevice;
+}
+
 // The device number behind fd, or 0 when it is none (or too high a descriptor to follow).
 std::uint64_t deviceOf(int fd) {
     if (fd < 0 || fd >= kTrackedDescriptors) return 0;
@@ -350,36 +357,46 @@ LG_EXPORT int __openat64_2(int dir, const char* path, int flags) {
 
 LG_EXPORT ssize_t read(int fd, void* buffer, size_t size) {
     ssize_t n = real(gRead, "read")(fd, buffer, size);
-    KeepErrno keep;
-    recordBuffer(fd, kRead, buffer, n);
+    if (mayBeDevice(fd, n)) {
+        KeepErrno keep;
+        recordBuffer(fd, kRead, buffer, n);
+    }
     return n;
 }
 
 LG_EXPORT ssize_t __read_chk(int fd, void* buffer, size_t size, size_t room) {
     ssize_t n = real(gReadChk, "__read_chk")(fd, buffer, size, room);
-    KeepErrno keep;
-    recordBuffer(fd, kRead, buffer, n);
+    if (mayBeDevice(fd, n)) {
+        KeepErrno keep;
+        recordBuffer(fd, kRead, buffer, n);
+    }
     return n;
 }
 
 LG_EXPORT ssize_t write(int fd, const void* buffer, size_t size) {
     ssize_t n = real(gWrite, "write")(fd, buffer, size);
-    KeepErrno keep;
-    recordBuffer(fd, kWrite, buffer, n);
+    if (mayBeDevice(fd, n)) {
+        KeepErrno keep;
+        recordBuffer(fd, kWrite, buffer, n);
+    }
     return n;
 }
 
 LG_EXPORT ssize_t readv(int fd, const struct iovec* iov, int count) {
     ssize_t n = real(gReadv, "readv")(fd, iov, count);
-    KeepErrno keep;
-    recordVector(fd, kRead, iov, count, n);
+    if (mayBeDevice(fd, n)) {
+        KeepErrno keep;
+        recordVector(fd, kRead, iov, count, n);
+    }
     return n;
 }
 
 LG_EXPORT ssize_t writev(int fd, const struct iovec* iov, int count) {
     ssize_t n = real(gWritev, "writev")(fd, iov, count);
-    KeepErrno keep;
-    recordVector(fd, kWrite, iov, count, n);
+    if (mayBeDevice(fd, n)) {
+        KeepErrno keep;
+        recordVector(fd, kWrite, iov, count, n);
+    }
     return n;
 }
 
