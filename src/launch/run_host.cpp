@@ -22,6 +22,7 @@
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
 #include "platform/qt/qt_event_pumps.h"
+#include "platform/qt/qt_help_window.h"
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
@@ -49,7 +50,8 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
         scenario = std::move(parsed.scenario);
     }
     if (!ResolveDirectories(options)) return 1;
-    InstallProgramFiles(FindDataDirectory(executablePath), options.progdir);
+    const std::string dataDirectory = FindDataDirectory(executablePath);
+    InstallProgramFiles(dataDirectory, options.progdir);
 
     Transcript transcript;
     transcript.setEnabled(scenario.has_value());
@@ -60,7 +62,8 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     HostSystem system(profile, options.windir, options.progdir);
     HostClock clock;
     AlsaSound sound;
-    HostShell shell;
+    QtHelpWindow help(dataDirectory + "/help");
+    HostShell shell(std::nullopt, &help, &transcript);
     CodeSpace code;
     CommApi comm(driver, code);
 
