@@ -80,6 +80,7 @@ private:
     std::string iniPath_;
     HWND window_ = 0;
     bool closed_ = false;
+    bool setupOpen_ = false;
     LampDisplay display_;
     CommSpy spy_;
     CallLog log_;

@@ -70,6 +70,15 @@ TEST(SetupDialogsRun, TheMonitorGoesOnWhileADialogIsOpenAndItsChangesAreSaved) {
     EXPECT_NE(rig.ini().find("CD Auto Exit=1\n"), std::string::npos);
 }
 
+TEST(SetupDialogsRun, ASecondSetupCommandWhileItIsOpenOpensNoSecondDialog) {
+    SimRig rig;
+    rig.writeIni(kIni);
+    rig.run("at 1000 menu 301\nat 1100 menu 301\nat 1200 ok\nat 1300 ok\nat 2000 end\n");
+    EXPECT_EQ(rig.linesStartingWith("Dialog"),
+              (std::vector<std::string>{"Dialog: Lineglow - Setup & About",
+                                        "Dialog closed: Lineglow - Setup & About"}));
+}
+
 TEST(SetupDialogsRun, EndingTheRunWithDialogsOpenClosesThemInOrder) {
     SimRig rig;
     rig.writeIni(kIni);
