@@ -90,6 +90,7 @@ class QtDialogHostTest : public ::testing::Test {
         };
         scheduler.after(30, [next] { (*next)(0); });
         dialogs.DialogBoxIndirect(t, main, proc);
+        *next = nullptr;  // it holds itself
     }
 
     static void Key(QWidget* target, int key, const QString& text = QString()) {
