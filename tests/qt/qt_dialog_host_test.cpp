@@ -35,9 +35,11 @@ class RecordingDialog : public DialogProc {
   public:
     explicit RecordingDialog(Dialogs& dialogs) : dialogs_(dialogs) {}
     std::vector<Note> commands;
+    std::vector<Note> scrolls;
     std::function<void(HWND)> onInit;
     bool DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_INITDIALOG && onInit) onInit(dialog);
+        if (message == WM_VSCROLL) scrolls.push_back({LowWord(lParam), wParam});
         if (message != WM_COMMAND) return message == WM_INITDIALOG;
         commands.push_back({wParam, HighWord(lParam)});
         if (wParam == IDCANCEL) dialogs_.EndDialog(dialog, IDCANCEL);
@@ -119,6 +121,7 @@ DialogTemplate Small() {
         {11, ControlKind::Check, "&Fast", 6, 24, 60, 10, kTabStop | kThreeState},
         {12, ControlKind::Radio, "&Round", 6, 38, 60, 10, kTabStop},
         {13, ControlKind::List, "", 80, 6, 70, 40, kTabStop},
+        {14, ControlKind::Spinner, "", 70, 6, 9, 12, 0},
         {IDOK, ControlKind::Button, "O&K", 100, 60, 50, 14, kTabStop | kDefaultButton},
     };
     return t;
@@ -180,6 +183,19 @@ TEST_F(QtDialogHostTest, TypingListsEnterAndEscReachTheProgram) {
     EXPECT_TRUE(has({13, LBN_SELCHANGE}));
     EXPECT_TRUE(has({IDOK, BN_CLICKED})) << "Enter in the list is the default button";
     EXPECT_TRUE(has({IDCANCEL, BN_CLICKED}));
+}
+
+TEST_F(QtDialogHostTest, TheSpinnersArrowsSendLineCodesAndTheEndOfTheScroll) {
+    RecordingDialog proc(dialogs);
+    run(Small(), proc, {[&](QtDialogWidget& w) {
+            const auto arrows = w.controlWidget(14)->findChildren<QAbstractButton*>();
+            ASSERT_EQ(arrows.size(), 2);
+            EXPECT_EQ(w.controlWidget(14)->focusPolicy(), Qt::NoFocus);
+            arrows[0]->click();
+            arrows[1]->click();
+        }});
+    EXPECT_EQ(proc.scrolls, (std::vector<Note>{{14, SB_LINEUP}, {14, SB_ENDSCROLL},
+                                              {14, SB_LINEDOWN}, {14, SB_ENDSCROLL}}));
 }
 
 TEST_F(QtDialogHostTest, F1GoesToTheMessageFiltersOnce) {
