@@ -9,12 +9,14 @@
 #include "platform/qt/qt_image.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/core/profile_ini.h"
+#include "platform/core/emulated_desktop.h"
 #include "platform/core/virtual_time_pump.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
 #include "platform/sim/demo_scenario.h"
+#include "platform/sim/desktop_actions.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
 #include "platform/sim/sim_machine.h"
@@ -101,6 +103,10 @@ int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) 
                       options.programArgs};
     ScenarioProgramControl control(windows, responder, SavePng);
     ScenarioRunner runner(scenario, scheduler, &machine, control);
+    // Scenario runs see the other programs' windows that the scenario opens.
+    EmulatedDesktop desktop(windows);
+    DesktopActions desktopActions(desktop, SavePng);
+    runner.setDesktop(&desktopActions);
     runner.setLoop(options.demo);
     runner.start();
     LineglowMain(platform);

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/transcript.h"
 #include "platform/core/window_system.h"
+#include "platform/image.h"
 #include "support/temp_dir.h"
 
 namespace lg::test {
@@ -41,6 +43,10 @@ public:
     std::array<std::uint8_t, 5> readEntryBefore{}, readEntryAfter{};
     std::array<std::uint8_t, 5> writeEntryBefore{}, writeEntryAfter{};
     bool mainWindowLeft = false;  // a main window still existed after the run
+    // What "window NAME snapshot FILE" showed, by the file's name.
+    std::map<std::string, Image> windowSnapshots;
+    // The windows "term", "editor" and "dialog" as they looked after the program ended.
+    std::map<std::string, Image> windowsAtEnd;
 };
 
 }  // namespace lg::test
