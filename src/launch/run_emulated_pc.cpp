@@ -15,6 +15,7 @@
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
+#include "platform/qt/screen_desktop.h"
 #include "platform/sim/demo_scenario.h"
 #include "platform/sim/desktop_actions.h"
 #include "platform/sim/scenario_parser.h"
@@ -103,10 +104,18 @@ int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) 
                       options.programArgs};
     ScenarioProgramControl control(windows, responder, SavePng);
     ScenarioRunner runner(scenario, scheduler, &machine, control);
-    // Scenario runs see the other programs' windows that the scenario opens.
-    EmulatedDesktop desktop(windows);
-    DesktopActions desktopActions(desktop, SavePng);
-    runner.setDesktop(&desktopActions);
+    // Scenario runs see the other programs' windows that the scenario opens; the demo, shown
+    // to a person, sees those of the screen.
+    std::optional<EmulatedDesktop> emulatedDesktop;
+    std::optional<ScreenDesktop> screenDesktop;
+    std::optional<DesktopActions> desktopActions;
+    if (options.demo) {
+        screenDesktop.emplace(windows);
+    } else {
+        emulatedDesktop.emplace(windows);
+        desktopActions.emplace(*emulatedDesktop, SavePng);
+        runner.setDesktop(&*desktopActions);
+    }
     runner.setLoop(options.demo);
     runner.start();
     LineglowMain(platform);
