@@ -10,6 +10,7 @@
 #include "platform/sim/scenario_control.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/emulated_desktop.h"
+#include "platform/host/alsa_sound.h"
 #include "platform/core/virtual_time_pump.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_event_pumps.h"
@@ -79,6 +80,12 @@ int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) 
     VirtualScheduler scheduler;
     SimMachine machine(scenario.machine, scheduler, profile, transcript, options.windir,
                        options.progdir);
+    // The demo, shown to a person, plays its sounds; scenario runs only print them.
+    std::optional<AlsaSound> speaker;
+    if (options.demo && !options.mute) {
+        speaker.emplace();
+        machine.sound().playThrough(&*speaker);
+    }
     CodeSpace code;
     CommApi comm(machine.comm(), code);
     machine.attachCommApi(comm);

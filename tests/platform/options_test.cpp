@@ -111,7 +111,7 @@ TEST(PlatformOptionsErrorTest, BadOrMissingValuesAndUnknownOptionsAreErrors) {
 TEST(PlatformOptionsUsageTest, ListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* option : {"--windir DIR", "--progdir DIR", "--machine host|sim",
-                               "--scenario FILE", "--sim-speed N|max", "--demo", "--direct-io",
+                               "--scenario FILE", "--sim-speed N|max", "--demo", "--mute", "--direct-io",
                                "--help", "-AUTOCHECK"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
