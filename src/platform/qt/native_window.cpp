@@ -14,6 +14,7 @@
 #include "platform/qt/caption_painter.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_presenter.h"
+#include "platform/qt/window_manager_move.h"
 
 namespace lg {
 
@@ -123,12 +124,13 @@ void NativeWindow::mouseMoveEvent(QMouseEvent* event) {
     if (dragArmed_ && (event->buttons() & Qt::LeftButton) &&
         (global - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
         dragArmed_ = false;
-        // The window first catches up with the pointer, so that the window manager's move
-        // keeps the point where the panel was grabbed under the pointer.
         dragOffset_ = pressPoint_ - pos();
-        move(global - dragOffset_);
+        // The window manager moves the window, from the point where it was grabbed.
         QWindow* native = windowHandle();
-        if (!native || !native->startSystemMove()) manualDrag_ = true;
+        if (!StartWindowManagerMove(*this, pressPoint_) &&
+            (!native || !native->startSystemMove())) {
+            manualDrag_ = true;
+        }
     }
     if (manualDrag_ && (event->buttons() & Qt::LeftButton)) move(global - dragOffset_);
 }

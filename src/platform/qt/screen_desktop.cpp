@@ -34,7 +34,7 @@ class UnavailableDesktop final : public ForeignDesktop {
 
 ScreenDesktop::ScreenDesktop(WindowSystem& windows) : windows_(windows) {
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+    if (platform == QLatin1String("offscreen")) return;
     if (platform == QLatin1String("xcb")) x11_ = X11Desktop::Connect();
     if (!x11_) {
         unavailable_ = std::make_unique<UnavailableDesktop>();
