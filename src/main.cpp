@@ -9,6 +9,7 @@
 
 #include "launch/launch.h"
 #include "platform/core/platform_options.h"
+#include "platform/qt/high_dpi.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(filterQtMessages);
-    // A whole device pixel ratio (2 or 3 on a HiDPI screen) keeps the lamp bitmaps sharp.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    lg::UseWholeDevicePixelRatios();
     // Qt takes its own options (-platform, -display ...) out of argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lineglow");
