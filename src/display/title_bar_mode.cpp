@@ -90,10 +90,9 @@ void LampDisplay::Impl::TitleBarMode() {
         Image stretched(stripWidth, height);
         StretchBlt(stretched, 0, 0, stripWidth, height, stripImage, 0, 0, stripWidth,
                    kTitleStripHeight);
-        w.DrawIntoCaption(target,
-                          Rect{anchors.x, anchors.frame, anchors.x + stripWidth,
-                               anchors.frame + height},
-                          stretched);
+        w.DrawIntoCaption(
+            target, Rect{anchors.x, anchors.frame, anchors.x + stripWidth, anchors.frame + height},
+            stretched);
     }
     if (connectTimeShown) DrawCaptionConnectTime(target, anchors);
     captionHolder = target;
@@ -120,9 +119,8 @@ void LampDisplay::Impl::DrawCaptionConnectTime(HWND target, const CaptionAnchors
     const Size extent = p.text.GetTextExtent(kCaptionFont, text);
     int x = 0;
     if (settings.TitleLogLeft == 1) {
-        x = anchors.stripShown && settings.TitleBarLeft == 1
-                ? anchors.left + anchors.stripWidth + 3
-                : anchors.left + 3;
+        x = anchors.stripShown && settings.TitleBarLeft == 1 ? anchors.left + anchors.stripWidth + 3
+                                                             : anchors.left + 3;
     } else {
         x = anchors.stripShown && settings.TitleBarLeft == 0
                 ? anchors.right

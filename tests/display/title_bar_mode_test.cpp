@@ -11,8 +11,8 @@
 namespace lg {
 namespace {
 
-constexpr std::uint32_t kNormalStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
-                                       WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr std::uint32_t kNormalStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr std::uint32_t kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr std::uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr std::uint32_t kNoMinimizeStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
@@ -35,7 +35,8 @@ struct TitleBarRig {
     test::FakeTextRenderer text;
     test::FakeSound sound;
     test::FakeShell shell;
-    Platform platform{comm, code, hardware, clock, system, profile, windows, text, sound, shell, {}};
+    Platform platform{comm,    code, hardware, clock, system, profile,
+                      windows, text, sound,    shell, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     HWND main = 0;

@@ -73,12 +73,16 @@ class Desktop : public ::testing::Test {
         session.dir().write("win/LINEGLOW.INI",
                             "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
                             "[LineglowMonitor on COM1]\nWindow Position X=" +
-                                std::to_string(kPanelAt.x) +
-                                "\nWindow Position Y=" + std::to_string(kPanelAt.y) + "\n" +
-                                comSettings);
-        std::vector<std::string> argv{LINEGLOW_BINARY, "--machine", "host",
-                                      "--windir",      session.dir().file("win"),
-                                      "--progdir",     session.dir().file("prog"), "1"};
+                                std::to_string(kPanelAt.x) + "\nWindow Position Y=" +
+                                std::to_string(kPanelAt.y) + "\n" + comSettings);
+        std::vector<std::string> argv{LINEGLOW_BINARY,
+                                      "--machine",
+                                      "host",
+                                      "--windir",
+                                      session.dir().file("win"),
+                                      "--progdir",
+                                      session.dir().file("prog"),
+                                      "1"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         lineglow = &session.start(argv, {"QT_QPA_PLATFORM=xcb", "LINEGLOW_SOUND_DEVICE=null"});
         xcb_window_t window = XCB_NONE;
@@ -95,8 +99,8 @@ class Desktop : public ::testing::Test {
     Image expectedStrip() {
         IniProfile profile(session.dir().file("win"));
         test::DisplayRig rig;
-        LoadPortSettings(profile, session.dir().file("win/LINEGLOW.INI"), 1, -99, false, 1024,
-                         768, rig.settings());
+        LoadPortSettings(profile, session.dir().file("win/LINEGLOW.INI"), 1, -99, false, 1024, 768,
+                         rig.settings());
         CreateWindowSpec spec;
         spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
                      WS_MAXIMIZEBOX | WS_VISIBLE;
@@ -217,7 +221,8 @@ TEST_F(Desktop, PanelStaysOnTopAndShowsItsLiveIconWhenMinimised) {
         i += 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     }
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
-    const Image painted = FromQImage(QImage(QString::fromStdString(session.dir().file("icon.png"))));
+    const Image painted =
+        FromQImage(QImage(QString::fromStdString(session.dir().file("icon.png"))));
     ASSERT_EQ(painted.width, 32);
     EXPECT_TRUE(icon32 == painted) << "the window's icon is the icon the program painted";
 }
@@ -225,20 +230,17 @@ TEST_F(Desktop, PanelStaysOnTopAndShowsItsLiveIconWhenMinimised) {
 TEST_F(Desktop, DragMovesThePanelWithThePointer) {
     const xcb_window_t panel = startLineglow("");
     ASSERT_NE(panel, XCB_NONE) << session.log("lineglow");
-    ASSERT_TRUE(session.waitFor([&] {
-        return session.clientRect(panel).left == kPanelAt.x;
-    }));
+    ASSERT_TRUE(session.waitFor([&] { return session.clientRect(panel).left == kPanelAt.x; }));
     const Rect before = session.clientRect(panel);
     const Point grab{before.left + 40, before.top + 30};  // on the lamps, not the caption
     session.xdotool({"mousemove", std::to_string(grab.x), std::to_string(grab.y)});
     session.xdotool({"mousedown", "1"});
     for (int step = 1; step <= 20; ++step) {
-        session.xdotool({"mousemove", std::to_string(grab.x + 5 * step),
-                         std::to_string(grab.y + 3 * step)});
+        session.xdotool(
+            {"mousemove", std::to_string(grab.x + 5 * step), std::to_string(grab.y + 3 * step)});
     }
     session.xdotool({"mouseup", "1"});
-    const Rect expected{before.left + 100, before.top + 60, before.right + 100,
-                        before.bottom + 60};
+    const Rect expected{before.left + 100, before.top + 60, before.right + 100, before.bottom + 60};
     EXPECT_TRUE(session.waitFor([&] { return session.clientRect(panel) == expected; }))
         << session.clientRect(panel).left << "," << session.clientRect(panel).top;
 
@@ -270,11 +272,10 @@ TEST(NoX11Display, TitleBarModeIsOffAndSaysSoOnce) {
               "Title=1\n");
     dir.write("run.scn", "at 1500 end\n");
     {
-        test::ChildProcess run({LINEGLOW_BINARY, "--machine", "host", "--scenario",
-                                dir.file("run.scn"), "--windir", dir.file("win"), "--progdir",
-                                dir.file("prog"), "1"},
-                               {"QT_QPA_PLATFORM=minimal", "LINEGLOW_SOUND_DEVICE=null"},
-                               dir.file("out"));
+        test::ChildProcess run(
+            {LINEGLOW_BINARY, "--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+             dir.file("win"), "--progdir", dir.file("prog"), "1"},
+            {"QT_QPA_PLATFORM=minimal", "LINEGLOW_SOUND_DEVICE=null"}, dir.file("out"));
         for (int i = 0; i < 200 && run.running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

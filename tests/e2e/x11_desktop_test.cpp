@@ -40,13 +40,15 @@ class X11DesktopTest : public ::testing::Test {
     // The active window's style once the desktop has seen the change.
     std::uint32_t activeStyle(std::uint32_t mask, std::uint32_t expected) {
         std::uint32_t style = 0;
-        session.waitFor([&] {
-            desktop->processEvents();
-            const HWND active = desktop->activeWindow();
-            const auto info = active ? desktop->window(active) : std::nullopt;
-            style = info ? info->style : 0;
-            return (style & mask) == expected;
-        }, 3000);
+        session.waitFor(
+            [&] {
+                desktop->processEvents();
+                const HWND active = desktop->activeWindow();
+                const auto info = active ? desktop->window(active) : std::nullopt;
+                style = info ? info->style : 0;
+                return (style & mask) == expected;
+            },
+            3000);
         return style & mask;
     }
 
@@ -78,10 +80,12 @@ TEST_F(X11DesktopTest, StyleOfAnXtermFromItsTypeStateAndActions) {
 
     // A window of this process is the program's own: the desktop does not answer for it.
     setProperty(term, "_NET_WM_PID", XCB_ATOM_CARDINAL, {static_cast<std::uint32_t>(getpid())});
-    EXPECT_TRUE(session.waitFor([&] {
-        desktop->processEvents();
-        return desktop->activeWindow() == 0;
-    }, 3000));
+    EXPECT_TRUE(session.waitFor(
+        [&] {
+            desktop->processEvents();
+            return desktop->activeWindow() == 0;
+        },
+        3000));
 }
 
 TEST_F(X11DesktopTest, TransientWindowLeadsToItsMainWindowAndMinimisedIsIconic) {
@@ -89,22 +93,26 @@ TEST_F(X11DesktopTest, TransientWindowLeadsToItsMainWindowAndMinimisedIsIconic) 
     const xcb_window_t dialog = xterm("x11 dialog", "30x5+200+200");
     setProperty(dialog, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, {term});
     HWND parent = 0;
-    EXPECT_TRUE(session.waitFor([&] {
-        desktop->processEvents();
-        const HWND active = desktop->activeWindow();
-        const auto info = active ? desktop->window(active) : std::nullopt;
-        parent = info ? info->parent : 0;
-        return parent != 0;
-    }, 3000));
+    EXPECT_TRUE(session.waitFor(
+        [&] {
+            desktop->processEvents();
+            const HWND active = desktop->activeWindow();
+            const auto info = active ? desktop->window(active) : std::nullopt;
+            parent = info ? info->parent : 0;
+            return parent != 0;
+        },
+        3000));
     ASSERT_NE(parent, 0u);
     EXPECT_EQ(desktop->window(parent)->rect, session.frameRect(term));
 
     session.xdotool({"windowminimize", "--sync", std::to_string(term)});
-    EXPECT_TRUE(session.waitFor([&] {
-        desktop->processEvents();
-        const auto info = desktop->window(parent);
-        return info && (info->style & WS_MINIMIZE);
-    }, 3000));
+    EXPECT_TRUE(session.waitFor(
+        [&] {
+            desktop->processEvents();
+            const auto info = desktop->window(parent);
+            return info && (info->style & WS_MINIMIZE);
+        },
+        3000));
 }
 
 }  // namespace

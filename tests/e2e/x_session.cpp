@@ -40,8 +40,8 @@ XSession::XSession() {
         return;
     }
     children_.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen",
-                                 "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+                                 "1024x768x24", "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{}, dir_.file("xvfb.log"), pipeFds[1]));
     close(pipeFds[1]);
     const std::string number = ReadDisplayNumber(pipeFds[0], kServerStartMs);
@@ -74,8 +74,8 @@ ChildProcess& XSession::start(const std::vector<std::string>& argv,
                               std::vector<std::string> environment) {
     environment.push_back("DISPLAY=" + display_);
     children_.push_back(std::make_unique<ChildProcess>(
-        argv, std::move(environment), dir_.file(argv.front().substr(argv.front().rfind('/') + 1) +
-                                                ".log")));
+        argv, std::move(environment),
+        dir_.file(argv.front().substr(argv.front().rfind('/') + 1) + ".log")));
     return *children_.back();
 }
 
@@ -143,11 +143,11 @@ xcb_window_t XSession::activeWindow() {
 }
 
 std::string XSession::nameOf(xcb_window_t window) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         1024),
-        nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                               nullptr);
     std::string name;
     if (reply) {
         name.assign(static_cast<const char*>(xcb_get_property_value(reply)),

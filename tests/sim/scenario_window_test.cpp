@@ -47,16 +47,20 @@ TEST(ScenarioWindows, Errors) {
         const char* error;
     };
     const Case cases[] = {
-        {"at 0 window term fly", "1: bad window action 'fly' (expected "
-                                 "open|activate|minimize|restore|move|size|close|snapshot)"},
-        {"at 0 window a.b open 0 0 1 1", "1: bad window name 'a.b' (letters, digits, - and _, at most 32)"},
+        {"at 0 window term fly",
+         "1: bad window action 'fly' (expected "
+         "open|activate|minimize|restore|move|size|close|snapshot)"},
+        {"at 0 window a.b open 0 0 1 1",
+         "1: bad window name 'a.b' (letters, digits, - and _, at most 32)"},
         {"at 0 window term open 0 0 0 10", "1: bad width '0'"},
         {"at 0 window term open 0 0 10", "1: missing height"},
-        {"at 0 window term open 0 0 10 10 round", "1: bad window kind 'round' (expected normal|fixed|dialog|nominimize)"},
+        {"at 0 window term open 0 0 10 10 round",
+         "1: bad window kind 'round' (expected normal|fixed|dialog|nominimize)"},
         {"at 0 window term open 0 0 10 10 dialog boss x", "1: unexpected 'boss'"},
         {"at 0 window term open 0 0 10 10 \"a\" b", "1: unexpected 'b'"},
         {"at 0 window term open 0 0 20000 10", "1: number out of range '20000'"},
-        {"at 0 window lineglow minimize", "1: the program's own window 'lineglow' can only be activated"},
+        {"at 0 window lineglow minimize",
+         "1: the program's own window 'lineglow' can only be activated"},
         {"at 0 window term snapshot t.bmp", "1: snapshot file 't.bmp' must end in .png"},
         {"at 0 window term activate", "1: no window 'term' is open"},
         {"at 0 window term open 0 0 9 9\nat 1 window term close\nat 2 window term move 1 1",

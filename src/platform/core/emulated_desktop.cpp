@@ -180,10 +180,10 @@ Image EmulatedDesktop::render(HWND window) const {
         const bool active = w->handle == active_;
         const COLORREF bar = SystemColour(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         FillRect(image, Rect{frame, frame, width - frame, frame + kCaptionButtonSize}, bar);
-        FillRect(image,
-                 Rect{frame, frame + kCaptionButtonSize, width - frame,
-                      frame + kCaptionButtonSize + 1},
-                 kLineColour);
+        FillRect(
+            image,
+            Rect{frame, frame + kCaptionButtonSize, width - frame, frame + kCaptionButtonSize + 1},
+            kLineColour);
         clientTop = frame + kCaptionHeight;
     }
     FillRect(image, Rect{frame, clientTop, width - frame, height - frame}, kClientColour);

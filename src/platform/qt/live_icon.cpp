@@ -11,10 +11,10 @@ QIcon LiveIcon(const Image& painted) {
     if (painted.empty()) return icon;
     const QImage image = ToQImage(painted);
     for (int size : kLiveIconSizes) {
-        const QImage sized = image.size() == QSize(size, size)
-                                 ? image
-                                 : image.scaled(size, size, Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation);
+        const QImage sized =
+            image.size() == QSize(size, size)
+                ? image
+                : image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         icon.addPixmap(QPixmap::fromImage(sized));
     }
     return icon;

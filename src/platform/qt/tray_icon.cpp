@@ -18,8 +18,8 @@ TrayIcon::TrayIcon(WindowSystem& windows, HWND window) : windows_(windows), wind
 void TrayIcon::setIcon(const QIcon& icon) {
     tray_.setIcon(icon);
     if (const WindowState* state = windows_.window(window_)) {
-        tray_.setToolTip(QString::fromLatin1(state->text.data(),
-                                             static_cast<qsizetype>(state->text.size())));
+        tray_.setToolTip(
+            QString::fromLatin1(state->text.data(), static_cast<qsizetype>(state->text.size())));
     }
     if (!tray_.isVisible() && !icon.isNull()) tray_.show();
 }

@@ -30,8 +30,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 bool Supported(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t moveResize) {
     const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096),
+        nullptr);
     bool found = false;
     if (reply) {
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));

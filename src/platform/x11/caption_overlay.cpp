@@ -35,12 +35,10 @@ CaptionOverlay::CaptionOverlay(xcb_connection_t* connection, const xcb_screen_t&
     xcb_create_window(connection_, screen_.root_depth, window_, screen_.root,
                       static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y),
                       static_cast<std::uint16_t>(image.width),
-                      static_cast<std::uint16_t>(image.height), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_.root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+                      static_cast<std::uint16_t>(image.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen_.root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME,
-                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(kName.size()),
-                        kName.data());
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(kName.size()), kName.data());
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS,
                         XCB_ATOM_STRING, 8, sizeof kClass, kClass);
     // Clicks on the strip reach the caption under it.
@@ -77,8 +75,8 @@ void CaptionOverlay::show(const Image& image) {
     xcb_create_gc(connection_, gc, pixmap, 0, nullptr);
     const std::vector<std::uint32_t> pixels = ServerPixels(image);
     xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
-                  static_cast<std::uint16_t>(image.width),
-                  static_cast<std::uint16_t>(image.height), 0, 0, 0, screen_.root_depth,
+                  static_cast<std::uint16_t>(image.width), static_cast<std::uint16_t>(image.height),
+                  0, 0, 0, screen_.root_depth,
                   static_cast<std::uint32_t>(pixels.size() * sizeof(std::uint32_t)),
                   reinterpret_cast<const std::uint8_t*>(pixels.data()));
     xcb_free_gc(connection_, gc);
@@ -94,8 +92,7 @@ void CaptionOverlay::moveTo(Point at) {
     at_ = at;
     const std::uint32_t position[] = {static_cast<std::uint32_t>(at.x),
                                       static_cast<std::uint32_t>(at.y)};
-    xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
-                         position);
+    xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
 }
 
 void CaptionOverlay::stackAbove(xcb_window_t sibling) {

@@ -62,7 +62,8 @@ bool TakesOurPixels(xcb_connection_t* connection, const xcb_screen_t& screen) {
 
 std::unique_ptr<X11Desktop> X11Desktop::Connect(const std::string& display) {
     int screen = 0;
-    xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), &screen);
+    xcb_connection_t* connection =
+        xcb_connect(display.empty() ? nullptr : display.c_str(), &screen);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return nullptr;
@@ -151,8 +152,8 @@ void X11Desktop::forget(xcb_window_t client) {
 
 xcb_window_t X11Desktop::readActive() {
     xcb_window_t active = XCB_NONE;
-    if (!xcb_ewmh_get_active_window_reply(
-            &ewmh_, xcb_ewmh_get_active_window(&ewmh_, 0), &active, nullptr)) {
+    if (!xcb_ewmh_get_active_window_reply(&ewmh_, xcb_ewmh_get_active_window(&ewmh_, 0), &active,
+                                          nullptr)) {
         return XCB_NONE;
     }
     return active;
@@ -193,8 +194,8 @@ std::optional<ForeignWindowInfo> X11Desktop::read(Tracked& tracked) {
     auto typeCookie = xcb_ewmh_get_wm_window_type(&ewmh_, client);
     auto stateCookie = xcb_ewmh_get_wm_state(&ewmh_, client);
     auto actionsCookie = xcb_ewmh_get_wm_allowed_actions(&ewmh_, client);
-    auto transientCookie = xcb_get_property(connection_, 0, client, XCB_ATOM_WM_TRANSIENT_FOR,
-                                            XCB_ATOM_WINDOW, 0, 1);
+    auto transientCookie =
+        xcb_get_property(connection_, 0, client, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
     auto wmStateCookie = xcb_get_property(connection_, 0, client, wmState_, wmState_, 0, 1);
 
     Freed attributes(xcb_get_window_attributes_reply(connection_, attributesCookie, nullptr));
@@ -222,11 +223,11 @@ std::optional<ForeignWindowInfo> X11Desktop::read(Tracked& tracked) {
             std::memcpy(&parent, xcb_get_property_value(transient.reply), 4);
         }
         const xcb_atom_t secondary[] = {
-            ewmh_._NET_WM_WINDOW_TYPE_DIALOG,  ewmh_._NET_WM_WINDOW_TYPE_UTILITY,
-            ewmh_._NET_WM_WINDOW_TYPE_SPLASH,  ewmh_._NET_WM_WINDOW_TYPE_TOOLBAR,
-            ewmh_._NET_WM_WINDOW_TYPE_MENU,    ewmh_._NET_WM_WINDOW_TYPE_DOCK,
-            ewmh_._NET_WM_WINDOW_TYPE_DESKTOP, ewmh_._NET_WM_WINDOW_TYPE_NOTIFICATION,
-            ewmh_._NET_WM_WINDOW_TYPE_TOOLTIP, ewmh_._NET_WM_WINDOW_TYPE_POPUP_MENU,
+            ewmh_._NET_WM_WINDOW_TYPE_DIALOG,        ewmh_._NET_WM_WINDOW_TYPE_UTILITY,
+            ewmh_._NET_WM_WINDOW_TYPE_SPLASH,        ewmh_._NET_WM_WINDOW_TYPE_TOOLBAR,
+            ewmh_._NET_WM_WINDOW_TYPE_MENU,          ewmh_._NET_WM_WINDOW_TYPE_DOCK,
+            ewmh_._NET_WM_WINDOW_TYPE_DESKTOP,       ewmh_._NET_WM_WINDOW_TYPE_NOTIFICATION,
+            ewmh_._NET_WM_WINDOW_TYPE_TOOLTIP,       ewmh_._NET_WM_WINDOW_TYPE_POPUP_MENU,
             ewmh_._NET_WM_WINDOW_TYPE_DROPDOWN_MENU, ewmh_._NET_WM_WINDOW_TYPE_COMBO,
             ewmh_._NET_WM_WINDOW_TYPE_DND,
         };
@@ -279,8 +280,8 @@ std::optional<ForeignWindowInfo> X11Desktop::read(Tracked& tracked) {
         // The frame: the window manager's window around the client, a child of the root.
         xcb_window_t frame = client;
         for (;;) {
-            Freed tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, frame),
-                                            nullptr));
+            Freed tree(
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, frame), nullptr));
             if (!tree || tree->parent == screen_->root || tree->parent == XCB_NONE) break;
             frame = tree->parent;
         }

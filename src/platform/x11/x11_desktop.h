@@ -53,7 +53,7 @@ class X11Desktop final : public ForeignDesktop {
     };
     struct Tracked {
         xcb_window_t client = XCB_NONE;
-        xcb_window_t frame = XCB_NONE;  // the window manager's frame: the root's child
+        xcb_window_t frame = XCB_NONE;          // the window manager's frame: the root's child
         std::optional<ForeignWindowInfo> info;  // cached until an event says it changed
         bool own = false;
         int captionTop = 0;     // the frame's top extent
