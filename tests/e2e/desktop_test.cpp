@@ -230,7 +230,11 @@ TEST_F(Desktop, PanelStaysOnTopAndShowsItsLiveIconWhenMinimised) {
 TEST_F(Desktop, DragMovesThePanelWithThePointer) {
     const xcb_window_t panel = startLineglow("");
     ASSERT_NE(panel, XCB_NONE) << session.log("lineglow");
-    ASSERT_TRUE(session.waitFor([&] { return session.clientRect(panel).left == kPanelAt.x; }));
+    // Placed and sized by its first paint: layout 3 with its caption.
+    ASSERT_TRUE(session.waitFor([&] {
+        return session.clientRect(panel) ==
+               Rect{kPanelAt.x, kPanelAt.y, kPanelAt.x + 104, kPanelAt.y + 18 + 27};
+    }));
     const Rect before = session.clientRect(panel);
     const Point grab{before.left + 40, before.top + 30};  // on the lamps, not the caption
     session.xdotool({"mousemove", std::to_string(grab.x), std::to_string(grab.y)});
@@ -275,7 +279,8 @@ TEST(NoX11Display, TitleBarModeIsOffAndSaysSoOnce) {
         test::ChildProcess run(
             {LINEGLOW_BINARY, "--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
              dir.file("win"), "--progdir", dir.file("prog"), "1"},
-            {"QT_QPA_PLATFORM=minimal", "LINEGLOW_SOUND_DEVICE=null"}, dir.file("out"));
+            {"QT_QPA_PLATFORM=minimal", "LINEGLOW_SOUND_DEVICE=null",
+                                test::LeakSuppressions()}, dir.file("out"));
         for (int i = 0; i < 200 && run.running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

@@ -27,6 +27,12 @@ std::string ReadDisplayNumber(int fd, int timeoutMs) {
 
 }  // namespace
 
+std::string LeakSuppressions() {
+    const char* options = getenv("LSAN_OPTIONS");
+    return std::string("LSAN_OPTIONS=") + (options ? std::string(options) + ":" : "") +
+           "suppressions=" + LINEGLOW_SOURCE_DIR + "/tests/e2e/lsan.supp";
+}
+
 XSession::XSession() {
     for (const char* program : {"Xvfb", "openbox", "xterm", "xdotool"}) {
         if (!OnPath(program)) {
@@ -73,6 +79,7 @@ XSession::~XSession() {
 ChildProcess& XSession::start(const std::vector<std::string>& argv,
                               std::vector<std::string> environment) {
     environment.push_back("DISPLAY=" + display_);
+    environment.push_back(LeakSuppressions());
     children_.push_back(std::make_unique<ChildProcess>(
         argv, std::move(environment),
         dir_.file(argv.front().substr(argv.front().rfind('/') + 1) + ".log")));

@@ -17,6 +17,10 @@
 
 namespace lg::test {
 
+// LSAN_OPTIONS for the programs of a test, with the leaks of the system's libraries left out
+// (sanitizer builds).
+std::string LeakSuppressions();
+
 class XSession {
   public:
     XSession();
