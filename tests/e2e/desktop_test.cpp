@@ -2,20 +2,17 @@
 // strip over the active xterm's caption, nothing over a dialog or the program's own window, the
 // strip gone when the xterm is minimised, the panel kept on top, the live icon of the minimised
 // window, and a drag that moves the panel with the pointer.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <algorithm>
 #include <thread>
 
-#include "child_process.h"
 #include "display/display_rig.h"
+#include "host/pty_pair.h"
 #include "platform/core/profile_ini.h"
 #include "platform/qt/qt_image.h"
+#include "running_program.h"
 #include "settings/settings_file.h"
 #include "x_session.h"
 
@@ -27,33 +24,15 @@ using test::XSession;
 constexpr int kStripWidth = 94;  // Orientation Title 3
 constexpr Point kPanelAt{600, 500};
 
-class Pty {
-  public:
-    Pty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-            slave_ = ptsname(master_);
-        }
-    }
-    ~Pty() {
-        if (master_ >= 0) close(master_);
-    }
-    const std::string& slave() const { return slave_; }
-
-  private:
-    int master_ = -1;
-    std::string slave_;
-};
-
 class Desktop : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!session.missing().empty()) GTEST_SKIP() << session.missing();
-        ASSERT_FALSE(pty.slave().empty());
+        ASSERT_FALSE(pty.slaveName().empty());
         std::filesystem::create_directories(session.dir().file("win"));
         std::filesystem::create_directories(session.dir().file("prog"));
         const std::string none = session.dir().file("no-such-device");
-        std::string devices = "[Devices]\nCOM1=" + pty.slave() + "\n";
+        std::string devices = "[Devices]\nCOM1=" + pty.slaveName() + "\n";
         for (const char* port : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
             devices += std::string(port) + "=" + none + "\n";
         }
@@ -131,8 +110,8 @@ class Desktop : public ::testing::Test {
     }
 
     XSession session;
-    Pty pty;
-    test::ChildProcess* lineglow = nullptr;
+    test::PtyPair pty;
+    test::RunningProgram* lineglow = nullptr;
 };
 
 TEST_F(Desktop, StripOverTheActiveXtermsCaptionOnlyThere) {
@@ -268,19 +247,19 @@ TEST_F(Desktop, DragMovesThePanelWithThePointer) {
 
 TEST(NoX11Display, TitleBarModeIsOffAndSaysSoOnce) {
     test::TempDir dir;
-    Pty pty;
+    test::PtyPair pty;
     std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty.slave() + "\n");
+    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty.slaveName() + "\n");
     dir.write("win/LINEGLOW.INI",
               "[LineglowMonitor: Main]\nShow Logo at Startup=0\n[LineglowMonitor on COM1]\n"
               "Title=1\n");
     dir.write("run.scn", "at 1500 end\n");
     {
-        test::ChildProcess run(
+        test::RunningProgram run(
             {LINEGLOW_BINARY, "--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
              dir.file("win"), "--progdir", dir.file("prog"), "1"},
-            {"QT_QPA_PLATFORM=minimal", "LINEGLOW_SOUND_DEVICE=null",
-                                test::LeakSuppressions()}, dir.file("out"));
+            {"QT_QPA_PLATFORM=minimal", "LINEGLOW_SOUND_DEVICE=null", test::LeakSuppressions()},
+            dir.file("out"));
         for (int i = 0; i < 200 && run.running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

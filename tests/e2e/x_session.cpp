@@ -45,7 +45,7 @@ XSession::XSession() {
         missing_ = "no pipe for -displayfd";
         return;
     }
-    children_.push_back(std::make_unique<ChildProcess>(
+    children_.push_back(std::make_unique<RunningProgram>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
                                  "1024x768x24", "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{}, dir_.file("xvfb.log"), pipeFds[1]));
@@ -76,11 +76,11 @@ XSession::~XSession() {
     if (connection_) xcb_disconnect(connection_);
 }
 
-ChildProcess& XSession::start(const std::vector<std::string>& argv,
-                              std::vector<std::string> environment) {
+RunningProgram& XSession::start(const std::vector<std::string>& argv,
+                                std::vector<std::string> environment) {
     environment.push_back("DISPLAY=" + display_);
     environment.push_back(LeakSuppressions());
-    children_.push_back(std::make_unique<ChildProcess>(
+    children_.push_back(std::make_unique<RunningProgram>(
         argv, std::move(environment),
         dir_.file(argv.front().substr(argv.front().rfind('/') + 1) + ".log")));
     return *children_.back();

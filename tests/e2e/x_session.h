@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "platform/image.h"
 #include "platform/win_types.h"
+#include "running_program.h"
 #include "support/temp_dir.h"
 
 namespace lg::test {
@@ -31,8 +31,8 @@ class XSession {
     const std::string& display() const { return display_; }
 
     // Starts a program on this display; it ends with the session (or when stopped).
-    ChildProcess& start(const std::vector<std::string>& argv,
-                        std::vector<std::string> environment = {});
+    RunningProgram& start(const std::vector<std::string>& argv,
+                          std::vector<std::string> environment = {});
     int xdotool(const std::vector<std::string>& args);
 
     // Polls until done() holds; false after timeoutMs.
@@ -68,7 +68,7 @@ class XSession {
     TempDir dir_;
     std::string missing_;
     std::string display_;
-    std::vector<std::unique_ptr<ChildProcess>> children_;  // the X server first
+    std::vector<std::unique_ptr<RunningProgram>> children_;  // the X server first
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_NONE;
 };

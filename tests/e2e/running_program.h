@@ -10,14 +10,14 @@
 
 namespace lg::test {
 
-class ChildProcess {
+class RunningProgram {
   public:
     // argv[0] is looked up on PATH. keepFd stays open in the child (for -displayfd).
-    ChildProcess(std::vector<std::string> argv, std::vector<std::string> environment,
-                 const std::string& outputFile, int keepFd = -1);
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+    RunningProgram(std::vector<std::string> argv, std::vector<std::string> environment,
+                   const std::string& outputFile, int keepFd = -1);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
 
     pid_t pid() const { return pid_; }
     bool running();

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "running_program.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -39,15 +39,15 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 
 }  // namespace
 
-ChildProcess::ChildProcess(std::vector<std::string> argv, std::vector<std::string> environment,
-                           const std::string& outputFile, int keepFd)
+RunningProgram::RunningProgram(std::vector<std::string> argv, std::vector<std::string> environment,
+                               const std::string& outputFile, int keepFd)
     : pid_(Spawn(argv, environment, outputFile, keepFd)) {}
 
-ChildProcess::~ChildProcess() {
+RunningProgram::~RunningProgram() {
     stop(2000);
 }
 
-bool ChildProcess::running() {
+bool RunningProgram::running() {
     if (pid_ <= 0 || reaped_) return false;
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -58,7 +58,7 @@ bool ChildProcess::running() {
     return true;
 }
 
-int ChildProcess::stop(int timeoutMs) {
+int RunningProgram::stop(int timeoutMs) {
     if (!running()) return status_;
     kill(pid_, SIGTERM);
     for (int waited = 0; waited < timeoutMs; waited += 20) {
