@@ -23,9 +23,6 @@ class ScreenDesktop {
     ScreenDesktop(const ScreenDesktop&) = delete;
     ScreenDesktop& operator=(const ScreenDesktop&) = delete;
 
-    // The X11 desktop; nullptr when the screen is not an X11 display.
-    X11Desktop* x11() const { return x11_.get(); }
-
   private:
     WindowSystem& windows_;
     std::unique_ptr<X11Desktop> x11_;
