@@ -175,7 +175,9 @@ TEST_F(Desktop, PanelStaysOnTopAndShowsItsLiveIconWhenMinimised) {
     ASSERT_NE(panelAt, stacking.end());
     EXPECT_GT(panelAt - stacking.begin(), xtermAt - stacking.begin());
 
-    ASSERT_TRUE(session.waitFor([&] { return session.dir().exists("icon.png"); }))
+    // Written whole: it reads as the 32 x 32 icon.
+    const QString iconFile = QString::fromStdString(session.dir().file("icon.png"));
+    ASSERT_TRUE(session.waitFor([&] { return QImage(iconFile).width() == 32; }))
         << session.log("lineglow");
     const auto wmState = session.words(panel, "WM_STATE");
     ASSERT_FALSE(wmState.empty());
@@ -200,8 +202,7 @@ TEST_F(Desktop, PanelStaysOnTopAndShowsItsLiveIconWhenMinimised) {
         i += 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     }
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
-    const Image painted =
-        FromQImage(QImage(QString::fromStdString(session.dir().file("icon.png"))));
+    const Image painted = FromQImage(QImage(iconFile));
     ASSERT_EQ(painted.width, 32);
     EXPECT_TRUE(icon32 == painted) << "the window's icon is the icon the program painted";
 }
