@@ -99,12 +99,12 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
                       options.programArgs};
     ScenarioProgramControl control(windows, responder, SavePng);
     ScenarioRunner runner(scenario, scheduler, &machine, control);
-    // Scenario runs see the other programs' windows that the scenario opens; the demo, shown
-    // to a person, sees those of the screen.
+    // A scenario that opens windows of other programs has a desktop of its own; the demo and
+    // other scenarios see the windows of the screen.
     std::optional<EmulatedDesktop> emulatedDesktop;
     std::optional<ScreenDesktop> screenDesktop;
     std::optional<DesktopActions> desktopActions;
-    if (options.demo) {
+    if (!OpensWindows(scenario)) {
         screenDesktop.emplace(windows);
     } else {
         emulatedDesktop.emplace(windows);

@@ -39,6 +39,8 @@ TEST(ScenarioWindows, ActionsWithTheirArguments) {
     EXPECT_EQ(a[5].windowName, "lineglow");
     EXPECT_EQ(a[6].text, "dir/shots/term.png");
     EXPECT_TRUE(ActionNeedsEmulatedPc(a[0]));
+    EXPECT_TRUE(OpensWindows(*result.scenario));
+    EXPECT_FALSE(OpensWindows(*ParseScenario("at 0 menu 300\nat 1 end\n", "t.scn").scenario));
 }
 
 TEST(ScenarioWindows, Errors) {

@@ -69,5 +69,7 @@ struct Scenario {
 const char* ActionName(ActionKind kind);
 // All but answer, close, endsession, menu, snapshot and end.
 bool ActionNeedsEmulatedPc(const Action& action);
+// Whether the scenario has "window" actions: it runs on a desktop of its own.
+bool OpensWindows(const Scenario& scenario);
 
 }  // namespace lg

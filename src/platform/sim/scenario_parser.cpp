@@ -567,6 +567,11 @@ bool ActionNeedsEmulatedPc(const Action& action) {
     return EntryFor(action.kind).needsEmulatedPc;
 }
 
+bool OpensWindows(const Scenario& scenario) {
+    return std::any_of(scenario.actions.begin(), scenario.actions.end(),
+                       [](const Action& action) { return action.kind == ActionKind::Window; });
+}
+
 namespace {
 
 class ScenarioReader {
