@@ -18,10 +18,12 @@ LampDisplay::Impl::Impl(Platform& platform, SharedRecord& record)
       loader([](std::string_view name) { return LoadBitmap(name); }),
       splashWindow(platform.windowing) {}
 
-// The main window and its panel, or its icon while minimised: caption, z-order, size and
-// background of the window, then the panel composed off screen and copied to the window once.
+// The lamps in the active window's caption; then the main window and its panel, or its icon
+// while minimised: caption, z-order, size and background of the window, then the panel composed
+// off screen and copied to the window once.
 void LampDisplay::Impl::Paint(HWND window) {
     mainWindow = window;
+    TitleBarMode();
     if (state.splash != 0 && settings.NewOrientation < 0) return;
 
     ApplyLoadedNoTitleBar(window);
@@ -104,12 +106,16 @@ void LampDisplay::Impl::DrawLamps(const LayoutInfo& layout) {
     if (portChosen && layout.hasHighSpeedLamp()) {
         p.comm.GetCommState(static_cast<std::int16_t>(state.PortNumber - 1), state.dcb);
     }
-    const bool linesUnknown = state.portCondition == PortCondition::LinesUnknown;
     for (const LampCell& cell : layout.lamps) {
         bool lit = portChosen && LampLit(cell, shared.lamps, settings, state.dcb.BaudRate);
-        bool unknown = linesUnknown && cell.kind == LampKind::Serial && IsPortLine(cell.index);
+        bool unknown = LineUnknown(cell);
         DrawLamp(composedPanel, lit && !unknown, cell.column, cell.row, layout.code, unknown);
     }
+}
+
+bool LampDisplay::Impl::LineUnknown(const LampCell& cell) const {
+    return state.portCondition == PortCondition::LinesUnknown && cell.kind == LampKind::Serial &&
+           IsPortLine(cell.index);
 }
 
 // The one copy to the window. An icon is cut to the platform's icon size.

@@ -17,6 +17,7 @@ struct PlatformOptions {
     std::string scenarioFile;
     double simSpeed = 1.0;  // 0 runs the emulated PC as fast as it can go
     bool demo = false;
+    bool mute = false;  // the demo plays no sounds
     bool directIo = false;
     bool modemPty = false;  // host: the watched port on a new pty with the emulated modem
     std::vector<std::string> programArgs;
