@@ -10,6 +10,7 @@
 #include "platform/host/device_map.h"
 #include "platform/host/host_notes.h"
 #include "platform/host/kernel_ports.h"
+#include "platform/host/kernel_roots.h"
 #include "platform/host/port_names.h"
 #include "platform/host/tty_io.h"
 #include "platform/host/uucp_lock.h"
@@ -23,6 +24,7 @@ struct HostPortOptions {
     std::string lockDirectory = "/var/lock";
     MonotonicMs nowMs;  // empty: CLOCK_MONOTONIC
     Notes::Sink notes;  // empty: standard error
+    KernelRoots roots;  // where sysfs, procfs and /dev are
 };
 
 class HostPorts {
@@ -35,6 +37,7 @@ class HostPorts {
     UucpLock& lock() { return lock_; }
     Notes& notes() { return notes_; }
     std::uint64_t nowMs() { return nowMs_(); }
+    const KernelRoots& roots() const { return roots_; }
 
     // The kernel's answer for a port. mayOpen: a serial device that sysfs does not describe
     // may be asked through the watch descriptor (which opens it).
@@ -49,6 +52,7 @@ class HostPorts {
     UucpLock lock_;
     Notes notes_;
     MonotonicMs nowMs_;
+    KernelRoots roots_;
     std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
 };
 
