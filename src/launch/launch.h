@@ -11,6 +11,8 @@ namespace lg {
 
 int RunOnHost(PlatformOptions options, const std::string& executablePath);
 int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath);
+// --summary: the Comm Port Summary of the chosen machine on standard output; no display needed.
+int PrintSummary(PlatformOptions options);
 
 // The Windows and program directories of a run: those given, else the defaults (temporary
 // folders of its own for the demo, listed in temporary); both are created when missing. False

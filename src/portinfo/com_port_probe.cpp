@@ -21,7 +21,8 @@ std::int16_t irqOf(std::int32_t baseIrq) {
 
 }  // namespace
 
-PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, MonitorState& state, int n) {
+PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& state,
+                       DCB& dcbBuffer, int n) {
     const auto id = static_cast<std::int16_t>(n - 1);
     PortProbe probe;
     probe.biosBase = hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosComBaseTable + 2 * id));
@@ -32,7 +33,7 @@ PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, MonitorState& state, i
     if (handle == IE_HARDWARE || handle == IE_BADID) return probe;
     probe.present = true;
     if (handle >= 0) {
-        comm.GetCommState(handle, state.dcbBuffer);
+        comm.GetCommState(handle, dcbBuffer);
         comm.CloseComm(handle);
     }
 
@@ -46,11 +47,11 @@ PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, MonitorState& state, i
     probe.dcd = (status & kMsrDcd) != 0;
     probe.ri = (hardware.inp(msrAddress) & kMsrRi) != 0;
 
-    comm.GetCommState(id, state.dcbBuffer);
-    probe.baudField = state.dcbBuffer.BaudRate;
-    probe.dataBits = state.dcbBuffer.ByteSize;
-    probe.parity = state.dcbBuffer.Parity;
-    probe.stopBits = state.dcbBuffer.StopBits;
+    comm.GetCommState(id, dcbBuffer);
+    probe.baudField = dcbBuffer.BaudRate;
+    probe.dataBits = dcbBuffer.ByteSize;
+    probe.parity = dcbBuffer.Parity;
+    probe.stopBits = dcbBuffer.StopBits;
     return probe;
 }
 

@@ -31,7 +31,9 @@ struct PortProbe {
 // n = 1 to 4. Opens the port (queues 1 and 1) only while state.autoPortCheck is on; the modem
 // lines are read from the driver's modem-status copy where some program holds the port, else
 // from the UART at the monitor's base address (state.ComBaseTable), RI always from the UART.
-// The line settings go through state.dcbBuffer, which a failed GetCommState leaves as it was.
-PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, MonitorState& state, int n);
+// The line settings go through dcbBuffer, which a failed GetCommState leaves as it was: one
+// buffer serves the ports in turn.
+PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& state,
+                       DCB& dcbBuffer, int n);
 
 }  // namespace lg

@@ -39,7 +39,7 @@ std::string WatchedPortText(std::int16_t portNumber) {
     return ": COM" + std::to_string(portNumber);
 }
 
-std::vector<SummaryField> GatherPortSummary(SummarySources s, MonitorState& state) {
+std::vector<SummaryField> GatherPortSummary(SummarySources s, const MonitorState& state) {
     std::vector<SummaryField> fields;
     auto set = [&fields](int id, std::string text) { fields.push_back({id, std::move(text)}); };
 
@@ -55,8 +55,9 @@ std::vector<SummaryField> GatherPortSummary(SummarySources s, MonitorState& stat
         set(kSummaryWindowsVersion, valueText(*windows));
     }
 
+    DCB dcbBuffer;
     for (int n = 1; n <= kComPorts; ++n) {
-        const PortProbe probe = ProbeComPort(s.comm, s.hardware, state, n);
+        const PortProbe probe = ProbeComPort(s.comm, s.hardware, state, dcbBuffer, n);
         std::optional<UartChip> chip;
         if (probe.biosBase != 0) chip = DetectUartChip(s.hardware, probe.biosBase);
         const PortIniEntries entries = ReadPortIniEntries(s.profile, systemIni, n);

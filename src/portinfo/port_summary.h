@@ -51,7 +51,8 @@ std::string WatchedPortText(std::int16_t portNumber);
 // Probes every port and reads every setting once, in the order of the dialog's fill: 201, 202,
 // 203, 204, 207, 205, 206 (only when the Windows version is found), then for COM1 to COM4 the
 // port, line, settings, initialisation-file and baud fields. Uses state's PortNumber, automatic
-// port check, COM base table and DCB buffer.
-std::vector<SummaryField> GatherPortSummary(SummarySources sources, MonitorState& state);
+// port check and COM base table; the line settings go through a DCB of the summary's own, so
+// that the monitor's DCB keeps the watched port's settings.
+std::vector<SummaryField> GatherPortSummary(SummarySources sources, const MonitorState& state);
 
 }  // namespace lg

@@ -11,6 +11,7 @@
 
 #include "fake_sysfs.h"
 #include "platform/host/kernel_uart_types.h"
+#include "platform/host/serial_device_report.h"
 
 namespace lg::host {
 namespace {
@@ -146,6 +147,69 @@ TEST(SerialDevicesOfThisMachine, AgreeWithSysfsWithoutOpeningAnything) {
         type >> value;
         EXPECT_EQ(d.uartType, value);
     }
+}
+
+}  // namespace
+}  // namespace lg::host
+
+namespace lg::host {
+namespace {
+
+SerialDevice uart(const std::string& name, int type, std::uint32_t port, int irq) {
+    SerialDevice d;
+    d.name = name;
+    d.devicePath = "/dev/" + name;
+    d.driver = "serial8250";
+    d.serialCore = true;
+    d.uartType = type;
+    d.ioPort = port;
+    d.irq = irq;
+    return d;
+}
+
+TEST(SerialDeviceReport, EachDeviceWithWhatTheKernelFoundAndWhoHasIt) {
+    SerialDeviceList list;
+    list.devices.push_back(uart("ttyS0", 4, 0x3F8, 4));
+    list.devices.push_back(uart("ttyS1", 0, 0x2F8, 3));
+    for (int n = 4; n <= 31; ++n) list.devices.push_back(uart("ttyS" + std::to_string(n), 0, 0, 0));
+    SerialDevice usb;
+    usb.name = "ttyUSB0";
+    usb.devicePath = "/dev/ttyUSB0";
+    usb.driver = "ftdi_sio";
+    usb.usb = true;
+    usb.usbIdentity = {"0403", "6001", "A12345", "FTDI", "FT232R USB UART"};
+    usb.byIdPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0";
+    usb.lock = {UucpLock::Holder::Other, 1234};
+    usb.users = {{1234, "picocom", false}, {77, "lineglow", true}};
+    list.devices.push_back(usb);
+    SerialDevice stale = uart("ttyS2", 2, 0x3E8, 4);
+    stale.lock = {UucpLock::Holder::Stale, 999};
+    list.devices.push_back(stale);
+    list.usersComplete = false;
+
+    EXPECT_EQ(SerialDeviceReport(list, {{"ttyS0", "COM1"}, {"ttyUSB0", "COM2, COM3"}}),
+              "Serial devices of this machine\n"
+              "ttyS0  /dev/ttyS0  COM1\n"
+              "    UART 16550A at I/O port 0x3F8, IRQ 4; driver serial8250\n"
+              "    free\n"
+              "ttyS1  /dev/ttyS1\n"
+              "    no UART found at I/O port 0x2F8, IRQ 3; driver serial8250\n"
+              "    free\n"
+              "ttyUSB0  /dev/ttyUSB0  COM2, COM3\n"
+              "    USB 0403:6001 serial A12345 (FTDI FT232R USB UART), no UART registers; "
+              "driver ftdi_sio\n"
+              "    /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0\n"
+              "    locked by picocom (pid 1234); open in picocom (pid 1234); open in this program\n"
+              "ttyS2  /dev/ttyS2\n"
+              "    UART 16450 at I/O port 0x3E8, IRQ 4; driver serial8250\n"
+              "    stale lock of pid 999, which has ended\n"
+              "No UART found at ttyS4-ttyS31\n"
+              "Some programs' open files could not be looked at: a device one of them holds "
+              "open may show as free.\n");
+}
+
+TEST(SerialDeviceReport, AMachineWithoutSerialDevices) {
+    EXPECT_EQ(SerialDeviceReport({}, {}), "Serial devices of this machine\nnone\n");
 }
 
 }  // namespace

@@ -26,13 +26,14 @@ class ComPortProbeTest : public ::testing::Test {
     int readsAt(std::uint16_t address) const {
         return static_cast<int>(std::count(hardware.reads.begin(), hardware.reads.end(), address));
     }
-    PortProbe probe() { return ProbeComPort(comm, hardware, state, 3); }
+    PortProbe probe() { return ProbeComPort(comm, hardware, state, dcb, 3); }
 
     test::FakeCommDriver driver;
     CodeSpace code;
     CommApi comm;
     test::FakeHardware hardware;
     MonitorState state;
+    DCB dcb;
 };
 
 TEST_F(ComPortProbeTest, WithoutTheAutomaticCheckOnlyBaseAndIrq) {
@@ -65,7 +66,7 @@ TEST_F(ComPortProbeTest, AbsentPortReadsNothingMore) {
     EXPECT_FALSE(p.present || p.cts);
     EXPECT_EQ(driver.opened, std::vector<std::string>{"COM3"});
     EXPECT_TRUE(hardware.reads.empty());
-    EXPECT_EQ(state.dcbBuffer, DCB{}) << "no GetCommState";
+    EXPECT_EQ(dcb, DCB{}) << "no GetCommState";
 }
 
 TEST_F(ComPortProbeTest, FreePortLinesFromTheUartAtTheMonitorsBase) {

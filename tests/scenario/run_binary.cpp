@@ -20,7 +20,7 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-ProgramResult RunLineglow(const std::vector<std::string>& args) {
+ProgramResult RunLineglow(const std::vector<std::string>& args, bool withoutDisplay) {
     TempDir capture;
     std::string outPath = capture.file("out"), errPath = capture.file("err");
     pid_t pid = fork();
@@ -29,7 +29,13 @@ ProgramResult RunLineglow(const std::vector<std::string>& args) {
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (withoutDisplay) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        } else {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
         std::vector<char*> argv;
         std::string program = LINEGLOW_BINARY;
         argv.push_back(program.data());

@@ -12,6 +12,8 @@ struct ProgramResult {
     std::string err;
 };
 
-ProgramResult RunLineglow(const std::vector<std::string>& args);
+// withoutDisplay: no X or Wayland display and Qt's X11 platform chosen, so that the program
+// fails if it starts anything of Qt's GUI.
+ProgramResult RunLineglow(const std::vector<std::string>& args, bool withoutDisplay = false);
 
 }  // namespace lg::test

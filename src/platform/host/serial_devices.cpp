@@ -89,6 +89,7 @@ ProcessScan scanProcesses(TtyIo& io, const KernelRoots& roots) {
         for (const auto& fd : fds) {
             std::error_code linkError;
             const std::string target = fs::read_symlink(fd.path(), linkError).string();
+            if (linkError == std::errc::permission_denied) scan.complete = false;
             if (linkError || target.rfind(kDevicePrefix, 0) != 0) continue;
             if (std::find(seen.begin(), seen.end(), target) != seen.end()) continue;
             seen.push_back(target);
