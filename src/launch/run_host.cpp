@@ -7,6 +7,10 @@
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
+#include "display/bitmap_resource.h"
+#include "platform/core/dialog_system.h"
+#include "platform/qt/qt_colour_chooser.h"
+#include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_image.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/core/profile_ini.h"
@@ -62,13 +66,20 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
 
     WindowSystem windows(scheduler, transcript);
     QtPresenter presenter(windows);
-    QtMessageBoxResponder dialogs(windows, &presenter);
+    QtMessageBoxResponder messageBoxes(windows, &presenter);
     ScenarioResponder scenarioAnswers;
     if (scenario) {
         windows.setMessageBoxResponder(&scenarioAnswers);
     } else {
-        windows.setMessageBoxResponder(&dialogs);
+        windows.setMessageBoxResponder(&messageBoxes);
     }
+    DialogSystem dialogs(windows, transcript);
+    QtDialogHost dialogHost(dialogs, &presenter);
+    dialogHost.setImageSource([](std::string_view name) { return LoadBitmap(name); });
+    QtColourChooser colours(windows, &dialogHost, &presenter);
+    ScenarioColourChooser scenarioColours;
+    dialogs.setColourChooser(scenario ? static_cast<ColourChooser*>(&scenarioColours) : &colours);
+    ScenarioDialogDriver dialogDriver(dialogs, scenarioColours);
     QtRealTimePump pump(scheduler);
     windows.setEventPump(&pump);
     driver.setNotificationPoster([&windows](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -85,9 +96,9 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
         if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
     });
 
-    Platform platform{comm,    code,    hardware, clock, system, profile,
-                      windows, text,    sound,    shell, options.programArgs};
-    ScenarioProgramControl control(windows, scenarioAnswers, SavePng);
+    Platform platform{comm,    code, hardware, clock, system,  profile,
+                      windows, text, sound,    shell, dialogs, options.programArgs};
+    ScenarioProgramControl control(windows, scenarioAnswers, SavePng, &dialogDriver);
     std::unique_ptr<ScenarioRunner> runner;
     if (scenario) {
         runner = std::make_unique<ScenarioRunner>(*scenario, scheduler, nullptr, control);

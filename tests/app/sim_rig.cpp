@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/lineglow_main.h"
+#include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
 #include "platform/sim/scenario_control.h"
@@ -55,14 +56,18 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
         return windows.PostMessage(w, m, wp, lp);
     });
     FakeTextRenderer text;
+    DialogSystem dialogs(windows, transcript);
+    ScenarioColourChooser colours;
+    dialogs.setColourChooser(&colours);
+    ScenarioDialogDriver dialogDriver(dialogs, colours);
     if (configure) configure(windows);
 
     readEntryBefore = entryBytes(code, comm.readCommEntry());
     writeEntryBefore = entryBytes(code, comm.writeCommEntry());
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
-                      std::move(args)};
-    ScenarioProgramControl control(windows, responder, nullptr);
+                      dialogs, std::move(args)};
+    ScenarioProgramControl control(windows, responder, nullptr, &dialogDriver);
     ScenarioRunner runner(*parsed.scenario, scheduler, &machine, control);
     runner.start();
     int result = LineglowMain(platform);

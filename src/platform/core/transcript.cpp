@@ -32,4 +32,16 @@ void Transcript::help(std::string_view file, std::string_view what) {
 
 void Transcript::caption(std::string_view text) { write("Caption: " + std::string(text)); }
 
+void Transcript::dialog(std::string_view caption) { write("Dialog: " + std::string(caption)); }
+
+void Transcript::dialogClosed(std::string_view caption) {
+    write("Dialog closed: " + std::string(caption));
+}
+
+void Transcript::colourDialog(std::string_view initial, std::string_view answer) {
+    write("ChooseColor: " + std::string(initial) + " -> " + std::string(answer));
+}
+
+void Transcript::beep() { write("Beep"); }
+
 }  // namespace lg

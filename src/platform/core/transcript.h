@@ -22,6 +22,11 @@ public:
     void exec(std::string_view commandLine);
     void help(std::string_view file, std::string_view what);
     void caption(std::string_view text);
+    void dialog(std::string_view caption);
+    void dialogClosed(std::string_view caption);
+    // The colour dialog: the colour it started with and the answer ("R G B" or "Cancel").
+    void colourDialog(std::string_view initial, std::string_view answer);
+    void beep();
 
     const std::vector<std::string>& lines() const { return lines_; }
 

@@ -27,6 +27,16 @@ enum class ActionKind {
     Menu,
     Snapshot,
     End,
+    Click,
+    Text,
+    Scroll,
+    Select,
+    DoubleClick,
+    Key,
+    Ok,
+    Cancel,
+    Dump,
+    Colour,
 };
 
 // One "at" line. Only the fields of its kind mean anything.
@@ -43,6 +53,9 @@ struct ScenarioAction {
     int count = 0;     // ring
     bool yes = true;   // answer
     int menuId = 0;
+    int controlId = 0;              // click, text, scroll, select, dblclick
+    std::uint16_t code = 0;         // scroll: the scroll code; key: the virtual key
+    std::optional<std::uint32_t> colour;  // colour: 0x00BBGGRR; nothing: cancel
 };
 
 using Action = ScenarioAction;
@@ -55,7 +68,7 @@ struct Scenario {
 
 // The action word of a kind ("line", "program open", ...).
 const char* ActionName(ActionKind kind);
-// All but answer, close, endsession, menu, snapshot and end.
+// The actions of the machine: line, lpt, receive, ring, hangup and the program actions.
 bool ActionNeedsEmulatedPc(const Action& action);
 
 }  // namespace lg
