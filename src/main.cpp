@@ -24,7 +24,13 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 int main(int argc, char** argv) {
     // The summary is printed before anything of Qt starts, so that it needs no display.
     const lg::PlatformOptions early = lg::ParsePlatformOptions({argv + 1, argv + argc});
-    if (early.error.empty() && early.summary && !early.help) return lg::PrintSummary(early);
+    if (early.summary && !early.help) {
+        if (!early.error.empty()) {
+            std::cerr << "lineglow: " << early.error << "\n" << "Try 'lineglow --help'.\n";
+            return 2;
+        }
+        return lg::PrintSummary(early);
+    }
 
     qInstallMessageHandler(filterQtMessages);
     // Qt takes its own options (-platform, -display ...) out of argv.

@@ -108,6 +108,12 @@ TEST_F(SummaryCommand, BadScenarioIsRefused) {
     EXPECT_EQ(result.out, "");
 }
 
+TEST_F(SummaryCommand, BadOptionIsSaidWithoutADisplay) {
+    auto result = summary({"--sim-speed", "fast"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.rfind("lineglow: --sim-speed needs", 0), 0u) << result.err;
+}
+
 TEST_F(SummaryCommand, HostMachineShowsThePtyAndTheKernelsDevices) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
