@@ -4,33 +4,35 @@
 // open help context 9.
 #pragma once
 
+#include "dialogs/dialog_help_hook.h"
+#include "dialogs/modal_dialog.h"
 #include "monitor/monitor_state.h"
-#include "platform/platform.h"
 
 namespace lg {
 
-class PortSummaryDialog final : public DialogProc {
+// Buttons of the summary (O&K is IDOK).
+constexpr int kSummaryEditSystemFiles = 105;
+constexpr int kSummaryUpdate = 106;
+constexpr int kSummaryHelp = 107;
+
+class PortSummaryDialog final : public ModalDialog {
   public:
     // state: the monitor's, for the watched port, the automatic port check and the COM base
     // address table.
     PortSummaryDialog(Platform& platform, const MonitorState& state);
-    ~PortSummaryDialog() override;
-    PortSummaryDialog(const PortSummaryDialog&) = delete;
-    PortSummaryDialog& operator=(const PortSummaryDialog&) = delete;
-
-    // Runs the dialog modally over parent until it is closed.
-    int Execute(HWND parent);
-
-    bool DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    void SetupWindow(HWND dialog);
-    void EditSystemFiles(HWND dialog);
-    void Update(HWND dialog);
-    void OpenHelp(HWND dialog);
+    void SetupWindow() override;
+    void OnCommand(int id, UINT code) override;
+    void OnHelpKey() override;
+    void OnDestroy() override;
 
-    Platform& p_;
+    void EditSystemFiles();
+    void Update();
+    void OpenHelp();
+
     const MonitorState& state_;
+    DialogHelpHook hook_;
 };
 
 }  // namespace lg

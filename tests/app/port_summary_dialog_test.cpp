@@ -15,6 +15,7 @@
 #include "platform/sim/scenario_control.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/sim_machine.h"
+#include "sim_rig.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
@@ -219,9 +220,74 @@ TEST_F(PortSummaryDialogTest, AnEditorThatCannotStartIsSaidAndTheDialogStaysOpen
               "MessageBox[Lineglow]: An error occured when trying to start SYSEDIT. -> OK");
 }
 
-TEST_F(PortSummaryDialogTest, HelpButtonOpensContextNine) {
-    run([&](HWND d) { dialogs.click(d, 107); });
+TEST_F(PortSummaryDialogTest, HelpButtonAndF1OpenContextNine) {
+    run([&](HWND d) {
+        dialogs.click(d, 107);
+        dialogs.keyDown(d, VK_F1);
+    });
     EXPECT_EQ(transcript.lines()[1], "Help: lineglow.hlp 9");
+    EXPECT_EQ(transcript.lines()[2], "Help: lineglow.hlp 9");
+    EXPECT_EQ(transcript.lines().size(), 4u) << "F1 opens help once";
+}
+
+TEST_F(PortSummaryDialogTest, UpdateKeepsOneHelpHookAndClosingLeavesNone) {
+    run([&](HWND d) {
+        EXPECT_EQ(dialogs.messageFilterCount(), 1u);
+        for (int i = 0; i < 3; ++i) dialogs.click(d, 106);
+        EXPECT_EQ(dialogs.messageFilterCount(), 1u);
+    });
+    EXPECT_EQ(dialogs.messageFilterCount(), 0u);
+}
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// The whole program: Setup & About opens the summary, a scenario reads it, updates it while the
+// terminal program holds COM2, asks for help, and closes it again.
+TEST(PortSummaryInTheProgram, OpensFromSetupAndAboutAndHandsTheHelpHookBack) {
+    test::SimRig rig;
+    rig.writeIni("[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    rig.windir.write("WIN.INI", "[ports]\nCOM2:=2400,e,7,2\n");
+    const std::string before = rig.windir.file("before.txt");
+    const std::string after = rig.windir.file("after.txt");
+    const int result = rig.run(std::string(kMachine) +
+                                   "at 100 menu 301\n"
+                                   "at 100 click 242\n"
+                                   "at 200 dump " + before + "\n"
+                                   "at 300 program open COM2\n"
+                                   "at 300 line COM2 cts on\n"
+                                   "at 400 click 106\n"
+                                   "at 500 dump " + after + "\n"
+                                   "at 600 key F1\n"
+                                   "at 700 ok\n"
+                                   "at 800 key F1\n"
+                                   "at 900 cancel\n"
+                                   "at 1000 end\n",
+                               {"1", "-AUTOCHECK"});
+    EXPECT_EQ(result, 0);
+    const std::string first = rig.windir.read("before.txt");
+    EXPECT_NE(first.find("201 static - 1 \": COM1\"\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("112 static - 1 \"  2      3     -     -     -      -\"\n"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("122 static - 1 \"7  E  2    2400\"\n"), std::string::npos);
+    EXPECT_NE(first.find("104 static - 1 \"  4      \"\n"), std::string::npos);
+    const std::string second = rig.windir.read("after.txt");
+    EXPECT_NE(second.find("112 static - 1 \"  2      3     *     -     -      -\"\n"),
+              std::string::npos)
+        << second;
+    EXPECT_EQ(rig.linesStartingWith("Help: "),
+              (std::vector<std::string>{"Help: lineglow.hlp 9", "Help: lineglow.hlp INDEX",
+                                        "Help: lineglow.hlp QUIT"}))
+        << "F1 in the summary, then in Setup & About once it is back";
+    EXPECT_EQ(rig.linesStartingWith("Dialog"),
+              (std::vector<std::string>{"Dialog: Lineglow - Setup & About",
+                                        "Dialog: Summary of Communication Ports and Settings",
+                                        "Dialog closed: Summary of Communication Ports and Settings",
+                                        "Dialog closed: Lineglow - Setup & About"}));
 }
 
 }  // namespace
