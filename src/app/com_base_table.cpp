@@ -13,7 +13,8 @@ void ReadComBaseOverrides(Profile& profile, System& system, std::array<std::uint
         std::string value = profile.GetPrivateProfileString("386Enh", keys[i], "", 50, systemIni);
         if (value.empty()) continue;
         NumberResult number = ConvertNumber("$" + value);
-        if (number.ok) table[static_cast<std::size_t>(2 + i)] = static_cast<std::uint16_t>(number.value);
+        if (number.ok)
+            table[static_cast<std::size_t>(2 + i)] = static_cast<std::uint16_t>(number.value);
     }
 }
 

@@ -21,8 +21,8 @@ std::int16_t irqOf(std::int32_t baseIrq) {
 
 }  // namespace
 
-PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& state,
-                       DCB& dcbBuffer, int n) {
+PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& state, DCB& dcbBuffer,
+                       int n) {
     const auto id = static_cast<std::int16_t>(n - 1);
     PortProbe probe;
     probe.biosBase = hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosComBaseTable + 2 * id));
@@ -37,9 +37,8 @@ PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& st
         comm.CloseComm(handle);
     }
 
-    const auto msrAddress =
-        static_cast<std::uint16_t>(state.ComBaseTable[static_cast<std::size_t>(id)] +
-                                   kModemStatusOffset);
+    const auto msrAddress = static_cast<std::uint16_t>(
+        state.ComBaseTable[static_cast<std::size_t>(id)] + kModemStatusOffset);
     const std::uint8_t* record = comm.SetCommEventMask(id, 0);
     const std::uint8_t status = record ? record[kCommRecordMsrOffset] : hardware.inp(msrAddress);
     probe.cts = (status & kMsrCts) != 0;

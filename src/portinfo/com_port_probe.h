@@ -24,7 +24,7 @@ struct PortProbe {
     std::uint8_t parity = 0;
     std::uint8_t stopBits = 0;
     std::uint16_t baudField = 0;
-    std::uint16_t biosBase = 0;            // 0 when the BIOS has none
+    std::uint16_t biosBase = 0;          // 0 when the BIOS has none
     std::int16_t irq = kIrqNotReported;  // kIrqNotReported when the driver answers negative
 };
 
@@ -33,7 +33,7 @@ struct PortProbe {
 // from the UART at the monitor's base address (state.ComBaseTable), RI always from the UART.
 // The line settings go through dcbBuffer, which a failed GetCommState leaves as it was: one
 // buffer serves the ports in turn.
-PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& state,
-                       DCB& dcbBuffer, int n);
+PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& state, DCB& dcbBuffer,
+                       int n);
 
 }  // namespace lg

@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 namespace lg {
 
 namespace {
@@ -15,8 +14,8 @@ struct FifoSpelling {
 };
 
 constexpr FifoSpelling kFifoSpellings[] = {
-    {"TRUE", "1"}, {"YES", "1"}, {"ON", "1"}, {"FALSE", "0"}, {"NO", "0"}, {"OFF", "0"},
-    {"99", " -"},
+    {"TRUE", "1"}, {"YES", "1"}, {"ON", "1"},  {"FALSE", "0"},
+    {"NO", "0"},   {"OFF", "0"}, {"99", " -"},
 };
 
 std::string upperCase(std::string_view text) {

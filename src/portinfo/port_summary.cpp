@@ -23,7 +23,8 @@ std::string valueText(const std::string& value) {
 std::string commDriverText(SummarySources& s, const std::string& systemIni,
                            std::int16_t portNumber) {
     std::string name = ReadCommDriverName(s.profile, systemIni);
-    if (name.empty()) name = s.system.CommDriverModule(portNumber >= 1 && portNumber <= 4 ? portNumber : 1);
+    if (name.empty())
+        name = s.system.CommDriverModule(portNumber >= 1 && portNumber <= 4 ? portNumber : 1);
     std::string text = valueText(name);
     if (auto version = ReadModuleVersion(s.system, name, "FileVersion")) {
         text += "  ver. " + *version;

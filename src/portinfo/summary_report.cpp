@@ -14,9 +14,9 @@ struct LabelledField {
 
 // In the dialog's reading order, left to right and top to bottom.
 constexpr LabelledField kSystemRows[] = {
-    {"DOS version", kSummaryDosVersion},     {"Windows version", kSummaryWindowsVersion},
-    {"ComIrqSharing", kSummaryIrqSharing},   {"Comm Ports", kSummarySerialCount},
-    {"CommDriver", kSummaryCommDriver},      {"Parallel Ports", kSummaryParallelCount},
+    {"DOS version", kSummaryDosVersion},   {"Windows version", kSummaryWindowsVersion},
+    {"ComIrqSharing", kSummaryIrqSharing}, {"Comm Ports", kSummarySerialCount},
+    {"CommDriver", kSummaryCommDriver},    {"Parallel Ports", kSummaryParallelCount},
     {"Lineglow", kSummaryWatchedPort},
 };
 constexpr std::size_t kLabelWidth = 16;
@@ -33,7 +33,9 @@ const Group kGroups[] = {
     {"Windows",
      {" COM    IRQ   CTS   RI    DCD    DSR", "D  P  Stop Baud"},
      {kSummaryLineColumn, kSummarySettingsColumn}},
-    {"system.ini settings", {"Base IRQ FIFO D P Stop", "Baud"}, {kSummaryIniColumn, kSummaryBaudColumn}},
+    {"system.ini settings",
+     {"Base IRQ FIFO D P Stop", "Baud"},
+     {kSummaryIniColumn, kSummaryBaudColumn}},
 };
 constexpr int kComPorts = 4;
 constexpr const char* kColumnGap = "   ";
@@ -70,7 +72,8 @@ std::string PortSummaryReport(const std::vector<SummaryField>& fields) {
         auto line = [&](auto cellOf) {
             std::string row;
             for (std::size_t c = 0; c < group.columns.size(); ++c) {
-                row += padded(cellOf(c), widths[c]) + (c + 1 < group.columns.size() ? kColumnGap : "");
+                row +=
+                    padded(cellOf(c), widths[c]) + (c + 1 < group.columns.size() ? kColumnGap : "");
             }
             return trimmedRight(row) + "\n";
         };

@@ -62,8 +62,9 @@ std::string useLine(const SerialDevice& d) {
     std::vector<std::string> parts;
     switch (d.lock.holder) {
         case UucpLock::Holder::Other:
-            parts.push_back(d.lock.pid > 0 ? "locked by " + program(commandOf(d, d.lock.pid), d.lock.pid)
-                                           : "locked (the lock file names no process)");
+            parts.push_back(d.lock.pid > 0
+                                ? "locked by " + program(commandOf(d, d.lock.pid), d.lock.pid)
+                                : "locked (the lock file names no process)");
             break;
         case UucpLock::Holder::Us:
             parts.push_back("locked by this program");
@@ -76,7 +77,8 @@ std::string useLine(const SerialDevice& d) {
             break;
     }
     for (const DeviceUser& user : d.users) {
-        parts.push_back(user.self ? "open in this program" : "open in " + program(user.command, user.pid));
+        parts.push_back(user.self ? "open in this program"
+                                  : "open in " + program(user.command, user.pid));
     }
     if (parts.empty()) return "free";
     std::string line;

@@ -65,7 +65,8 @@ SysfsTty ReadSysfsTty(TtyIo& io, const KernelRoots& roots, const std::string& na
     if (auto type = numberIn(io.readTextFile((dir / "type").string()))) {
         tty.serialCore = true;
         tty.type = static_cast<int>(*type);
-        tty.ioPort = static_cast<std::uint32_t>(numberIn(io.readTextFile((dir / "port").string())).value_or(0));
+        tty.ioPort = static_cast<std::uint32_t>(
+            numberIn(io.readTextFile((dir / "port").string())).value_or(0));
         tty.iomemBase = numberIn(io.readTextFile((dir / "iomem_base").string())).value_or(0);
         tty.irq = static_cast<int>(numberIn(io.readTextFile((dir / "irq").string())).value_or(0));
     }

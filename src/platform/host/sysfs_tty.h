@@ -28,7 +28,7 @@ struct SysfsTty {
     std::uint32_t ioPort = 0;
     std::uint64_t iomemBase = 0;
     int irq = 0;
-    std::string driver;  // "serial8250", "serial" (PNP and PCI ports), "ftdi_sio", "cdc_acm"
+    std::string driver;      // "serial8250", "serial" (PNP and PCI ports), "ftdi_sio", "cdc_acm"
     std::string driverPath;  // the driver's folder in sysfs
     bool usb = false;
     UsbIdentity usbIdentity;

@@ -52,7 +52,8 @@ DialogTemplate MakeStatus() {
         t.controls.push_back({141 + n, K::Static, "", 328, y, 27, 8, 0});
     }
     t.controls.push_back({201, K::Static, "", 41, 115, 30, 8, 0});
-    t.controls.push_back({IDOK, K::Button, "O&K", 307, 111, 50, 15, Tab | kGroupStart | kDefaultButton});
+    t.controls.push_back(
+        {IDOK, K::Button, "O&K", 307, 111, 50, 15, Tab | kGroupStart | kDefaultButton});
     t.controls.push_back({105, K::Button, "&Edit SYSTEM files", 82, 111, 67, 15, Tab});
     t.controls.push_back({106, K::Button, "&Update", 181, 111, 50, 15, Tab});
     t.controls.push_back({107, K::Button, "&HELP", 245, 111, 50, 15, Tab});
