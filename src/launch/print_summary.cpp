@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/summary_start_state.h"
+#include "launch/device_argument.h"
 #include "launch/launch.h"
 #include "platform/core/directories.h"
 #include "platform/core/profile_ini.h"
@@ -52,9 +53,18 @@ std::map<std::string, std::string> portsOfDevices(const host::DeviceMap& map) {
     return ports;
 }
 
-int printHostSummary(const PlatformOptions& options) {
+int printHostSummary(PlatformOptions options) {
     IniProfile profile(options.windir);
-    HostCommDriver driver(profile, options.windir + "/SYSTEM.INI");
+    const std::string systemIni = options.windir + "/SYSTEM.INI";
+    host::HostPortOptions portOptions;
+    DeviceArgument named =
+        TakeDeviceArgument(options.programArgs, host::DeviceMap(profile, systemIni));
+    if (!named.ok) {
+        std::cerr << "lineglow: " << named.error << "\n";
+        return 2;
+    }
+    if (named.device) portOptions.devices.push_back(*named.device);
+    HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
     HostSystem system(profile, options.windir, options.progdir, &driver.ports());
     CodeSpace code;
@@ -68,6 +78,12 @@ int printHostSummary(const PlatformOptions& options) {
 }
 
 int printEmulatedPcSummary(const PlatformOptions& options) {
+    for (const std::string& arg : options.programArgs) {
+        if (!NamesADevice(arg)) continue;
+        std::cerr << "lineglow: " << arg << " is a device of this computer; the emulated PC "
+                  << "(--demo, --scenario, --machine sim) has only its own ports\n";
+        return 2;
+    }
     ScenarioParseResult parsed;
     if (!options.scenarioFile.empty()) {
         parsed = LoadScenario(options.scenarioFile);

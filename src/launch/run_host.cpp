@@ -66,7 +66,7 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     RealScheduler scheduler;
     HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
-    HostSystem system(profile, options.windir, options.progdir);
+    HostSystem system(profile, options.windir, options.progdir, &driver.ports());
     HostClock clock;
     AlsaSound sound;
     HostShell shell;

@@ -114,18 +114,49 @@ TEST_F(SummaryCommand, BadOptionIsSaidWithoutADisplay) {
     EXPECT_EQ(result.err.rfind("lineglow: --sim-speed needs", 0), 0u) << result.err;
 }
 
-TEST_F(SummaryCommand, HostMachineShowsThePtyAndTheKernelsDevices) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string slave = ptsname(master);
-    const std::string none = dir.file("no-such-device");
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + none + "\nCOM2=" + slave + "\nCOM3=" + none +
-                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                    "\nLPT3=" + none + "\n");
+TEST_F(SummaryCommand, TheEmulatedPcHasNoDevicesOfThisComputer) {
+    auto result = summary({"--scenario", dir.file("machine.scn"), "/dev/ttyUSB0"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("/dev/ttyUSB0 is a device of this computer"), std::string::npos)
+        << result.err;
+}
+
+class HostSummaryCommand : public SummaryCommand {
+  protected:
+    HostSummaryCommand() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) slave = ptsname(master);
+    }
+    ~HostSummaryCommand() override {
+        if (master >= 0) close(master);
+    }
+    // Every port mapped away from this machine's devices, COM2 (or none) to the pty.
+    void mapPorts(bool ptyAsCom2) {
+        const std::string none = dir.file("no-such-device");
+        dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + none + "\nCOM2=" +
+                                        (ptyAsCom2 ? slave : none) + "\nCOM3=" + none +
+                                        "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
+                                        "\nLPT3=" + none + "\n");
+    }
+    int master = -1;
+    std::string slave;
+};
+
+TEST_F(HostSummaryCommand, ADeviceOnTheCommandLineIsTheWatchedPort) {
+    ASSERT_FALSE(slave.empty());
+    mapPorts(false);
+    auto result = summary({"--machine", "host", slave, "3", "-AUTOCHECK"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Lineglow        : COM3\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  3             -     -     -      -   8  N  1    "),
+              std::string::npos)
+        << result.out;
+}
+
+TEST_F(HostSummaryCommand, ShowsThePtyAndTheKernelsDevices) {
+    ASSERT_FALSE(slave.empty());
+    mapPorts(true);
     auto result = summary({"--machine", "host", "-AUTOCHECK"});
-    close(master);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Windows version : 3.10\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("  2             -     -     -      -   8  N  1    "),
