@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "dialogs/setup_host.h"
 #include "display/lamp_display.h"
 #include "monitor/call_log.h"
@@ -77,8 +78,10 @@ private:
     Platform& p_;
     SharedRecord shared_;
     std::string iniPath_;
+    CommandLine commandLine_;
     HWND window_ = 0;
     bool closed_ = false;
+    bool setupOpen_ = false;
     LampDisplay display_;
     CommSpy spy_;
     CallLog log_;

@@ -98,8 +98,12 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
 
 void MonitorWindow::OpenSetupAbout() {
     // The Setup & About dialog edits the shared record in place; afterwards the window follows
-    // whatever it changed.
+    // whatever it changed. While it runs the main window takes no second one (a command that
+    // was already on its way when the dialog opened).
+    if (setupOpen_) return;
+    setupOpen_ = true;
     SetupAboutDialog(p_, shared_, *this).Execute(window_);
+    setupOpen_ = false;
     if (closed_) return;
     MonitorState& st = shared_.state;
     if (!p_.windowing.IsIconic(window_)) {

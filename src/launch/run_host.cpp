@@ -23,9 +23,11 @@
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
 #include "platform/qt/qt_event_pumps.h"
+#include "platform/qt/qt_help_window.h"
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
+#include "platform/qt/screen_desktop.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
 
@@ -35,20 +37,8 @@ namespace {
 constexpr std::uint64_t kDriverPollMs = 20;
 }
 
-int RunOnHost(PlatformOptions options, const std::string& executablePath) {
-    std::optional<Scenario> scenario;
-    if (!options.scenarioFile.empty()) {
-        ScenarioParseResult parsed = LoadScenario(options.scenarioFile);
-        if (!parsed.ok()) {
-            std::cerr << parsed.error << "\n";
-            return 2;
-        }
-        if (auto error = CheckScenarioForHost(*parsed.scenario)) {
-            std::cerr << *error << "\n";
-            return 2;
-        }
-        scenario = std::move(parsed.scenario);
-    }
+int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
+              const std::string& executablePath) {
     if (!ResolveDirectories(options)) return 1;
     IniProfile profile(options.windir);
     const std::string systemIni = options.windir + "/SYSTEM.INI";
@@ -59,7 +49,8 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
         return 2;
     }
     if (named.device) portOptions.devices.push_back(*named.device);
-    InstallProgramFiles(FindDataDirectory(executablePath), options.progdir);
+    const std::string dataDirectory = FindDataDirectory(executablePath);
+    InstallProgramFiles(dataDirectory, options.progdir);
 
     Transcript transcript;
     transcript.setEnabled(scenario.has_value());
@@ -69,12 +60,14 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
     HostSystem system(profile, options.windir, options.progdir, &driver.ports());
     HostClock clock;
     AlsaSound sound;
-    HostShell shell;
+    QtHelpWindow help(dataDirectory + "/help");
+    HostShell shell(std::nullopt, &help, &transcript);
     CodeSpace code;
     CommApi comm(driver, code);
 
     WindowSystem windows(scheduler, transcript);
     QtPresenter presenter(windows);
+    ScreenDesktop desktop(windows);
     QtMessageBoxResponder messageBoxes(windows, &presenter);
     ScenarioResponder scenarioAnswers;
     if (scenario) {

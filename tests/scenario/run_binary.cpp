@@ -20,7 +20,7 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-ProgramResult RunLineglow(const std::vector<std::string>& args, bool withoutDisplay) {
+ProgramResult RunLineglow(const std::vector<std::string>& args, const Environment& environment) {
     TempDir capture;
     std::string outPath = capture.file("out"), errPath = capture.file("err");
     pid_t pid = fork();
@@ -29,12 +29,13 @@ ProgramResult RunLineglow(const std::vector<std::string>& args, bool withoutDisp
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
-        if (withoutDisplay) {
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-        } else {
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        for (const auto& [name, value] : environment) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
         }
         std::vector<char*> argv;
         std::string program = LINEGLOW_BINARY;

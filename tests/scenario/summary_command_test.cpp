@@ -17,6 +17,12 @@ namespace {
 using test::RunLineglow;
 using test::TempDir;
 
+// No X or Wayland display, and Qt's X11 platform chosen, so that the program fails if it starts
+// anything of Qt's GUI.
+const test::Environment kWithoutDisplay = {{"DISPLAY", std::nullopt},
+                                           {"WAYLAND_DISPLAY", std::nullopt},
+                                           {"QT_QPA_PLATFORM", "xcb"}};
+
 constexpr const char* kMachine =
     "machine COM1 16550A\n"
     "machine COM2 8250\n"
@@ -40,7 +46,7 @@ class SummaryCommand : public ::testing::Test {
         std::vector<std::string> args = {"--summary", "--windir", dir.file("win"), "--progdir",
                                           dir.file("prog")};
         args.insert(args.end(), more.begin(), more.end());
-        return RunLineglow(args, true);
+        return RunLineglow(args, kWithoutDisplay);
     }
     TempDir dir;
 };
@@ -93,7 +99,7 @@ TEST_F(SummaryCommand, WithoutTheCheckNoLinesAndACommandLinePort) {
 TEST_F(SummaryCommand, WritesAndCreatesNothing) {
     auto result = RunLineglow({"--summary", "--machine", "sim", "--windir", dir.file("none/win"),
                                "--progdir", dir.file("none/prog")},
-                              true);
+                              kWithoutDisplay);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Comm Ports      : 2\n"), std::string::npos) << result.out;
     EXPECT_FALSE(dir.exists("none"));

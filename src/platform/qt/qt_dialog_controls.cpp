@@ -1,6 +1,5 @@
 #include "platform/qt/qt_dialog_controls.h"
 
-#include <QKeyEvent>
 #include <QToolButton>
 
 #include "platform/dialogs.h"
@@ -11,14 +10,6 @@ namespace {
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 80;
 
-struct KeyCode {
-    int key;
-    unsigned code;
-};
-constexpr KeyCode kKeyCodes[] = {
-    {Qt::Key_Up, SB_LINEUP},     {Qt::Key_Down, SB_LINEDOWN}, {Qt::Key_PageUp, SB_PAGEUP},
-    {Qt::Key_PageDown, SB_PAGEDOWN}, {Qt::Key_Home, SB_TOP},  {Qt::Key_End, SB_BOTTOM},
-};
 }  // namespace
 
 SpinArrows::SpinArrows(QWidget* parent, ScrollHandler onScroll)
@@ -50,17 +41,6 @@ void SpinArrows::release() {
     repeat_.stop();
     held_ = 0;
     onScroll_(SB_ENDSCROLL);
-}
-
-void SpinArrows::keyPressEvent(QKeyEvent* event) {
-    for (const KeyCode& entry : kKeyCodes) {
-        if (event->key() == entry.key) {
-            onScroll_(entry.code);
-            onScroll_(SB_ENDSCROLL);
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void SpinArrows::resizeEvent(QResizeEvent*) {

@@ -34,8 +34,7 @@ class ProgramRadioButton final : public QRadioButton {
 };
 
 // Up and down arrows. Pressing one sends SB_LINEUP or SB_LINEDOWN (repeated while held),
-// releasing it SB_ENDSCROLL; the keys Up, Down, Page Up, Page Down, Home and End send their codes
-// while it has the focus.
+// releasing it SB_ENDSCROLL. Like the scroll bars it stands for, it takes no keyboard focus.
 class SpinArrows final : public QWidget {
     Q_OBJECT
 
@@ -44,7 +43,6 @@ class SpinArrows final : public QWidget {
     SpinArrows(QWidget* parent, ScrollHandler onScroll);
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:

@@ -73,7 +73,11 @@ void QtDialogHost::dialogShown(HWND dialog) {
     shown->show();
     shown->raise();
     shown->activateWindow();
-    if (const DialogState* state = dialogs_.dialog(dialog)) shown->syncFocus(state->focus);
+    if (const DialogState* state = dialogs_.dialog(dialog)) {
+        shown->syncFocus(state->focus);
+        // An edit field that has the focus when a dialog opens shows its text selected.
+        shown->syncControl(state->focus, kDialogSelectAll);
+    }
 }
 
 void QtDialogHost::dialogEnded(HWND dialog) {

@@ -172,8 +172,12 @@ QWidget* QtDialogWidget::makeControl(const ControlState& control,
         case ControlKind::List: {
             auto* list = new QListWidget(this);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
-            connect(list, &QListWidget::currentRowChanged, this, [this, id](int row) {
-                if (syncing_ || row < 0) return;
+            // The selection, not the current row: a list that takes the focus makes its first
+            // entry current without selecting it, and that is no choice of the user's.
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, id, list] {
+                const QList<QListWidgetItem*> selected = list->selectedItems();
+                if (syncing_ || selected.isEmpty()) return;
+                const int row = list->row(selected.front());
                 input([id, row](DialogSystem& d, HWND h) { d.selectEntry(h, id, row); });
             });
             connect(list, &QListWidget::itemDoubleClicked, this,

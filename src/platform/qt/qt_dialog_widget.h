@@ -37,6 +37,10 @@ class QtDialogWidget final : public QDialog {
     void syncFocus(int id);
     // The widget of a control; null when the dialog has no such control.
     QWidget* controlWidget(int id) const;
+    // The widget of the template's control number index (ids are not unique for labels).
+    QWidget* widgetAt(std::size_t index) const {
+        return index < controls_.size() ? controls_[index].widget : nullptr;
+    }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -26,6 +26,7 @@ enum class ActionKind {
     EndSession,
     Menu,
     Snapshot,
+    Window,
     End,
     Click,
     Text,
@@ -38,6 +39,9 @@ enum class ActionKind {
     Dump,
     Colour,
 };
+
+// What a "window" action does to a window of another program on the emulated desktop.
+enum class WindowVerb { Open, Activate, Minimize, Restore, Move, Size, Close, Snapshot };
 
 // One "at" line. Only the fields of its kind mean anything.
 struct ScenarioAction {
@@ -56,6 +60,14 @@ struct ScenarioAction {
     int controlId = 0;              // click, text, scroll, select, dblclick
     std::uint16_t code = 0;         // scroll: the scroll code; key: the virtual key
     std::optional<std::uint32_t> colour;  // colour: 0x00BBGGRR; nothing: cancel
+    // window: the window's name in the scenario ("lineglow" is the program's main window).
+    std::string windowName;
+    WindowVerb windowVerb = WindowVerb::Open;
+    std::string windowTitle;  // open
+    std::string windowOwner;  // open: the window a dialog belongs to
+    std::uint32_t windowStyle = 0;
+    int x = 0, y = 0;           // open, move
+    int width = 0, height = 0;  // open, size
 };
 
 using Action = ScenarioAction;
@@ -70,5 +82,7 @@ struct Scenario {
 const char* ActionName(ActionKind kind);
 // The actions of the machine: line, lpt, receive, ring, hangup and the program actions.
 bool ActionNeedsEmulatedPc(const Action& action);
+// Whether the scenario has "window" actions: it runs on a desktop of its own.
+bool OpensWindows(const Scenario& scenario);
 
 }  // namespace lg
