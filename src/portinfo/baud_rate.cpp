@@ -22,12 +22,13 @@ constexpr RateIndex kRateIndices[] = {
 
 }  // namespace
 
-std::optional<std::uint32_t> EffectiveBaudRate(std::uint16_t baudField) {
+std::optional<std::uint32_t> EffectiveBaudRate(std::uint32_t baudField) {
     for (const RateIndex& entry : kRateIndices) {
         if (entry.index == baudField) return entry.rate;
     }
     if (baudField == 0) return std::nullopt;
-    const std::uint32_t divisor = kUartClock / baudField;  // at least 1: the field is 16 bits
+    if (baudField > kUartClock) return baudField;  // the divisor would be 0
+    const std::uint32_t divisor = kUartClock / baudField;
     return (kUartClock + divisor / 2) / divisor;
 }
 

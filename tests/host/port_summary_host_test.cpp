@@ -130,5 +130,18 @@ TEST_F(PortSummaryOnTheHost, UpdateWhileAnotherProgramHoldsThePty) {
     EXPECT_TRUE(locks.exists(host::UucpLock::FileName(pty.slaveName()))) << "the other's lock";
 }
 
+TEST_F(PortSummaryOnTheHost, RatesAboveTheUartClockShowAsTheyAre) {
+    ASSERT_TRUE(pty.ok());
+    state.autoPortCheck = true;
+    const std::pair<speed_t, const char*> cases[] = {{B115200, "8  N  1    115200"},
+                                                     {B230400, "8  N  1    230400"},
+                                                     {B3000000, "8  N  1    3000000"}};
+    for (const auto& [speed, text] : cases) {
+        SCOPED_TRACE(text);
+        pty.setLine(speed, CS8);
+        EXPECT_EQ(gather().at(123), text);
+    }
+}
+
 }  // namespace
 }  // namespace lg

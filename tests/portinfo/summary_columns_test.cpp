@@ -10,7 +10,7 @@ namespace lg {
 namespace {
 
 PortProbe presentPort(std::uint8_t dataBits, std::uint8_t parity, std::uint8_t stopBits,
-                      std::uint16_t baud) {
+                      std::uint32_t baud) {
     PortProbe p;
     p.present = true;
     p.dataBits = dataBits;
@@ -62,6 +62,8 @@ TEST(SummaryColumns, SettingsText) {
         {presentPort(8, MARKPARITY, ONESTOPBIT, 0), "8  M  1    "},
         {presentPort(8, SPACEPARITY, 7, 56000), "8  S  57600"},
         {presentPort(6, 9, ONESTOPBIT, 0xFF19), "61    115200"},
+        {presentPort(8, NOPARITY, ONESTOPBIT, 115200), "8  N  1    115200"},
+        {presentPort(8, NOPARITY, ONESTOPBIT, 3000000), "8  N  1    3000000"},
         {PortProbe{}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(SettingsColumnText(c.probe), c.text);

@@ -30,7 +30,7 @@ TEST(FormatHex, FixedWidthUpperCase) {
 
 TEST(EffectiveBaudRate, IndicesAndWholeNumberDivisors) {
     struct Case {
-        std::uint16_t field;
+        std::uint32_t field;
         std::optional<std::uint32_t> rate;
     };
     const Case cases[] = {
@@ -39,6 +39,9 @@ TEST(EffectiveBaudRate, IndicesAndWholeNumberDivisors) {
         {0xFF19, 115200}, {0xFFFF, 115200},     {0, {}},           {300, 300},
         {9600, 9600},    {14400, 14400},   {56000, 57600},    {12000, 12800},
         {65535, 115200}, {1, 1},           {110, 110},
+        // The 32-bit field holds the rates of Linux ports as they are.
+        {76800, 115200}, {115200, 115200}, {115201, 115201}, {230400, 230400},
+        {921600, 921600}, {3000000, 3000000}, {0x10000, 115200},
     };
     for (const Case& c : cases) EXPECT_EQ(EffectiveBaudRate(c.field), c.rate) << c.field;
 }

@@ -141,6 +141,13 @@ TEST_F(PortSummaryOnTheEmulatedPc, UpdateWhileAProgramHoldsAPortShowsItsSettings
     EXPECT_TRUE(machine.uart(2)->dtrOutput()) << "the program still has COM2";
 }
 
+TEST_F(PortSummaryOnTheEmulatedPc, TheRateOfDivisorOneIs115200) {
+    windir.write("WIN.INI", "[ports]\nCOM1:=115200,n,8,1\nCOM2:=57600,n,8,1\n");
+    state.autoPortCheck = true;
+    const auto shown = gather();
+    expectFields(shown, {{121, "8  N  1    115200"}, {122, "8  N  1    57600"}});
+}
+
 TEST_F(PortSummaryOnTheEmulatedPc, ChipTestLeavesTheUartsAsTheDriverNeedsThem) {
     machine.programOpen(1);
     test::RunFor(scheduler, 10);
