@@ -53,7 +53,6 @@ int main(int argc, char** argv) {
         std::cout << "lineglow " << LINEGLOW_VERSION << "\n";
         return 0;
     }
-    if (options.summary) return lg::PrintSummary(options);
     if (options.machine == lg::PlatformOptions::Machine::Sim) {
         if (std::string error = lg::DeviceOnTheEmulatedPc(options.programArgs); !error.empty()) {
             std::cerr << "lineglow: " << error << "\n";
@@ -65,6 +64,7 @@ int main(int argc, char** argv) {
         std::cerr << scenario.error << "\n";
         return 2;
     }
+    if (options.summary) return lg::PrintSummary(options, scenario.scenario);
     if (displayMissing(qt)) {
         std::cerr << "lineglow: there is no display to show the window on (neither DISPLAY nor "
                      "WAYLAND_DISPLAY is set); start it in a desktop session, or set "

@@ -1,6 +1,7 @@
 // lineglow --summary: the Comm Port Summary printed as text, without a display and without
 // opening a window. On the host machine it is followed by every serial device the kernel has.
-// Nothing is written: the Windows and program folders are not even created.
+// Nothing is written: the Windows and program folders are not even created. The command line
+// and the scenario have been checked as for a run (see main.cpp).
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -16,8 +17,6 @@
 #include "platform/host/kernel_ports.h"
 #include "platform/host/serial_device_report.h"
 #include "platform/host/serial_devices.h"
-#include "platform/sim/demo_scenario.h"
-#include "platform/sim/scenario_parser.h"
 #include "platform/sim/sim_machine.h"
 #include "portinfo/port_summary.h"
 #include "portinfo/summary_report.h"
@@ -77,28 +76,11 @@ int printHostSummary(PlatformOptions options) {
     return 0;
 }
 
-int printEmulatedPcSummary(const PlatformOptions& options) {
-    for (const std::string& arg : options.programArgs) {
-        if (!NamesADevice(arg)) continue;
-        std::cerr << "lineglow: " << arg << " is a device of this computer; the emulated PC "
-                  << "(--demo, --scenario, --machine sim) has only its own ports\n";
-        return 2;
-    }
-    ScenarioParseResult parsed;
-    if (!options.scenarioFile.empty()) {
-        parsed = LoadScenario(options.scenarioFile);
-    } else {
-        parsed = ParseScenario(options.demo ? DemoScenarioText() : "", "demo");
-    }
-    if (!parsed.ok()) {
-        std::cerr << parsed.error << "\n";
-        return 2;
-    }
+int printEmulatedPcSummary(const PlatformOptions& options, const MachineConfig& config) {
     IniProfile profile(options.windir);
     VirtualScheduler scheduler;
     Transcript transcript;
-    SimMachine machine(parsed.scenario->machine, scheduler, profile, transcript, options.windir,
-                       options.progdir);
+    SimMachine machine(config, scheduler, profile, transcript, options.windir, options.progdir);
     CodeSpace code;
     CommApi comm(machine.comm(), code);
     machine.attachCommApi(comm);
@@ -109,10 +91,12 @@ int printEmulatedPcSummary(const PlatformOptions& options) {
 
 }  // namespace
 
-int PrintSummary(PlatformOptions options) {
+int PrintSummary(PlatformOptions options, const std::optional<Scenario>& scenario) {
     nameDirectories(options);
-    return options.machine == PlatformOptions::Machine::Sim ? printEmulatedPcSummary(options)
-                                                            : printHostSummary(options);
+    if (options.machine == PlatformOptions::Machine::Sim) {
+        return printEmulatedPcSummary(options, scenario ? scenario->machine : MachineConfig{});
+    }
+    return printHostSummary(options);
 }
 
 }  // namespace lg

@@ -114,6 +114,14 @@ TEST_F(SummaryCommand, BadScenarioIsRefused) {
     EXPECT_EQ(result.out, "");
 }
 
+TEST_F(SummaryCommand, TheScenarioIsCheckedAsForARunOnTheHost) {
+    dir.write("sim-only.scn", "at 100 ring COM1 2\nat 200 end\n");
+    auto result = summary({"--machine", "host", "--scenario", dir.file("sim-only.scn")});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.rfind(dir.file("sim-only.scn") + ":1: ", 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
 TEST_F(SummaryCommand, BadOptionIsSaidWithoutADisplay) {
     auto result = summary({"--sim-speed", "fast"});
     EXPECT_EQ(result.status, 2);
