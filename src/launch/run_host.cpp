@@ -80,7 +80,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     }
     HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
-    HostSystem system(profile, options.windir, options.progdir);
+    HostSystem system(profile, options.windir, options.progdir, &driver.ports());
     HostClock clock;
     AlsaSound sound;
     QtHelpWindow help(dataDirectory + "/help");
