@@ -36,6 +36,10 @@ public:
         return driver_.EscapeCommFunction(id, function);
     }
     PortCondition GetPortCondition(std::int16_t id) { return driver_.GetPortCondition(id); }
+    PortDeviceList ListPortDevices(std::int16_t id) { return driver_.ListPortDevices(id); }
+    PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) {
+        return driver_.SetPortDevice(id, choice);
+    }
 
     FarPtr readCommEntry() const { return readEntry_; }
     FarPtr writeCommEntry() const { return writeEntry_; }

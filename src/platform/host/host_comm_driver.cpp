@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/host/line_settings.h"
+#include "platform/host/named_device.h"
+#include "platform/host/port_device_list.h"
 #include "platform/host/uart_registers.h"
 
 namespace lg {
@@ -289,6 +291,38 @@ PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
                             remedy);
     }
     return condition;
+}
+
+PortDeviceList HostCommDriver::ListPortDevices(std::int16_t id) {
+    PortId port;
+    if (!stateOf(id, &port)) return {};
+    return host::ListDevicesForPort(ports_, port);
+}
+
+PortDeviceChange HostCommDriver::SetPortDevice(std::int16_t id, std::string_view choice) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state) return {false, "There is no such port."};
+    const std::string name = host::PortName(port);
+    const std::string path(choice);
+    if (path.empty()) return {false, "Choose a device for " + name + " first."};
+    const PortKind kind = host::KindOfDevice(host::RealDevicePath(path));
+    if (kind != port.kind) {
+        return {false, path + " is " + (kind == PortKind::Serial ? "a serial device" : "a parallel port") +
+                           " and cannot stand for " + name + "."};
+    }
+    if (state->open) {
+        return {false, name + " is in use by Lineglow at this moment; choose its device again in "
+                              "a moment."};
+    }
+    PortDeviceChange change = ports_.moveTo(port, path);
+    if (change.moved) {
+        // Counts of the old device say nothing about the new one.
+        state->eventBaseline = TrafficBaseline{};
+        state->notifyBaseline = TrafficBaseline{};
+        state->events = 0;
+    }
+    return change;
 }
 
 void HostCommDriver::poll() {

@@ -25,9 +25,13 @@ HostHardware::HostHardware(host::HostPorts& ports, HostHardwareOptions options)
 
 void HostHardware::refreshAddressMap() {
     std::uint64_t now = ports_.nowMs();
-    if (mapBuilt_ && now - mapBuiltMs_ < kAddressMapLifetimeMs) return;
+    if (mapBuilt_ && now - mapBuiltMs_ < kAddressMapLifetimeMs &&
+        mapGeneration_ == ports_.mapGeneration()) {
+        return;
+    }
     mapBuilt_ = true;
     mapBuiltMs_ = now;
+    mapGeneration_ = ports_.mapGeneration();
     ranges_.clear();
     auto taken = [&](std::uint32_t base) {
         for (const Range& r : ranges_) {

@@ -14,8 +14,9 @@ std::uint64_t monotonicMs() {
 }  // namespace
 
 HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortOptions options)
-    : io_(options.io ? *options.io : RealTtyIo::instance()),
-      map_(profile, systemIniPath),
+    : profile_(profile),
+      io_(options.io ? *options.io : RealTtyIo::instance()),
+      map_(profile, systemIniPath, options.roots.dev),
       systemIniPath_(systemIniPath),
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
@@ -46,6 +47,28 @@ KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
 
 void HostPorts::maintain() {
     for (auto& [path, dev] : devices_) dev->maintain();
+}
+
+PortDeviceChange HostPorts::moveTo(PortId port, const std::string& path) {
+    const std::string name = PortName(port);
+    const std::string previous = map_.devicePath(port);
+    if (!profile_.WritePrivateProfileString("Devices", name, path, systemIniPath_)) {
+        return {false, name + " cannot be moved to " + path + ": that name cannot be kept in " +
+                           systemIniPath_ + "."};
+    }
+    PortDeviceChange change{true, {}};
+    std::string error;
+    if (!profile_.FlushFile(systemIniPath_, error)) {
+        change.error = name + " watches " + path + " now, but only until Lineglow ends: " +
+                       error + ".";
+    }
+    map_.reread(port, profile_, systemIniPath_);
+    if (map_.devicePath(port) != previous) ++mapGeneration_;
+    bool stillMapped = false;
+    for (int i = 0; i < kPortCount; ++i) stillMapped |= map_.devicePath(PortAtIndex(i)) == previous;
+    auto old = devices_.find(previous);
+    if (!stillMapped && old != devices_.end() && old->second->ownerFd() < 0) old->second->retire();
+    return change;
 }
 
 }  // namespace lg::host

@@ -17,6 +17,7 @@
 #include "platform/host/tty_io.h"
 #include "platform/host/uucp_lock.h"
 #include "platform/host/watched_device.h"
+#include "platform/port_devices.h"
 #include "platform/profile.h"
 
 namespace lg::host {
@@ -53,7 +54,16 @@ class HostPorts {
     // Opens due watches again (devices that went away).
     void maintain();
 
+    // Moves the port to the device at path, now and for the next start: SYSTEM.INI [Devices]
+    // gets the port's key (nothing else of the file changes), the port's entry of the map is
+    // read from it again (a device given for this run only gives way), and a device that no
+    // port stands for any more is no longer watched.
+    PortDeviceChange moveTo(PortId port, const std::string& path);
+    // Grows each time a port moves to another device.
+    std::uint32_t mapGeneration() const { return mapGeneration_; }
+
   private:
+    Profile& profile_;
     TtyIo& io_;
     DeviceMap map_;
     std::string systemIniPath_;
@@ -62,6 +72,7 @@ class HostPorts {
     MonotonicMs nowMs_;
     KernelRoots roots_;
     std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
+    std::uint32_t mapGeneration_ = 0;
 };
 
 }  // namespace lg::host

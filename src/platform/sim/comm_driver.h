@@ -53,6 +53,10 @@ class SimCommDriver : public CommDriver {
     bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                 std::int16_t txThreshold) override;
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
+    // The machine's UARTs for a COM port, its parallel ports for an LPT port. Each port is wired
+    // to its own device: choosing that one changes nothing, and another cannot be chosen.
+    PortDeviceList ListPortDevices(std::int16_t id) override;
+    PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) override;
 
   private:
     struct ComPort {
