@@ -23,6 +23,7 @@ constexpr UINT kCmdSetupAbout = 301;
 constexpr UINT kCmdUpdateNow = 300;
 constexpr UINT kCmdFirstCom = 101;
 constexpr UINT kCmdFirstLpt = 201;
+constexpr UINT kCmdDevice = 302;
 
 class MonitorWindow final : public WindowProc, public TickHost, public SetupHost {
 public:
@@ -67,6 +68,8 @@ private:
     LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
     void SwitchPort(std::int16_t portNumber);
     void OpenSetupAbout();
+    void ChooseDevice();
+    void FollowPortDevice();
     void UpdateNow();
     void Minimize();
     LRESULT OnQueryOpen();
@@ -82,6 +85,7 @@ private:
     HWND window_ = 0;
     bool closed_ = false;
     bool setupOpen_ = false;
+    bool deviceOpen_ = false;
     LampDisplay display_;
     CommSpy spy_;
     CallLog log_;

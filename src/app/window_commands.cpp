@@ -2,6 +2,7 @@
 // following the window's position.
 #include <cstdlib>
 
+#include "app/device_dialog.h"
 #include "app/monitor_window.h"
 #include "app/port_probe.h"
 #include "app/port_summary.h"
@@ -25,6 +26,8 @@ LRESULT MonitorWindow::OnSysCommand(WPARAM command, LPARAM lParam) {
         SwitchPort(static_cast<std::int16_t>(command - 200 + 128));
     } else if (command == kCmdUpdateNow) {
         UpdateNow();
+    } else if (command == kCmdDevice) {
+        ChooseDevice();
     } else if (command == SC_MINIMIZE) {
         Minimize();
     } else {
@@ -115,6 +118,45 @@ void MonitorWindow::OpenSetupAbout() {
     RefreshTexts();
     ResetUpdateNowItem();
     st.repaintCount = 0;
+}
+
+void MonitorWindow::ChooseDevice() {
+    MonitorState& st = shared_.state;
+    if (deviceOpen_) return;
+    // Without a watched port (a first start) the device is chosen for COM1, which is then
+    // watched, as a device named on the command line is.
+    const bool watched = portAvailableIndex(st.PortNumber) >= 0;
+    const std::int16_t port = watched ? st.PortNumber : 1;
+    deviceOpen_ = true;
+    DeviceDialog dialog(p_, port, watched ? st.portCondition : PortCondition::Ok, watched);
+    dialog.Execute(window_);
+    deviceOpen_ = false;
+    if (closed_ || !dialog.moved()) return;
+    if (watched) {
+        FollowPortDevice();
+    } else {
+        SwitchPort(port);
+    }
+}
+
+// The watched port stands for another device now: the lamps start afresh from it, as after a
+// port switch, but nothing is saved or loaded and no device is opened for a test.
+void MonitorWindow::FollowPortDevice() {
+    MonitorState& st = shared_.state;
+    const auto id = static_cast<std::int16_t>(st.PortNumber - 1);
+    if (st.PortNumber > 128) FillLptBase(p_.hardware, st, st.PortNumber);
+    DCB dcb = st.dcb;
+    if (st.PortNumber < 128 && p_.comm.GetCommState(id, dcb) == 0) st.dcb = dcb;
+    shared_.lamps.clearAll();
+    if (st.notifyGranted) p_.comm.EnableCommNotification(id, 0, 0, 0);
+    EnableNotification();
+    st.panelRebuild = true;
+    st.titleRebuild = true;
+    st.repaintOnce = true;
+    st.repaintCount = 0;
+    st.portCondition = WatchedPortCondition(p_.comm, st);
+    RefreshTexts();
+    p_.windowing.InvalidateRect(window_, true);
 }
 
 bool MonitorWindow::StartMainTimer(UINT id, int rate) {
