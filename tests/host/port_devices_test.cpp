@@ -221,7 +221,7 @@ TEST_F(PortDevicesTest, RefusedChoicesChangeNothing) {
          "is a parallel port and cannot stand for COM1."},
         {"a serial device for an LPT port", kLpt1, dev("ttyUSB40"),
          "is a serial device and cannot stand for LPT1."},
-        {"a name that would break the file", kCom1, "/dev/ttyUSB0\nCOM2=/dev/ttyS0",
+        {"a name that would break the file", kCom1, dev("ttyUSB40") + "\nCOM2=" + dev("ttyS40"),
          "that name cannot be kept in " + systemIni() + "."},
     };
     for (const Case& c : cases) {
