@@ -139,14 +139,13 @@ void MonitorWindow::ChooseDevice() {
     }
 }
 
-// The watched port stands for another device now: the lamps start afresh from it, as after a
-// port switch, but nothing is saved or loaded and no device is opened for a test.
+// The watched port stands for another device now: it is tested as a port switch tests the port
+// it switches to (which also gives its line settings and, for a parallel port, its address), and
+// the lamps start afresh from it; no settings are saved or loaded.
 void MonitorWindow::FollowPortDevice() {
     MonitorState& st = shared_.state;
     const auto id = static_cast<std::int16_t>(st.PortNumber - 1);
-    if (st.PortNumber > 128) FillLptBase(p_.hardware, st, st.PortNumber);
-    DCB dcb = st.dcb;
-    if (st.PortNumber < 128 && p_.comm.GetCommState(id, dcb) == 0) st.dcb = dcb;
+    ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
     shared_.lamps.clearAll();
     if (st.notifyGranted) p_.comm.EnableCommNotification(id, 0, 0, 0);
     EnableNotification();
