@@ -116,8 +116,8 @@ PortDeviceList ListDevicesForPort(HostPorts& ports, PortId port) {
             list.devices.push_back(std::move(device));
         }
         if (!serial.usersComplete) {
-            list.note = "Programs of other users could not be looked at: a device one of them "
-                        "holds may show as free.";
+            list.note = "Some programs' open files could not be looked at: a device one of "
+                        "them holds open may show as free.";
         }
         return list;
     }
@@ -135,8 +135,8 @@ PortDeviceList ListDevicesForPort(HostPorts& ports, PortId port) {
         list.devices.push_back(std::move(device));
     }
     if (!users.complete) {
-        list.note = "Programs of other users could not be looked at: a port one of them holds "
-                    "may show as free.";
+        list.note = "Some programs' open files could not be looked at: a port one of them "
+                    "holds open may show as free.";
     }
     return list;
 }
