@@ -32,6 +32,8 @@ struct MonitorState {
     bool windows95 = false;
     HMENU systemMenu = 0;
     DCB dcbBuffer;  // shared buffer of the port probes
+    // What the driver last said about the watched port's device; shown while it is not Ok.
+    PortCondition portCondition = PortCondition::Ok;
 
     // Sampling.
     bool notifyGranted = false;

@@ -10,6 +10,7 @@ struct ProgramResult {
     int status = -1;
     std::string out;
     std::string err;
+    bool hung = false;  // it did not end within two minutes and was killed
 };
 
 ProgramResult RunLineglow(const std::vector<std::string>& args);

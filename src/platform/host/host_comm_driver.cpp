@@ -254,6 +254,29 @@ std::int32_t HostCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t fu
                                      (kernel.base & 0xFFFF));
 }
 
+PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
+    PortId port;
+    if (!stateOf(id, &port)) return PortCondition::NoDevice;
+    WatchedDevice& device = ports_.device(port);
+    device.queryFd();
+    PortCondition condition = device.condition();
+    const std::string name = host::PortName(port);
+    const std::string kind = port.kind == PortKind::Serial ? "a serial" : "a parallel";
+    const std::string remedy =
+        "map " + name + " to " + kind + " port device in " + ports_.systemIniPath() + " [Devices]";
+    if (condition == PortCondition::NoDevice && device.path().empty()) {
+        ports_.notes().once(name + " has no device; " + remedy);
+    } else if (condition == PortCondition::NoDevice) {
+        const std::string what = device.pathMissing() ? device.path() + " does not exist"
+                                                      : "no device answers at " + device.path();
+        ports_.notes().once(name + ": " + what + "; connect the device or " + remedy);
+    } else if (condition == PortCondition::NotATty) {
+        ports_.notes().once(name + ": " + device.path() + " is not " + kind + " port device; " +
+                            remedy);
+    }
+    return condition;
+}
+
 void HostCommDriver::poll() {
     ports_.maintain();
     for (int i = 0; i < host::kPortCount; ++i) {

@@ -48,6 +48,9 @@ class HostCommDriver : public CommDriver {
                                 std::int16_t txThreshold) override;
     // GETBASEIRQ: (irq << 16) | base as the kernel knows them; negative when it does not.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
+    // The watched device's condition (the first question opens its watch). A device that is
+    // missing or no port device is also told to the user, once.
+    PortCondition GetPortCondition(std::int16_t id) override;
 
     void setNotificationPoster(NotificationPoster poster) { poster_ = std::move(poster); }
     // Posts due notifications and reopens devices that went away; call ~50 times a second.

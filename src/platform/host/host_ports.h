@@ -34,6 +34,8 @@ class HostPorts {
     HostPorts(Profile& profile, std::string_view systemIniPath, HostPortOptions options);
 
     const DeviceMap& map() const { return map_; }
+    // The file whose [Devices] section maps the ports, for messages.
+    const std::string& systemIniPath() const { return systemIniPath_; }
     WatchedDevice& device(PortId port);
     TtyIo& io() { return io_; }
     UucpLock& lock() { return lock_; }
@@ -50,6 +52,7 @@ class HostPorts {
   private:
     TtyIo& io_;
     DeviceMap map_;
+    std::string systemIniPath_;
     UucpLock lock_;
     Notes notes_;
     MonotonicMs nowMs_;

@@ -5,12 +5,17 @@
 //   set through it) and kept for the rest of the run. When the device goes away (USB adapter
 //   unplugged) it is closed, the user is told, and it is opened again at most once a second
 //   until the device is back.
+// Only a character device is ever opened (a serial one must also answer as a tty), so that a
+// file, a FIFO or a directory at the path is never opened at all. A path that comes to name
+// another device while it is watched (a symbolic link pointed elsewhere, a node made anew) is
+// opened again as that device.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/comm.h"
 #include "platform/host/host_notes.h"
 #include "platform/host/tty_io.h"
 
@@ -20,7 +25,8 @@ using MonotonicMs = std::function<std::uint64_t()>;
 
 class WatchedDevice {
   public:
-    WatchedDevice(std::string path, TtyIo& io, Notes& notes, MonotonicMs nowMs);
+    // serial: the device must be a tty. An empty path stands for no device: nothing is opened.
+    WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes, MonotonicMs nowMs);
     ~WatchedDevice();
     WatchedDevice(const WatchedDevice&) = delete;
     WatchedDevice& operator=(const WatchedDevice&) = delete;
@@ -36,9 +42,14 @@ class WatchedDevice {
     // gone close the watch: it is opened again at once (a hang-up leaves the device in place),
     // and when that fails the user is told and monitoring waits for the device to return.
     void reportFailure(int negativeErrno);
-    // Opens the watch again if it is due (used by the periodic poll).
+    // Opens the watch again if it is due (used by the periodic poll), and at most once a second
+    // looks whether the path still names the watched device.
     void maintain();
     bool gone() const { return gone_; }
+    // Why the device cannot be watched; Ok while the watch (or the owner descriptor) is open.
+    PortCondition condition() const;
+    // The last look found nothing at all at the path.
+    bool pathMissing() const { return pathMissing_; }
     // Grows each time the watch is opened afresh; counts read before that do not continue.
     std::uint32_t generation() const { return generation_; }
 
@@ -54,17 +65,24 @@ class WatchedDevice {
 
   private:
     bool openWatch();
+    bool openWatchNow();
     void closeWatch();
+    void checkPathStillNamesDevice();
 
     std::string path_;
+    bool serial_;
     TtyIo& io_;
     Notes& notes_;
     MonotonicMs nowMs_;
     int watchFd_ = -1;
     int ownerFd_ = -1;
+    std::uint64_t watchedDeviceNumber_ = 0;
     bool attempted_ = false;
     std::uint64_t lastAttemptMs_ = 0;
+    std::uint64_t lastPathCheckMs_ = 0;
     bool gone_ = false;
+    bool pathMissing_ = false;
+    PortCondition openCondition_ = PortCondition::Ok;
     std::uint32_t generation_ = 0;
 };
 
