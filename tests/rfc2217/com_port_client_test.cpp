@@ -73,8 +73,11 @@ class ComPortClientTest : public ::testing::Test {
 TEST_F(ComPortClientTest, OffersThePortOptionAndBinaryTransmission) {
     Sent s = sent();
     using N = std::pair<std::uint8_t, std::uint8_t>;
-    EXPECT_EQ(s.negotiations, (std::vector<N>{{kWill, kComPort}, {kWill, kBinary}, {kDo, kBinary},
-                                             {kWill, kSuppressGoAhead}, {kDo, kSuppressGoAhead}}));
+    EXPECT_EQ(s.negotiations, (std::vector<N>{{kWill, kComPort},
+                                              {kWill, kBinary},
+                                              {kDo, kBinary},
+                                              {kWill, kSuppressGoAhead},
+                                              {kDo, kSuppressGoAhead}}));
     EXPECT_EQ(client.mode(), ComPortClient::Mode::Negotiating);
     EXPECT_EQ(client.deadline(), kStart + ComPortClient::kNegotiationMs);
     EXPECT_FALSE(client.linesKnown());
@@ -99,9 +102,10 @@ TEST_F(ComPortClientTest, OnceAgreedAsksForEveryLineChangeAndTheSettings) {
 TEST_F(ComPortClientTest, ReadsTheServersAnswers) {
     agree();
     Bytes answers;
-    for (const Bytes& a : {sb(101, {0, 0, 0x4B, 0}), sb(102, {7}), sb(103, {kParityEven}),
-                           sb(104, {kStopOne}), sb(105, {kControlDtrOn}), sb(105, {kControlRtsOff}),
-                           sb(107, {kModemCd | kModemDsr | kModemCts | 0x08}), sb(106, {kLineBreak})}) {
+    for (const Bytes& a :
+         {sb(101, {0, 0, 0x4B, 0}), sb(102, {7}), sb(103, {kParityEven}), sb(104, {kStopOne}),
+          sb(105, {kControlDtrOn}), sb(105, {kControlRtsOff}),
+          sb(107, {kModemCd | kModemDsr | kModemCts | 0x08}), sb(106, {kLineBreak})}) {
         answers.insert(answers.end(), a.begin(), a.end());
     }
     fromServer(answers);
@@ -144,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadAnswer{"RateOfThreeBytes", sb(101, {0, 0x4B, 0})},
                       BadAnswer{"RateOfFiveBytes", sb(101, {0, 0, 0x4B, 0, 0})},
                       BadAnswer{"DataSizeNine", sb(102, {9})},
-                      BadAnswer{"ParityZero", sb(103, {0})},
-                      BadAnswer{"ParitySix", sb(103, {6})},
+                      BadAnswer{"ParityZero", sb(103, {0})}, BadAnswer{"ParitySix", sb(103, {6})},
                       BadAnswer{"StopSizeFour", sb(104, {4})},
                       BadAnswer{"ControlWithoutValue", sb(105)},
                       BadAnswer{"ModemStateOfTwoBytes", sb(107, {0x80, 0x80})},
@@ -241,7 +244,9 @@ TEST_F(ComPortClientTest, TellsItsSignatureWhenAskedAndKeepsTheServersShort) {
 
 TEST_F(ComPortClientTest, DataPassesWithIacEscapedOnceBinaryIsAgreed) {
     agree();
-    EXPECT_EQ(fromServer({'a', kIac, kIac, 'b'}), "a\xff" "b");
+    EXPECT_EQ(fromServer({'a', kIac, kIac, 'b'}),
+              "a\xff"
+              "b");
     const Bytes data{kIac, kCr, 'x'};
     EXPECT_EQ(client.send(data.data(), data.size()), 3u);
     auto out = client.output();

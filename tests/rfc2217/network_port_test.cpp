@@ -11,8 +11,8 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/rfc2217/network_port.h"
@@ -33,9 +33,10 @@ class NetworkPortTest : public ::testing::Test {
         NetworkAddressResult parsed = ParseNetworkAddress(text);
         EXPECT_TRUE(parsed.address) << parsed.error;
         port_ = std::make_unique<NetworkPort>(
-            *parsed.address, NetworkPort::Context{notes_, [this] { return loop.now(); }, &loop,
-                                                  &loop.scheduler()});
-        port_->setCarrier([this](const std::uint8_t* b, std::size_t n) { carried.append(b, b + n); });
+            *parsed.address,
+            NetworkPort::Context{notes_, [this] { return loop.now(); }, &loop, &loop.scheduler()});
+        port_->setCarrier(
+            [this](const std::uint8_t* b, std::size_t n) { carried.append(b, b + n); });
         return *port_;
     }
     NetworkPort& connect(Rfc2217TestServer& server) {
@@ -53,7 +54,8 @@ class NetworkPortTest : public ::testing::Test {
     std::string readAll(NetworkPort& port) {
         std::uint8_t buffer[256];
         std::string text;
-        for (std::size_t n; (n = port.read(buffer, sizeof buffer)) > 0;) text.append(buffer, buffer + n);
+        for (std::size_t n; (n = port.read(buffer, sizeof buffer)) > 0;)
+            text.append(buffer, buffer + n);
         return text;
     }
 
@@ -249,7 +251,8 @@ TEST_F(NetworkPortTest, LooksUpNamesWithoutHoldingUpTheLoop) {
 TEST_F(NetworkPortTest, AHostThatDoesNotExistIsSaidOnce) {
     NetworkPort& port = portFor("rfc2217://no-such-host.invalid:7000");
     port.use();
-    ASSERT_TRUE(loop.runUntil([&] { return port.condition() == PortCondition::ServerDown; }, 30000));
+    ASSERT_TRUE(
+        loop.runUntil([&] { return port.condition() == PortCondition::ServerDown; }, 30000));
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("rfc2217://no-such-host.invalid:7000: no such host"), std::string::npos)
         << said[0];
@@ -303,12 +306,12 @@ TEST_F(NetworkPortTest, HugeFramesAndFloodsNeitherStopItNorMakeItGrow) {
         frame.insert(frame.end(), 4 << 20, 'x');
         frame.insert(frame.end(), {255, 240});
         for (int i = 0; i < 2000; ++i) {
-            frame.insert(frame.end(), {255, 250, 44, 101, 1, 255, 240});  // a rate of one byte
+            frame.insert(frame.end(), {255, 250, 44, 101, 1, 255, 240});   // a rate of one byte
             frame.insert(frame.end(), {255, 250, 24, 1, 2, 3, 255, 240});  // another option
-            frame.insert(frame.end(), {255, 240, 255, 250});                 // SE, SB cut short
+            frame.insert(frame.end(), {255, 240, 255, 250});               // SE, SB cut short
         }
         frame.insert(frame.end(), {44, 255, 240});  // the last SB cut short, ended empty
-        frame.insert(frame.end(), 4 << 20, 'd');  // data nobody holds the port for
+        frame.insert(frame.end(), 4 << 20, 'd');    // data nobody holds the port for
         server.sendRaw(frame);
         carried.clear();
         return loop.runUntil([&] { return carried.size() >= (4u << 20); }, 30000);

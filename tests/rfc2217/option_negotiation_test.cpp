@@ -51,25 +51,34 @@ TEST_P(Negotiating, AnswersOnlyChanges) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Negotiating,
     ::testing::Values(
-        NegotiationCase{"ServerAsksUs", false, {{kDo, {kIac, kWill, kBinary}}}, State::Yes,
-                        State::No},
-        NegotiationCase{"RepeatedDoIsNotAnswered", false,
-                        {{kDo, {kIac, kWill, kBinary}}, {kDo, {}}, {kDo, {}}}, State::Yes,
+        NegotiationCase{
+            "ServerAsksUs", false, {{kDo, {kIac, kWill, kBinary}}}, State::Yes, State::No},
+        NegotiationCase{"RepeatedDoIsNotAnswered",
+                        false,
+                        {{kDo, {kIac, kWill, kBinary}}, {kDo, {}}, {kDo, {}}},
+                        State::Yes,
                         State::No},
         NegotiationCase{"OurRequestAgreed", true, {{kDo, {}}}, State::Yes, State::No},
         NegotiationCase{"OurRequestRefused", true, {{kDont, {}}}, State::No, State::No},
-        NegotiationCase{"ServerTurnsItOff", false,
-                        {{kDo, {kIac, kWill, kBinary}}, {kDont, {kIac, kWont, kBinary}},
-                         {kDont, {}}},
-                        State::No, State::No},
-        NegotiationCase{"ServerOffersItsSide", false,
-                        {{kWill, {kIac, kDo, kBinary}}, {kWill, {}}, {kWont, {kIac, kDont, kBinary}}},
-                        State::No, State::No},
-        NegotiationCase{"TogglingCostsOneAnswerEach", false,
+        NegotiationCase{
+            "ServerTurnsItOff",
+            false,
+            {{kDo, {kIac, kWill, kBinary}}, {kDont, {kIac, kWont, kBinary}}, {kDont, {}}},
+            State::No,
+            State::No},
+        NegotiationCase{
+            "ServerOffersItsSide",
+            false,
+            {{kWill, {kIac, kDo, kBinary}}, {kWill, {}}, {kWont, {kIac, kDont, kBinary}}},
+            State::No,
+            State::No},
+        NegotiationCase{"TogglingCostsOneAnswerEach",
+                        false,
                         {{kWill, {kIac, kDo, kBinary}},
                          {kWont, {kIac, kDont, kBinary}},
                          {kWill, {kIac, kDo, kBinary}}},
-                        State::No, State::Yes}),
+                        State::No,
+                        State::Yes}),
     [](const ::testing::TestParamInfo<NegotiationCase>& info) { return info.param.name; });
 
 TEST(Negotiating, UnsupportedOptionsAreRefused) {

@@ -246,9 +246,10 @@ void Rfc2217TestServer::subnegotiation(const std::vector<std::uint8_t>& payload)
                                            (std::uint32_t{payload[2]} << 16) |
                                            (std::uint32_t{payload[3]} << 8) | payload[4];
                 if (baud != 0) baud_ = baud;
-                reply(101, {static_cast<std::uint8_t>(baud_ >> 24),
-                            static_cast<std::uint8_t>(baud_ >> 16),
-                            static_cast<std::uint8_t>(baud_ >> 8), static_cast<std::uint8_t>(baud_)});
+                reply(
+                    101,
+                    {static_cast<std::uint8_t>(baud_ >> 24), static_cast<std::uint8_t>(baud_ >> 16),
+                     static_cast<std::uint8_t>(baud_ >> 8), static_cast<std::uint8_t>(baud_)});
             }
             break;
         case 2:

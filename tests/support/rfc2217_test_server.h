@@ -21,9 +21,9 @@ namespace lg::test {
 class Rfc2217TestServer {
   public:
     struct Options {
-        bool telnet = true;         // false: a plain TCP server that never speaks Telnet
-        bool comPort = true;        // false: the option is refused (DONT COM-PORT-OPTION)
-        bool readsClient = true;    // false: the socket is never read (a stalled server)
+        bool telnet = true;             // false: a plain TCP server that never speaks Telnet
+        bool comPort = true;            // false: the option is refused (DONT COM-PORT-OPTION)
+        bool readsClient = true;        // false: the socket is never read (a stalled server)
         bool answersModemState = true;  // false: lines are reported only when they change
     };
 

@@ -67,8 +67,8 @@ constexpr std::uint8_t kLineBreak = 0x10;
 constexpr std::uint8_t kModemStateMask = 0xFF;
 // Breaks and receive errors. Data ready and the transmitter-empty bits change with every byte
 // and would cost a notification each; the client sees the data itself.
-constexpr std::uint8_t kLineStateMask = kLineOverrun | kLineParityError | kLineFramingError |
-                                        kLineBreak;
+constexpr std::uint8_t kLineStateMask =
+    kLineOverrun | kLineParityError | kLineFramingError | kLineBreak;
 
 // What the server last said about its port; nothing where it has not said.
 struct ComPortSettings {

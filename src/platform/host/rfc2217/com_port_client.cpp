@@ -16,8 +16,7 @@ bool printable(std::uint8_t byte) {
 
 }  // namespace
 
-ComPortClient::ComPortClient(std::uint64_t nowMs)
-    : negotiationDeadline_(nowMs + kNegotiationMs) {
+ComPortClient::ComPortClient(std::uint64_t nowMs) : negotiationDeadline_(nowMs + kNegotiationMs) {
     options_.acceptLocal(kBinary);
     options_.acceptLocal(kSuppressGoAhead);
     options_.acceptLocal(kComPort);
@@ -137,7 +136,8 @@ void ComPortClient::startComPort() {
 
 void ComPortClient::subnegotiation(std::uint8_t option, const std::uint8_t* payload,
                                    std::size_t size) {
-    if (option != kComPort || size == 0 || options_.local(kComPort) == OptionNegotiation::State::No) {
+    if (option != kComPort || size == 0 ||
+        options_.local(kComPort) == OptionNegotiation::State::No) {
         ++malformed_;
         return;
     }
@@ -162,7 +162,8 @@ void ComPortClient::comPortAnswer(std::uint8_t code, const std::uint8_t* value, 
             }
         }
     } else if (is(ComPortCommand::SetBaudRate) && size == 4) {
-        const std::uint32_t rate = (std::uint32_t{value[0]} << 24) | (std::uint32_t{value[1]} << 16) |
+        const std::uint32_t rate = (std::uint32_t{value[0]} << 24) |
+                                   (std::uint32_t{value[1]} << 16) |
                                    (std::uint32_t{value[2]} << 8) | std::uint32_t{value[3]};
         if (rate != 0) settings_.baudRate = rate;
     } else if (is(ComPortCommand::SetDataSize) && oneByte && v >= 5 && v <= 8) {

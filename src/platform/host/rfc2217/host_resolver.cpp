@@ -115,8 +115,10 @@ void lookUp(const std::shared_ptr<HostResolver::Job>& job, std::string host, std
     if (found) ::freeaddrinfo(found);
     std::lock_guard lock(job->mutex);
     job->addresses = std::move(addresses);
-    if (r != 0) job->error = ::gai_strerror(r);
-    else if (job->addresses.empty()) job->error = "no address";
+    if (r != 0)
+        job->error = ::gai_strerror(r);
+    else if (job->addresses.empty())
+        job->error = "no address";
     job->done = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] ssize_t written = ::write(job->eventFd, &one, sizeof one);

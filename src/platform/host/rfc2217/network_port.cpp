@@ -118,8 +118,8 @@ void NetworkPort::tryNextAddress() {
     while (!candidates_.empty()) {
         const SocketAddress candidate = candidates_.front();
         candidates_.erase(candidates_.begin());
-        const int fd = ::socket(candidate.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                0);
+        const int fd =
+            ::socket(candidate.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             lastError_ = errorText(errno);
             continue;
@@ -233,7 +233,8 @@ void NetworkPort::receiveAll() {
             return;
         }
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) lost("lost the connection (" + errorText(errno) + ")");
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            lost("lost the connection (" + errorText(errno) + ")");
         return;
     }
 }
