@@ -18,10 +18,12 @@ LampDisplay::Impl::Impl(Platform& platform, SharedRecord& record)
       loader([](std::string_view name) { return LoadBitmap(name); }),
       splashWindow(platform.windowing) {}
 
-// The main window and its panel, or its icon while minimised: caption, z-order, size and
-// background of the window, then the panel composed off screen and copied to the window once.
+// The lamps in the active window's caption; then the main window and its panel, or its icon
+// while minimised: caption, z-order, size and background of the window, then the panel composed
+// off screen and copied to the window once.
 void LampDisplay::Impl::Paint(HWND window) {
     mainWindow = window;
+    TitleBarMode();
     if (state.splash != 0 && settings.NewOrientation < 0) return;
 
     ApplyLoadedNoTitleBar(window);
@@ -49,12 +51,13 @@ void LampDisplay::Impl::Paint(HWND window) {
     if (state.repaintCount < std::numeric_limits<std::int16_t>::max()) ++state.repaintCount;
 }
 
-// A No Title Bar just loaded is negative: the caption is flipped once and the value becomes 1.
+// A No Title Bar just loaded is negative: the caption is flipped once and the value becomes 1,
+// whatever its magnitude (the rest of the program knows a hidden caption only as 1).
 void LampDisplay::Impl::ApplyLoadedNoTitleBar(HWND window) {
     if (settings.NoTitleBar >= 0) return;
     std::uint32_t style = p.windowing.GetWindowLong(window, GWL_STYLE);
     p.windowing.SetWindowLong(window, GWL_STYLE, style ^ WS_DLGFRAME);
-    settings.NoTitleBar = static_cast<std::int16_t>(-settings.NoTitleBar);
+    settings.NoTitleBar = 1;
 }
 
 void LampDisplay::Impl::SetZOrder(HWND window) {

@@ -22,6 +22,7 @@
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
+#include "platform/qt/screen_desktop.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
 
@@ -31,20 +32,8 @@ namespace {
 constexpr std::uint64_t kDriverPollMs = 20;
 }
 
-int RunOnHost(PlatformOptions options, const std::string& executablePath) {
-    std::optional<Scenario> scenario;
-    if (!options.scenarioFile.empty()) {
-        ScenarioParseResult parsed = LoadScenario(options.scenarioFile);
-        if (!parsed.ok()) {
-            std::cerr << parsed.error << "\n";
-            return 2;
-        }
-        if (auto error = CheckScenarioForHost(*parsed.scenario)) {
-            std::cerr << *error << "\n";
-            return 2;
-        }
-        scenario = std::move(parsed.scenario);
-    }
+int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
+              const std::string& executablePath) {
     if (!ResolveDirectories(options)) return 1;
     IniProfile profile(options.windir);
     const std::string systemIni = options.windir + "/SYSTEM.INI";
@@ -71,6 +60,7 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
 
     WindowSystem windows(scheduler, transcript);
     QtPresenter presenter(windows);
+    ScreenDesktop desktop(windows);
     QtMessageBoxResponder dialogs(windows, &presenter);
     ScenarioResponder scenarioAnswers;
     if (scenario) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/lineglow_main.h"
+#include "platform/core/emulated_desktop.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
 #include "platform/sim/scenario_control.h"
@@ -30,6 +33,11 @@ std::vector<std::string> SimRig::linesStartingWith(const std::string& prefix) co
         if (line.rfind(prefix, 0) == 0) found.push_back(line);
     }
     return found;
+}
+
+const Image* SimRig::snapshot(const std::string& name) const {
+    auto found = snapshots.find(windir.file(name));
+    return found == snapshots.end() ? nullptr : &found->second;
 }
 
 int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) {
@@ -62,11 +70,26 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
                       std::move(args)};
-    ScenarioProgramControl control(windows, responder, nullptr);
+    ScenarioProgramControl control(windows, responder,
+                                   [&](const Image& image, const std::string& path) {
+                                       snapshots[path] = image;
+                                       snapshotWindowRects[path] =
+                                           windows.GetWindowRect(windows.mainWindow());
+                                       return true;
+                                   });
     ScenarioRunner runner(*parsed.scenario, scheduler, &machine, control);
+    EmulatedDesktop desktop(windows);
+    DesktopActions desktopActions(desktop, [this](const Image& image, const std::string& file) {
+        windowSnapshots[std::filesystem::path(file).filename().string()] = image;
+        return true;
+    });
+    runner.setDesktop(&desktopActions);
     runner.start();
     int result = LineglowMain(platform);
     runner.stop();
+    for (const char* name : {"term", "editor", "dialog"}) {
+        if (HWND window = desktop.byName(name)) windowsAtEnd[name] = desktop.render(window);
+    }
     readEntryAfter = entryBytes(code, comm.readCommEntry());
     writeEntryAfter = entryBytes(code, comm.writeCommEntry());
     mainWindowLeft = windows.mainWindow() != 0 && windows.IsWindow(windows.mainWindow());

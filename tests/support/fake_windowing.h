@@ -1,10 +1,13 @@
 // A Windowing that records what the program asks of it, for unit tests of program logic. It has
 // no message loop: posted messages are kept in `posted` and sent messages go straight to the
-// window's procedure.
+// window's procedure. Like the platform's window system it sends WM_MOVE (the client origin in
+// screen coordinates) when SetWindowPos moves or sizes a window so that its client origin
+// changes, and when a window is restored from an icon; a z-order change alone sends nothing.
 #pragma once
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,9 @@ public:
         COLORREF background = 0;
         Image painted;
         HMENU menu = 0;
+        // The client origin the last WM_MOVE gave (at first the one the window was created
+        // with); none while iconic, so that a restore reports it again.
+        std::optional<Point> reportedOrigin;
     };
     struct MenuItem {
         UINT flags;
@@ -49,6 +55,11 @@ public:
     struct Timer {
         UINT elapse;
     };
+    struct CaptionDrawing {
+        HWND window;
+        Rect dest;
+        Image image;
+    };
 
     // Answers for the next message boxes (IDYES/IDNO/IDOK); IDOK or IDYES when none is left.
     std::deque<int> answers;
@@ -57,6 +68,7 @@ public:
     std::map<std::pair<HWND, UINT>, Timer> timers;
     std::map<HMENU, std::vector<MenuItem>> menus;
     std::map<HWND, Window> windows;
+    std::vector<CaptionDrawing> captionDrawings;
     int timersLeft = 1000;  // SetTimer refuses once this reaches 0
     bool quit = false;
     int quitCode = 0;
@@ -88,6 +100,9 @@ public:
     HWND GetActiveWindow() override { return active; }
     HWND GetParent(HWND) override { return 0; }
     HWND GetWindow(HWND window, int relation) override;
+    void DrawIntoCaption(HWND window, const Rect& dest, const Image& image) override {
+        captionDrawings.push_back(CaptionDrawing{window, dest, image});
+    }
     bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostQuitMessage(int exitCode) override {
@@ -111,6 +126,9 @@ public:
     void deliverPosted();
 
 private:
+    Point clientOrigin(const Window& w) const;
+    void sendMoveIfChanged(HWND window);
+
     HWND next_ = 0x100;
     HMENU nextMenu_ = 0x900;
 };

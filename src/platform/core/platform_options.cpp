@@ -72,6 +72,11 @@ constexpr OptionSpec kOptions[] = {
          o.demo = true;
          return std::string();
      }},
+    {"mute", "", "the demo plays no sounds (scenario runs never play them)",
+     [](Options& o, const std::string&) {
+         o.mute = true;
+         return std::string();
+     }},
     {"direct-io", "", "host: real port I/O instead of the register view (needs root)",
      [](Options& o, const std::string&) {
          o.directIo = true;
@@ -80,6 +85,11 @@ constexpr OptionSpec kOptions[] = {
     {"help", "", "show this help and exit",
      [](Options& o, const std::string&) {
          o.help = true;
+         return std::string();
+     }},
+    {"version", "", "show the version and exit",
+     [](Options& o, const std::string&) {
+         o.version = true;
          return std::string();
      }},
 };

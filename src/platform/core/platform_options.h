@@ -17,11 +17,13 @@ struct PlatformOptions {
     std::string scenarioFile;
     double simSpeed = 1.0;  // 0 runs the emulated PC as fast as it can go
     bool demo = false;
+    bool mute = false;  // the demo plays no sounds
     bool directIo = false;
     std::vector<std::string> programArgs;
     // One line, without the program's name in front; the caller prints it and exits with 2.
     std::string error;
     bool help = false;
+    bool version = false;
 };
 
 // argv without the program name. --scenario and --demo choose the emulated PC unless --machine
