@@ -18,6 +18,7 @@
 #include "platform/host/host_hardware.h"
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
+#include "platform/qt/qt_descriptor_watch.h"
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
@@ -49,6 +50,10 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     Transcript transcript;
     transcript.setEnabled(scenario.has_value());
     RealScheduler scheduler;
+    // Ports on the network wake the loop when their sockets are ready.
+    QtDescriptorWatch descriptors;
+    portOptions.watch = &descriptors;
+    portOptions.scheduler = &scheduler;
     HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
     HostSystem system(profile, options.windir, options.progdir);

@@ -138,6 +138,14 @@ void MonitorTick::FollowPortCondition() {
     PortCondition condition = WatchedPortCondition(p_.comm, state_);
     if (condition == state_.portCondition) return;
     state_.portCondition = condition;
+    // A serial port that can be read again shows its line settings as they are now, not as
+    // they were read (or not) while it could not be.
+    if (condition == PortCondition::Ok && state_.PortNumber < 128) {
+        DCB dcb = state_.dcb;
+        if (p_.comm.GetCommState(static_cast<std::int16_t>(state_.PortNumber - 1), dcb) == 0) {
+            state_.dcb = dcb;
+        }
+    }
     state_.repaintCount = 0;
     host_.RefreshTexts();
 }

@@ -17,7 +17,7 @@
 
 #include "platform/host/rfc2217/network_port.h"
 #include "support/rfc2217_test_server.h"
-#include "test_loop.h"
+#include "support/test_loop.h"
 
 namespace lg::host::rfc2217 {
 namespace {

@@ -273,6 +273,7 @@ void NetworkPort::followClientMode() {
         context_.notes.say(address_.text() + " is back");
         outage_ = false;
     }
+    agreedMs_ = context_.nowMs();
     toldMode_ = mode;
     if (mode == ComPortClient::Mode::DataOnly) {
         context_.notes.once(address_.text() +
@@ -348,6 +349,11 @@ void NetworkPort::scheduleWakeup() {
 PortCondition NetworkPort::condition() const {
     if (outage_ || link_ == Link::Down) return PortCondition::ServerDown;
     if (link_ != Link::Up || client_->mode() == ComPortClient::Mode::Negotiating) {
+        return PortCondition::Connecting;
+    }
+    const bool answered = client_->linesKnown() && client_->settings().baudRate.has_value();
+    if (client_->mode() == ComPortClient::Mode::ComPort && !answered &&
+        context_.nowMs() - agreedMs_ < kFirstAnswersMs) {
         return PortCondition::Connecting;
     }
     return client_->linesKnown() ? PortCondition::Ok : PortCondition::LinesUnknown;

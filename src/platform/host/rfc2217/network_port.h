@@ -43,6 +43,9 @@ class NetworkPort {
     static constexpr std::uint64_t kSettingsLifetimeMs = 5000;
     // Received data kept for the program while it has the port open.
     static constexpr std::size_t kReceiveQueue = 64 * 1024;
+    // How long a new connection may take to report the lines and the rate before the port is
+    // shown with what it has.
+    static constexpr std::uint64_t kFirstAnswersMs = 2000;
     // Data accepted for sending before the first connection is made.
     static constexpr std::size_t kEarlyData = 4096;
 
@@ -135,6 +138,7 @@ class NetworkPort {
     bool failedOnce_ = false;
     std::unique_ptr<ComPortClient> client_;
     ComPortClient::Mode toldMode_ = ComPortClient::Mode::Negotiating;
+    std::uint64_t agreedMs_ = 0;
     std::uint64_t settingsAskedMs_ = 0;
     std::uint32_t generation_ = 0;
     bool held_ = false;
