@@ -25,6 +25,7 @@
 #include "platform/qt/qt_text_renderer.h"
 #include "platform/qt/screen_desktop.h"
 #include "platform/sim/scenario_parser.h"
+#include "platform/sim/sim_sound.h"
 #include "platform/sim/scenario_runner.h"
 
 namespace lg {
@@ -58,7 +59,11 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
     HostSystem system(profile, options.windir, options.progdir);
     HostClock clock;
-    AlsaSound sound;
+    AlsaSound speaker;
+    // A scenario run prints the sounds it plays, as on the emulated PC.
+    SimSound transcribedSound(transcript);
+    transcribedSound.playThrough(&speaker);
+    Sound& sound = scenario ? static_cast<Sound&>(transcribedSound) : speaker;
     HostShell shell;
     CodeSpace code;
     CommApi comm(driver, code);
