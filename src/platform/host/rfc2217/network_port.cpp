@@ -84,6 +84,7 @@ void NetworkPort::service() {
                 client_->advance(now);
                 followClientMode();
                 flush();
+                followOutage(now);
             }
             if (link_ == Link::Up && client_->overloaded()) {
                 lost("reads nothing of what it is sent; connection dropped");
@@ -267,12 +268,6 @@ void NetworkPort::deliver(const std::uint8_t* bytes, std::size_t size) {
 void NetworkPort::followClientMode() {
     const ComPortClient::Mode mode = client_->mode();
     if (mode == toldMode_) return;
-    // A server is back once it has negotiated, not when it merely took the connection (one
-    // that takes it and hangs up at once is still down).
-    if (outage_) {
-        context_.notes.say(address_.text() + " is back");
-        outage_ = false;
-    }
     agreedMs_ = context_.nowMs();
     toldMode_ = mode;
     if (mode == ComPortClient::Mode::DataOnly) {
@@ -283,6 +278,22 @@ void NetworkPort::followClientMode() {
                             " does not speak Telnet: taken as a plain TCP port, data only, its "
                             "lines are unknown");
     }
+}
+
+bool NetworkPort::settled(std::uint64_t nowMs) const {
+    const ComPortClient::Mode mode = client_->mode();
+    if (mode == ComPortClient::Mode::Negotiating) return false;
+    if (mode != ComPortClient::Mode::ComPort) return true;
+    const bool answered = client_->linesKnown() && client_->settings().baudRate.has_value();
+    return answered || nowMs - agreedMs_ >= kFirstAnswersMs;
+}
+
+void NetworkPort::followOutage(std::uint64_t nowMs) {
+    // A server is back once it has answered, not when it merely took the connection (one that
+    // takes it and hangs up at once is still down).
+    if (!outage_ || link_ != Link::Up || !settled(nowMs)) return;
+    outage_ = false;
+    context_.notes.say(address_.text() + " is back");
 }
 
 void NetworkPort::updateWatch() {
@@ -322,6 +333,9 @@ std::optional<std::uint64_t> NetworkPort::nextDeadline() const {
         case Link::Down:
             return retryAt_;
         case Link::Up:
+            if (outage_ && client_->mode() == ComPortClient::Mode::ComPort) {
+                return agreedMs_ + kFirstAnswersMs;
+            }
             return client_->deadline();
         case Link::Idle:
         case Link::Resolving:
@@ -348,14 +362,7 @@ void NetworkPort::scheduleWakeup() {
 
 PortCondition NetworkPort::condition() const {
     if (outage_ || link_ == Link::Down) return PortCondition::ServerDown;
-    if (link_ != Link::Up || client_->mode() == ComPortClient::Mode::Negotiating) {
-        return PortCondition::Connecting;
-    }
-    const bool answered = client_->linesKnown() && client_->settings().baudRate.has_value();
-    if (client_->mode() == ComPortClient::Mode::ComPort && !answered &&
-        context_.nowMs() - agreedMs_ < kFirstAnswersMs) {
-        return PortCondition::Connecting;
-    }
+    if (link_ != Link::Up || !settled(context_.nowMs())) return PortCondition::Connecting;
     return client_->linesKnown() ? PortCondition::Ok : PortCondition::LinesUnknown;
 }
 

@@ -8,7 +8,7 @@
 // A server that cannot be reached, refuses, or drops the connection is tried again after a
 // pause that doubles from kFirstRetryMs up to kLastRetryMs (back to the first after a connection
 // that lasted kSteadyMs). The user is told once per outage, and when the server is back: when
-// a new connection has got through the negotiation.
+// a new connection has got through the negotiation and the first answers.
 #pragma once
 
 #include <cstdint>
@@ -116,6 +116,9 @@ class NetworkPort {
     void deliver(const std::uint8_t* bytes, std::size_t size);
     void closeSocket();
     void followClientMode();
+    // The connection has answered what the port is shown with (or had its time for it).
+    bool settled(std::uint64_t nowMs) const;
+    void followOutage(std::uint64_t nowMs);
     void updateWatch();
     void scheduleWakeup();
     std::optional<std::uint64_t> nextDeadline() const;
