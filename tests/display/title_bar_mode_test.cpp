@@ -35,8 +35,9 @@ struct TitleBarRig {
     test::FakeTextRenderer text;
     test::FakeSound sound;
     test::FakeShell shell;
-    Platform platform{comm,    code, hardware, clock, system, profile,
-                      windows, text, sound,    shell, {}};
+    test::NoDialogs dialogs;
+    Platform platform{comm,    code, hardware, clock, system,  profile,
+                      windows, text, sound,    shell, dialogs, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     HWND main = 0;
