@@ -137,6 +137,9 @@ void MonitorTick::sample(WPARAM timerId) {
 void MonitorTick::FollowPortCondition() {
     PortCondition condition = WatchedPortCondition(p_.comm, state_);
     if (condition == state_.portCondition) return;
+    // Lines that become unknown, or known again, change the images of their lamps.
+    auto unknown = [](PortCondition c) { return c == PortCondition::LinesUnknown; };
+    if (unknown(condition) != unknown(state_.portCondition)) state_.panelRebuild = true;
     state_.portCondition = condition;
     // A serial port that can be read again shows its line settings as they are now, not as
     // they were read (or not) while it could not be.

@@ -78,17 +78,7 @@ std::uint8_t HostHardware::readSerial(PortId port, int offset) {
         host::rfc2217::NetworkPort* network = ports_.networkPort(port);
         if (network) lines = host::NetworkLines(*network);
     } else if (needsLines) {
-        host::WatchedDevice& device = ports_.device(port);
-        int fd = device.queryFd();
-        int bits = 0;
-        if (fd >= 0) {
-            int r = ports_.io().tiocmget(fd, bits);
-            if (r >= 0) {
-                lines = bits;
-            } else {
-                device.reportFailure(r);
-            }
-        }
+        lines = ports_.device(port).readLines();
     }
     return uart.read(offset, lines);
 }

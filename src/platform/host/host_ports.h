@@ -28,7 +28,8 @@ struct HostPortOptions {
     std::string lockDirectory = "/var/lock";
     MonotonicMs nowMs;  // empty: CLOCK_MONOTONIC
     Notes::Sink notes;  // empty: standard error
-    // Ports that watch another device than SYSTEM.INI names, for this run.
+    // Ports that watch another device than SYSTEM.INI names, for this run (a device named on
+    // the command line, the modem on a pty).
     std::vector<std::pair<PortId, std::string>> devices;
     // The loop's descriptor watch and scheduler, which wake ports on the network when their
     // sockets are ready; without them the periodic maintain() keeps those ports going.
