@@ -10,8 +10,11 @@
 #include "dcb_printer.h"
 #include "fake_profile.h"
 #include "fake_tty_io.h"
+#include "monitor/shared_record.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
+#include "platform/host/spy_replay.h"
+#include "spy/comm_spy.h"
 #include "support/rfc2217_test_server.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -253,6 +256,45 @@ TEST_F(NetworkDriverTest, AServerThatGoesAwayDarkensTheLampsUntilItIsBack) {
         EXPECT_EQ(fresh.SetCommEventMask(kCom1, 0)[kCommRecordMsrOffset], kDsr | kDcd);
         EXPECT_EQ(notes.size(), 2u) << "gone once, back once";
     }
+}
+
+TEST_F(NetworkDriverTest, TheSpySeesWhatTheServerSendsAndCapturesTheCall) {
+    Rfc2217TestServer server;
+    map("COM1", server.address());
+    CodeSpace code;
+    CommApi api(driver(), code);
+    SharedRecord shared;
+    shared.state.PortNumber = 1;
+    CommSpy spy(code, shared);
+    shared.settings.SpyConnectInDisplay = 1;
+    shared.settings.DialNumber = 1;
+    shared.state.connectArmed = true;
+    shared.state.dialArmed = true;
+    shared.state.connectHook = spy.InstallRead();
+    shared.state.dialHook = spy.InstallRead();
+    host::SpyReplay replay(driver(), api, {});
+    auto run = [&](const std::function<bool()>& done) {
+        return runUntil([&] {
+            replay.poll();
+            return done();
+        });
+    };
+    condition();
+    ASSERT_TRUE(run([&] { return condition() == PortCondition::Ok; }));
+
+    // The modem's echo of a dial command from the far side, then its connect message.
+    server.sendData("ATDT5551234\r");
+    ASSERT_TRUE(run([&] { return !shared.spy.dialString.empty(); }));
+    EXPECT_EQ(shared.spy.dialString, "5551234");
+    shared.lamps.serial[kDCD] = true;
+    server.sendData("\r\nCONNECT 14400/ARQ\r\n");
+    ASSERT_TRUE(run([&] { return !shared.spy.connectText.empty(); }));
+    EXPECT_EQ(shared.spy.connectText, "14400/ARQ");
+    EXPECT_TRUE(shared.lamps.serial[kARQ]);
+    EXPECT_EQ(shared.spy.receivedCount, 12 + 21);
+    EXPECT_EQ(shared.spy.receivedThisCall, 21);
+    spy.ReleaseRead();
+    spy.ReleaseRead();
 }
 
 struct BadMapping {
