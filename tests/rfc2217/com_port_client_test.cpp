@@ -189,6 +189,16 @@ TEST_F(ComPortClientTest, ATelnetServerThatNeverAnswersCarriesDataOnly) {
     EXPECT_FALSE(client.deadline().has_value());
 }
 
+TEST_F(ComPortClientTest, AnAgreementAfterTheTimeOutStillTurnsThePortControlOn) {
+    fromServer({kIac, kWill, kSuppressGoAhead});
+    client.advance(kStart + ComPortClient::kNegotiationMs);
+    ASSERT_EQ(client.mode(), ComPortClient::Mode::DataOnly);
+    sent();
+    fromServer({kIac, kDo, kComPort});
+    EXPECT_EQ(client.mode(), ComPortClient::Mode::ComPort);
+    EXPECT_TRUE(sent().has({11, 0xFF}));
+}
+
 TEST_F(ComPortClientTest, AServerThatNeverSpeaksTelnetIsPlainTcp) {
     EXPECT_EQ(fromServer({'o', 'k'}), "ok");
     client.advance(kStart + ComPortClient::kNegotiationMs);

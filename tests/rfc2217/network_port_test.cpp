@@ -351,7 +351,7 @@ TEST_F(NetworkPortTest, AServerThatProvokesAnswersWithoutReadingIsDropped) {
     for (int i = 0; i < 1000000; ++i) toggles.insert(toggles.end(), {255, 252, 0, 255, 251, 0});
     server.sendRaw(toggles);
     ASSERT_TRUE(loop.runUntil([&] { return port.link() == NetworkPort::Link::Down; }, 20000));
-    EXPECT_EQ(notesContaining("reads nothing of what it is sent; connection dropped"), 1);
+    EXPECT_EQ(notesContaining(" does not read what it is sent; the connection was dropped"), 1);
 }
 
 TEST_F(NetworkPortTest, ASilentServerLeavesTheLinesUnknownWithoutStoppingAnything) {

@@ -116,10 +116,15 @@ void ComPortClient::negotiation(std::uint8_t verb, std::uint8_t option) {
 
 void ComPortClient::followNegotiation() {
     decoder_.setBinary(options_.remoteOn(kBinary));
-    if (mode_ != Mode::Negotiating) {
-        if (mode_ == Mode::ComPort && !options_.localOn(kComPort)) mode_ = Mode::DataOnly;
+    if (mode_ == Mode::ComPort && !options_.localOn(kComPort)) {
+        mode_ = Mode::DataOnly;
         return;
     }
+    if (mode_ == Mode::DataOnly && options_.localOn(kComPort)) {
+        startComPort();  // an agreement that came after the time-out
+        return;
+    }
+    if (mode_ != Mode::Negotiating) return;
     if (options_.localOn(kComPort)) {
         startComPort();
     } else if (options_.localRefused(kComPort)) {

@@ -87,7 +87,7 @@ void NetworkPort::service() {
                 followOutage(now);
             }
             if (link_ == Link::Up && client_->overloaded()) {
-                lost("reads nothing of what it is sent; connection dropped");
+                lost(address_.text() + " does not read what it is sent; the connection was dropped");
             }
             break;
         case Link::Down:
@@ -184,8 +184,12 @@ void NetworkPort::connected() {
     flush();
 }
 
-void NetworkPort::lost(const std::string& reason) {
-    goDown(address_.text() + " " + reason);
+void NetworkPort::lost(const std::string& message) {
+    goDown(message);
+}
+
+std::string NetworkPort::broken(int error) const {
+    return "the connection to " + address_.text() + " broke (" + errorText(error) + ")";
 }
 
 void NetworkPort::goDown(const std::string& message) {
@@ -230,12 +234,12 @@ void NetworkPort::receiveAll() {
             continue;
         }
         if (n == 0) {
-            lost("closed the connection");
+            lost(address_.text() + " closed the connection");
             return;
         }
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            lost("lost the connection (" + errorText(errno) + ")");
+            lost(broken(errno));
         return;
     }
 }
@@ -251,7 +255,7 @@ void NetworkPort::flush() {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        lost("lost the connection (" + errorText(n < 0 ? errno : EPIPE) + ")");
+        lost(broken(n < 0 ? errno : EPIPE));
     }
 }
 

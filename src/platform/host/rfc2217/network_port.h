@@ -107,8 +107,8 @@ class NetworkPort {
     void startAttempt();
     void tryNextAddress();
     void connected();
-    void connectFailed(const std::string& reason);
-    void lost(const std::string& reason);
+    void lost(const std::string& message);
+    std::string broken(int error) const;
     void goDown(const std::string& message);
     void checkConnect();
     void receiveAll();
