@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -92,20 +93,21 @@ TEST(NetworkPort, AScriptedCallLightsTheLampsLogsTheCallAndPlaysItsSounds) {
             "Status in Title=1\nLog RI=1\nLog DCD=1\nDCD Interval=1\n"
             "RIPlaySound=1\nRISound=ring.wav\nConnectPlaySound=1\nConnectSound=connect.wav\n"
             "DisconnectPlaySound=1\nDisconnectSound=disconnect.wav\n");
-    dir.write("run.scn", "at 1000 snapshot " + dir.file("quiet.png") + "\n" + "at 2300 snapshot " +
-                             dir.file("ring.png") + "\n" + "at 8500 snapshot " +
-                             dir.file("carrier.png") + "\n" + "at 11000 snapshot " +
-                             dir.file("after.png") + "\n" + "at 17500 end\n");
+    // The call's times count from the connection, which the program makes right at its start;
+    // each snapshot stays inside its state for a start up to two seconds late.
+    dir.write("run.scn", "at 3500 snapshot " + dir.file("ring.png") + "\n" + "at 10500 snapshot " +
+                             dir.file("carrier.png") + "\n" + "at 15000 snapshot " +
+                             dir.file("quiet.png") + "\n" + "at 19000 end\n");
     const auto lines = [&](std::uint8_t l) { return [&server, l] { server.setModemLines(l); }; };
     ProgramResult result;
     {
         // Two rings, the call answered, the far end hangs up.
-        Script call(server, {{1500ms, lines(kCts | kDsr | kRi)},
-                             {3000ms, lines(kCts | kDsr)},
-                             {4500ms, lines(kCts | kDsr | kRi)},
-                             {6000ms, lines(kCts | kDsr)},
-                             {7000ms, lines(kCts | kDsr | kDcd)},
-                             {10000ms, lines(kCts | kDsr)}});
+        Script call(server, {{1000ms, lines(kCts | kDsr | kRi)},
+                             {4000ms, lines(kCts | kDsr)},
+                             {5500ms, lines(kCts | kDsr | kRi)},
+                             {7000ms, lines(kCts | kDsr)},
+                             {8000ms, lines(kCts | kDsr | kDcd)},
+                             {12000ms, lines(kCts | kDsr)}});
         result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
                               dir.file("win"), "--progdir", dir.file("prog"), "1"});
     }
@@ -128,7 +130,7 @@ TEST(NetworkPort, AScriptedCallLightsTheLampsLogsTheCallAndPlaysItsSounds) {
         << dir.read("prog/LINEGLOW.RI");
     EXPECT_TRUE(std::regex_match(dir.read("prog/LINEGLOW.DCD"),
                                  std::regex("(\r\n)?Connected: " + date + "  Disconnected: " +
-                                            date + "  Time=  0:00:0[2-4]\r\n")))
+                                            date + "  Time=  0:00:0[3-5]\r\n")))
         << dir.read("prog/LINEGLOW.DCD");
 
     // The lamps as the emulated PC shows the same lines on a local port (its modem keeps CTS
@@ -150,7 +152,7 @@ TEST(NetworkPort, AScriptedCallLightsTheLampsLogsTheCallAndPlaysItsSounds) {
         EXPECT_EQ(network, image(sim.file(shot))) << shot;
     }
     EXPECT_NE(image(dir.file("ring.png")), image(dir.file("quiet.png")));
-    EXPECT_EQ(image(dir.file("after.png")), image(dir.file("quiet.png")));
+    EXPECT_NE(image(dir.file("carrier.png")), image(dir.file("quiet.png")));
 }
 
 TEST(NetworkPort, AHostileServerNeitherStopsNorHangsTheProgram) {
@@ -248,6 +250,17 @@ class Ser2net {
     pid_t pid_ = -1;
 };
 
+// When a pty takes the rate ser2net gives it: the moment ser2net opened it for a client.
+std::chrono::steady_clock::time_point waitForLine(int fd, speed_t speed) {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    termios line{};
+    while (std::chrono::steady_clock::now() < until) {
+        if (::tcgetattr(fd, &line) == 0 && ::cfgetospeed(&line) == speed) break;
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::chrono::steady_clock::now();
+}
+
 TEST(NetworkPort, Ser2netServesAPty) {
     if (!Ser2net::installed())
         GTEST_SKIP() << "ser2net is not installed (scripts/bootstrap --tests)";
@@ -264,23 +277,25 @@ TEST(NetworkPort, Ser2netServesAPty) {
     Ser2net ser2net(dir, slave);
     ASSERT_TRUE(ser2net.start());
     prepare(dir, ser2net.address(), "Status in Title=1\n");
-    dir.write("run.scn", "at 1200 snapshot " + dir.file("quiet.png") + "\n" + "at 2500 snapshot " +
-                             dir.file("traffic.png") + "\n" + "at 12000 end\n");
+    dir.write("run.scn", "at 3000 snapshot " + dir.file("traffic.png") + "\n" +
+                             "at 13000 snapshot " + dir.file("quiet.png") + "\n" +
+                             "at 14000 end\n");
     std::atomic<bool> writing{true};
     ProgramResult result;
     {
-        // A program on the far side writes to the port from 1.8 s to 3.5 s; ser2net goes away
-        // at 5 s and comes back at 7 s.
+        // Counted from the connection (ser2net opens the pty and sets its line when a client
+        // comes): a program on the far side writes to the port from 1 s to 4 s; ser2net goes
+        // away at 5.5 s and comes back at 7.5 s.
         std::thread far([&] {
-            std::this_thread::sleep_for(1800ms);
-            const auto until = std::chrono::steady_clock::now() + 1700ms;
-            while (std::chrono::steady_clock::now() < until) {
+            const auto connected = waitForLine(holder, B19200);
+            std::this_thread::sleep_until(connected + 1000ms);
+            while (std::chrono::steady_clock::now() < connected + 4000ms) {
                 (void)!::write(master, "data from the far side\r\n", 24);
                 std::this_thread::sleep_for(40ms);
             }
-            std::this_thread::sleep_until(until + 1500ms);
+            std::this_thread::sleep_until(connected + 5500ms);
             ser2net.stop();
-            std::this_thread::sleep_for(2000ms);
+            std::this_thread::sleep_until(connected + 7500ms);
             writing = ser2net.start();
         });
         result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
