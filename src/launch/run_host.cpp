@@ -86,7 +86,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     }
     HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
-    HostSystem system(profile, options.windir, options.progdir);
+    HostSystem system(profile, options.windir, options.progdir, &driver.ports());
     HostClock clock;
     AlsaSound speaker;
     // A scenario run prints the sounds it plays, as on the emulated PC.

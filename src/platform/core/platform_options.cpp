@@ -88,6 +88,11 @@ constexpr OptionSpec kOptions[] = {
          o.modemPty = true;
          return std::string();
      }},
+    {"summary", "", "print the Comm Port Summary as text and exit (no display needed)",
+     [](Options& o, const std::string&) {
+         o.summary = true;
+         return std::string();
+     }},
     {"help", "", "show this help and exit",
      [](Options& o, const std::string&) {
          o.help = true;

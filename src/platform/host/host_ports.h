@@ -14,6 +14,7 @@
 #include "platform/host/device_map.h"
 #include "platform/host/host_notes.h"
 #include "platform/host/kernel_ports.h"
+#include "platform/host/kernel_roots.h"
 #include "platform/host/port_names.h"
 #include "platform/host/rfc2217/network_port.h"
 #include "platform/host/tty_io.h"
@@ -31,6 +32,7 @@ struct HostPortOptions {
     // Ports that watch another device than SYSTEM.INI names, for this run (a device named on
     // the command line, the modem on a pty).
     std::vector<std::pair<PortId, std::string>> devices;
+    KernelRoots roots;  // where sysfs, procfs and /dev are
     // The loop's descriptor watch and scheduler, which wake ports on the network when their
     // sockets are ready; without them the periodic maintain() keeps those ports going.
     DescriptorWatch* watch = nullptr;
@@ -55,6 +57,7 @@ class HostPorts {
     UucpLock& lock() { return lock_; }
     Notes& notes() { return notes_; }
     std::uint64_t nowMs() { return nowMs_(); }
+    const KernelRoots& roots() const { return roots_; }
 
     // The kernel's answer for a port. mayOpen: a serial device that sysfs does not describe
     // may be asked through the watch descriptor (which opens it).
@@ -71,6 +74,7 @@ class HostPorts {
     UucpLock lock_;
     Notes notes_;
     MonotonicMs nowMs_;
+    KernelRoots roots_;
     std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
     DescriptorWatch* watch_;
     Scheduler* scheduler_;
