@@ -59,21 +59,7 @@ void NetworkPort::service() {
         case Link::Idle:
             break;
         case Link::Resolving:
-            if (resolver_ && resolver_->done()) {
-                candidates_ = resolver_->addresses();
-                lastError_ = resolver_->error();
-                if (context_.watch && watchedFd_ == resolver_->readyFd()) {
-                    context_.watch->watch(watchedFd_, 0, {});
-                    watchedFd_ = -1;
-                    watchedEvents_ = 0;
-                }
-                resolver_.reset();
-                if (candidates_.empty()) {
-                    goDown(address_.text() + ": no such host (" + lastError_ + ")");
-                } else {
-                    tryNextAddress();
-                }
-            }
+            if (resolver_ && resolver_->done()) takeLookup();
             break;
         case Link::Connecting:
             checkConnect();
@@ -87,7 +73,8 @@ void NetworkPort::service() {
                 followOutage(now);
             }
             if (link_ == Link::Up && client_->overloaded()) {
-                lost(address_.text() + " does not read what it is sent; the connection was dropped");
+                lost(address_.text() +
+                     " does not read what it is sent; the connection was dropped");
             }
             break;
         case Link::Down:
@@ -101,18 +88,30 @@ void NetworkPort::service() {
 
 void NetworkPort::startAttempt() {
     resolver_ = std::make_unique<HostResolver>(address_.host, address_.port);
-    if (!resolver_->done()) {
+    if (resolver_->done()) {
+        takeLookup();
+    } else {
         link_ = Link::Resolving;
-        return;
     }
+}
+
+void NetworkPort::takeLookup() {
     candidates_ = resolver_->addresses();
     lastError_ = resolver_->error();
+    forgetWatch(resolver_->readyFd());
     resolver_.reset();
     if (candidates_.empty()) {
         goDown(address_.text() + ": no such host (" + lastError_ + ")");
-        return;
+    } else {
+        tryNextAddress();
     }
-    tryNextAddress();
+}
+
+void NetworkPort::forgetWatch(int fd) {
+    if (!context_.watch || fd < 0 || watchedFd_ != fd) return;
+    context_.watch->watch(fd, 0, {});
+    watchedFd_ = -1;
+    watchedEvents_ = 0;
 }
 
 void NetworkPort::tryNextAddress() {
@@ -211,11 +210,7 @@ void NetworkPort::goDown(const std::string& message) {
 
 void NetworkPort::closeSocket() {
     if (fd_ < 0) return;
-    if (context_.watch && watchedFd_ == fd_) {
-        context_.watch->watch(fd_, 0, {});
-        watchedFd_ = -1;
-        watchedEvents_ = 0;
-    }
+    forgetWatch(fd_);
     ::close(fd_);
     fd_ = -1;
 }
@@ -238,8 +233,7 @@ void NetworkPort::receiveAll() {
             return;
         }
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            lost(broken(errno));
+        if (errno != EAGAIN && errno != EWOULDBLOCK) lost(broken(errno));
         return;
     }
 }

@@ -105,6 +105,9 @@ class NetworkPort {
 
   private:
     void startAttempt();
+    void takeLookup();
+    // Ends the watch of fd before it is closed or let go.
+    void forgetWatch(int fd);
     void tryNextAddress();
     void connected();
     void lost(const std::string& message);
