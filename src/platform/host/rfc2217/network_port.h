@@ -81,7 +81,8 @@ class NetworkPort {
     // Bytes taken for the server: all of them while the connection is up or being made (up to
     // the limits of the output), none while the server is down (nothing is connected).
     std::size_t write(const std::uint8_t* bytes, std::size_t size);
-    bool down() const { return link_ == Link::Down; }
+    // The server is down: from the failure until a new connection has settled.
+    bool down() const { return outage_ || link_ == Link::Down; }
     // Data that arrived while the port was not held, as it arrives.
     void setCarrier(std::function<void(const std::uint8_t*, std::size_t)> carrier) {
         carrier_ = std::move(carrier);
