@@ -32,6 +32,7 @@ WatchedDevice& HostPorts::device(PortId port) {
 }
 
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
+    if (map_.devicePath(port).empty()) return {};
     if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, map_.devicePath(port));
     KernelPort sysfs = QuerySerialPort(io_, map_.devicePath(port), -1);
     if (sysfs.known) return sysfs;
