@@ -43,5 +43,20 @@ TEST(SpecialFiles, FifoAsTheStartUpSoundDoesNotHangTheStart) {
     EXPECT_TRUE(std::filesystem::is_fifo(dir.file("prog/lineglow.wav")));  // left as it was
 }
 
+TEST(SpecialFiles, ScenarioThatIsNoRegularFileEndsTheRunAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.scn").c_str(), 0600), 0);
+    for (const std::string& scenario : {dir.path(), dir.file("fifo.scn"), std::string("/dev/zero")}) {
+        for (const char* machine : {"sim", "host"}) {
+            auto result = RunLineglow({"--machine", machine, "--scenario", scenario, "--windir",
+                                       dir.file("win"), "--progdir", dir.file("prog")});
+            ASSERT_FALSE(result.hung) << scenario;
+            EXPECT_EQ(result.status, 2) << scenario;
+            EXPECT_EQ(result.err,
+                      scenario + ":0: cannot read the scenario file (not a regular file)\n");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lg
