@@ -48,8 +48,7 @@ struct LampDisplay::Impl {
     void Paint(HWND window);
     void ApplyLoadedNoTitleBar(HWND window);
     void SetZOrder(HWND window);
-    void SizeWindow(HWND window, const LayoutInfo* layout);
-    void PreparePlainPanel();
+    void SizeWindow(HWND window, const LayoutInfo& layout);
     void DrawLamps(const LayoutInfo& layout);
     void HandOver(HWND window);
 
