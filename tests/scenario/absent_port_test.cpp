@@ -63,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
     , AbsentPort,
     ::testing::Values(
         AbsentCase{"Missing", "nothing", "COM 1  no device", "does not exist"},
-        AbsentCase{"DevNull", "/dev/null", "COM 1  not a port device",
+        AbsentCase{"DevNull", "/dev/null", "COM 1  not a port",
                    "/dev/null is not a serial port device"},
-        AbsentCase{"Directory", "directory", "COM 1  not a port device",
+        AbsentCase{"Directory", "directory", "COM 1  not a port",
                    "is not a serial port device"},
-        AbsentCase{"Fifo", "fifo", "COM 1  not a port device", "is not a serial port device"},
-        AbsentCase{"File", "file", "COM 1  not a port device", "is not a serial port device"}),
+        AbsentCase{"Fifo", "fifo", "COM 1  not a port", "is not a serial port device"},
+        AbsentCase{"File", "file", "COM 1  not a port", "is not a serial port device"}),
     [](const ::testing::TestParamInfo<AbsentCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
