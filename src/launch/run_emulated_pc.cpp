@@ -44,20 +44,8 @@ void writeDemoSettings(const std::string& windir) {
 
 }  // namespace
 
-int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) {
-    ScenarioParseResult parsed;
-    if (options.demo) {
-        parsed = ParseScenario(DemoScenarioText(), "demo");
-    } else if (!options.scenarioFile.empty()) {
-        parsed = LoadScenario(options.scenarioFile);
-    } else {
-        parsed = ParseScenario("", "none");
-    }
-    if (!parsed.ok()) {
-        std::cerr << parsed.error << "\n";
-        return 2;
-    }
-    const Scenario& scenario = *parsed.scenario;
+int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
+                    const std::string& executablePath) {
     std::vector<std::string> temporary;
     if (!ResolveDirectories(options, &temporary)) return 1;
     if (!temporary.empty()) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/lineglow_main.h"
+#include "launch/device_argument.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
@@ -30,28 +31,24 @@ namespace {
 constexpr std::uint64_t kDriverPollMs = 20;
 }
 
-int RunOnHost(PlatformOptions options, const std::string& executablePath) {
-    std::optional<Scenario> scenario;
-    if (!options.scenarioFile.empty()) {
-        ScenarioParseResult parsed = LoadScenario(options.scenarioFile);
-        if (!parsed.ok()) {
-            std::cerr << parsed.error << "\n";
-            return 2;
-        }
-        if (auto error = CheckScenarioForHost(*parsed.scenario)) {
-            std::cerr << *error << "\n";
-            return 2;
-        }
-        scenario = std::move(parsed.scenario);
-    }
+int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
+              const std::string& executablePath) {
     if (!ResolveDirectories(options)) return 1;
+    IniProfile profile(options.windir);
+    const std::string systemIni = options.windir + "/SYSTEM.INI";
+    host::HostPortOptions portOptions;
+    DeviceArgument named = TakeDeviceArgument(options.programArgs, host::DeviceMap(profile, systemIni));
+    if (!named.ok) {
+        std::cerr << "lineglow: " << named.error << "\n";
+        return 2;
+    }
+    if (named.device) portOptions.devices.push_back(*named.device);
     InstallProgramFiles(FindDataDirectory(executablePath), options.progdir);
 
     Transcript transcript;
     transcript.setEnabled(scenario.has_value());
-    IniProfile profile(options.windir);
     RealScheduler scheduler;
-    HostCommDriver driver(profile, options.windir + "/SYSTEM.INI");
+    HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
     HostSystem system(profile, options.windir, options.progdir);
     HostClock clock;
