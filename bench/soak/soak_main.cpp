@@ -94,7 +94,11 @@ Flatness JudgeFlatness(std::vector<soak::Sample> samples) {
     }
     f.judged = true;
     f.flat = laterRss - baseRss <= 4 * 1024 && laterFds <= baseFds;
-    f.text = "resident memory " + Mib(baseRss) + " after warming up, at most " + Mib(laterRss) +
+    std::string fifths;
+    for (int k = 1; k <= 5; ++k) {
+        fifths += (k > 1 ? ", " : "") + Mib(samples[samples.size() * k / 5 - 1].rssKiB);
+    }
+    f.text = "resident memory at each fifth of the run " + fifths + "; " + Mib(baseRss) + " after warming up, at most " + Mib(laterRss) +
              " later (" + (laterRss >= baseRss ? "+" : "") + Mib(laterRss - baseRss) +
              "); open descriptors " + std::to_string(baseFds) + ", at most " +
              std::to_string(laterFds) + " later; " + std::to_string(samples.size()) + " samples";

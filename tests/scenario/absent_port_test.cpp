@@ -37,7 +37,9 @@ TEST_P(AbsentPort, IsSaidOnceAndShownInTheCaption) {
     std::filesystem::create_directories(dir.file("win"));
     std::string com1 = dir.file("com1");
     std::string make = c.make;
-    if (make == "fifo") ASSERT_EQ(mkfifo(com1.c_str(), 0600), 0);
+    if (make == "fifo") {
+        ASSERT_EQ(mkfifo(com1.c_str(), 0600), 0);
+    }
     if (make == "directory") std::filesystem::create_directory(com1);
     if (make == "file") dir.write("com1", "not a port\n");
     if (make == "/dev/null") com1 = "/dev/null";

@@ -65,7 +65,9 @@ TEST(ProgramFiles, FullDiskLeavesNoCutCopyAndTheNextStartFinishesThem) {
     RunOnSmallDisk(Args(dir), 30000);
     for (const char* name : kSounds) {
         const std::string path = dir.file(std::string("prog/") + name);
-        if (fs::exists(path)) EXPECT_EQ(dir.read(std::string("prog/") + name), Shipped(name));
+        if (fs::exists(path)) {
+            EXPECT_EQ(dir.read(std::string("prog/") + name), Shipped(name));
+        }
     }
     EXPECT_FALSE(fs::exists(dir.file("prog/lineglow.wav")));
     for (const auto& entry : fs::directory_iterator(dir.file("prog"))) {
