@@ -1,5 +1,5 @@
-// Every line of LINEGLOW.RI and LINEGLOW.DCD against the model: the form of the line as the
-// logs are specified, the times within a sample of the events, the numbers exactly.
+// Every line of LINEGLOW.RI and LINEGLOW.DCD against the model: the form of each line as the
+// logs write it, the times within a sample of the events, the numbers exactly.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ struct CheckResult {
     std::vector<std::string> problems;  // empty when everything matched
 };
 
-// The files' contents; start is the scenario's simulated wall clock at time 0.
+// The files' contents, as read after the run.
 CheckResult CheckLogs(const Model& model, const std::string& ringLog,
                       const std::string& connectionLog);
 
