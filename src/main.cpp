@@ -12,6 +12,7 @@
 #include "launch/launch.h"
 #include "launch/qt_arguments.h"
 #include "platform/core/platform_options.h"
+#include "platform/qt/high_dpi.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     }
 
     qInstallMessageHandler(filterQtMessages);
+    lg::UseWholeDevicePixelRatios();
     // Qt takes its own options (-platform, -display ...) out of argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lineglow");

@@ -19,10 +19,12 @@ LampDisplay::Impl::Impl(Platform& platform, SharedRecord& record)
       loader([](std::string_view name) { return LoadBitmap(name); }),
       splashWindow(platform.windowing) {}
 
-// The main window and its panel, or its icon while minimised: caption, z-order, size and
-// background of the window, then the panel composed off screen and copied to the window once.
+// The lamps in the active window's caption; then the main window and its panel, or its icon
+// while minimised: caption, z-order, size and background of the window, then the panel composed
+// off screen and copied to the window once.
 void LampDisplay::Impl::Paint(HWND window) {
     mainWindow = window;
+    TitleBarMode();
     if (state.splash != 0 && settings.NewOrientation < 0) return;
 
     ApplyLoadedNoTitleBar(window);

@@ -24,6 +24,16 @@ class PlainWindow final : public WindowProc {
     Windowing& windowing_;
 };
 
+// Where the title-bar mode draws in a caption, in the caption window's coordinates.
+struct CaptionAnchors {
+    int left = 0;        // left anchor
+    int right = 0;       // right anchor
+    int stripWidth = 0;  // w
+    int x = 0;           // where the strip stands
+    int frame = 0;       // top of the strip
+    bool stripShown = false;
+};
+
 struct LampDisplay::Impl {
     Impl(Platform& platform, SharedRecord& shared);
 
@@ -41,11 +51,17 @@ struct LampDisplay::Impl {
     Image iconLogo;
     HFONT spyFont = 0;
     HWND mainWindow = 0;
+    HWND captionHolder = 0;  // the window whose caption holds what the title-bar mode drew
     PlainWindow splashWindow;
     DisplayCounters counters;
 
     // Paint steps of the main window.
     void Paint(HWND window);
+    // Step 1: the lamp strip and the connect time in the active window's caption.
+    void TitleBarMode();
+    void WipeCaptionDrawing();
+    HWND ActiveTopLevel();
+    void DrawCaptionConnectTime(HWND target, const CaptionAnchors& anchors);
     void ApplyLoadedNoTitleBar(HWND window);
     void SetZOrder(HWND window);
     void SizeWindow(HWND window, const LayoutInfo& layout);

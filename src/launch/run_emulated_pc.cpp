@@ -9,12 +9,16 @@
 #include "platform/qt/qt_image.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/core/profile_ini.h"
+#include "platform/core/emulated_desktop.h"
+#include "platform/host/alsa_sound.h"
 #include "platform/core/virtual_time_pump.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
+#include "platform/qt/screen_desktop.h"
 #include "platform/sim/demo_scenario.h"
+#include "platform/sim/desktop_actions.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
 #include "platform/sim/sim_machine.h"
@@ -64,6 +68,12 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
     VirtualScheduler scheduler;
     SimMachine machine(scenario.machine, scheduler, profile, transcript, options.windir,
                        options.progdir);
+    // The demo, shown to a person, plays its sounds; scenario runs only print them.
+    std::optional<AlsaSound> speaker;
+    if (options.demo && !options.mute) {
+        speaker.emplace();
+        machine.sound().playThrough(&*speaker);
+    }
     CodeSpace code;
     CommApi comm(machine.comm(), code);
     machine.attachCommApi(comm);
@@ -89,6 +99,18 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
                       options.programArgs};
     ScenarioProgramControl control(windows, responder, SavePng);
     ScenarioRunner runner(scenario, scheduler, &machine, control);
+    // A scenario that opens windows of other programs has a desktop of its own; the demo and
+    // other scenarios see the windows of the screen.
+    std::optional<EmulatedDesktop> emulatedDesktop;
+    std::optional<ScreenDesktop> screenDesktop;
+    std::optional<DesktopActions> desktopActions;
+    if (!OpensWindows(scenario)) {
+        screenDesktop.emplace(windows);
+    } else {
+        emulatedDesktop.emplace(windows);
+        desktopActions.emplace(*emulatedDesktop, SavePng);
+        runner.setDesktop(&*desktopActions);
+    }
     runner.setLoop(options.demo);
     runner.start();
     LineglowMain(platform);

@@ -22,6 +22,7 @@
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
+#include "platform/qt/screen_desktop.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
 
@@ -59,6 +60,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
 
     WindowSystem windows(scheduler, transcript);
     QtPresenter presenter(windows);
+    ScreenDesktop desktop(windows);
     QtMessageBoxResponder dialogs(windows, &presenter);
     ScenarioResponder scenarioAnswers;
     if (scenario) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/lineglow_main.h"
+#include "platform/core/emulated_desktop.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
 #include "platform/sim/scenario_control.h"
@@ -75,9 +78,18 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
                                        return true;
                                    });
     ScenarioRunner runner(*parsed.scenario, scheduler, &machine, control);
+    EmulatedDesktop desktop(windows);
+    DesktopActions desktopActions(desktop, [this](const Image& image, const std::string& file) {
+        windowSnapshots[std::filesystem::path(file).filename().string()] = image;
+        return true;
+    });
+    runner.setDesktop(&desktopActions);
     runner.start();
     int result = LineglowMain(platform);
     runner.stop();
+    for (const char* name : {"term", "editor", "dialog"}) {
+        if (HWND window = desktop.byName(name)) windowsAtEnd[name] = desktop.render(window);
+    }
     readEntryAfter = entryBytes(code, comm.readCommEntry());
     writeEntryAfter = entryBytes(code, comm.writeCommEntry());
     mainWindowLeft = windows.mainWindow() != 0 && windows.IsWindow(windows.mainWindow());

@@ -127,8 +127,8 @@ TEST(PlatformOptionsErrorTest, BadOrMissingValuesAndUnknownOptionsAreErrors) {
 TEST(PlatformOptionsUsageTest, ListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* option : {"--windir DIR", "--progdir DIR", "--machine host|sim",
-                               "--scenario FILE", "--sim-speed N|max", "--demo", "--direct-io",
-                               "--help", "--version", "-AUTOCHECK"}) {
+                               "--scenario FILE", "--sim-speed N|max", "--demo", "--mute",
+                               "--direct-io", "--help", "--version", "-AUTOCHECK"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

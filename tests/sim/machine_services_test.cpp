@@ -12,6 +12,7 @@
 #include "platform/sim/sim_system.h"
 #include "platform/system.h"
 #include "sim_test_support.h"
+#include "support/fake_platform.h"
 
 namespace lg {
 namespace {
@@ -159,6 +160,20 @@ TEST(SimMachineServices, SoundAndShellPrintTranscriptLines) {
     EXPECT_EQ(printed,
               "Sound: /no/such/ring.wav\nExec: notepad /p/LINEGLOW.DCD\n"
               "Help: lineglow.hlp 6\nHelp: lineglow.hlp INDEX\nHelp: lineglow.hlp QUIT\n");
+}
+
+TEST(SimMachineServices, DemoSoundsPlayThroughTheSoundDeviceAsWell) {
+    Transcript transcript;
+    transcript.setEnabled(true);
+    transcript.setPrinting(false);
+    SimSound sound(transcript);
+    test::FakeSound speaker;
+    sound.sndPlaySound("/sounds/ring.wav", SND_SYNC);
+    EXPECT_TRUE(speaker.played.empty());
+    sound.playThrough(&speaker);
+    sound.sndPlaySound("/sounds/connect.wav", SND_SYNC);
+    EXPECT_EQ(speaker.played, std::vector<std::string>{"/sounds/connect.wav"});
+    EXPECT_EQ(transcript.lines().back(), "Sound: /sounds/connect.wav");
 }
 
 }  // namespace

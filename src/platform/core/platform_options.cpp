@@ -74,6 +74,11 @@ constexpr OptionSpec kOptions[] = {
          o.demo = true;
          return std::string();
      }},
+    {"mute", "", "the demo plays no sounds (scenario runs never play them)",
+     [](Options& o, const std::string&) {
+         o.mute = true;
+         return std::string();
+     }},
     {"direct-io", "", "host: real port I/O instead of the register view (needs root)",
      [](Options& o, const std::string&) {
          o.directIo = true;

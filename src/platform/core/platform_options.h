@@ -21,6 +21,7 @@ struct PlatformOptions {
     std::string scenarioFile;
     double simSpeed = 1.0;  // 0 runs the emulated PC as fast as it can go
     bool demo = false;
+    bool mute = false;  // the demo plays no sounds
     bool directIo = false;
     std::vector<std::string> programArgs;
     // One line, without the program's name in front; the caller prints it and exits with 2.

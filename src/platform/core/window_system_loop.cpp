@@ -16,7 +16,7 @@ bool WindowSystem::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 LRESULT WindowSystem::SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowState* state = find(window);
-    if (!state) return 0;
+    if (!state) return sendToForeign(window, message);
     if (!state->procedure) return DefWindowProc(window, message, wParam, lParam);
     return state->procedure->WndProc(window, message, wParam, lParam);
 }

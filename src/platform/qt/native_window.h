@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <deque>
 
+#include "platform/image.h"
 #include "platform/win_types.h"
 
 namespace lg {
@@ -25,6 +26,9 @@ class NativeWindow final : public QWidget {
     // Places the widget where the model says, without reporting it back as a user's move.
     void placeAt(const QRect& geometry);
     void setClientImage(const QImage& image) { clientImage_ = image; }
+    // The icon image last shown as the window's icon.
+    const Image& liveIcon() const { return liveIcon_; }
+    void setLiveIcon(const Image& icon) { liveIcon_ = icon; }
     void setTopmost(bool topmost);
     // The left button went down on the caption: a drag starts once the pointer moves.
     void armDrag(QPoint screen);
@@ -49,6 +53,7 @@ class NativeWindow final : public QWidget {
     WindowSystem& windows_;
     HWND handle_;
     QImage clientImage_;
+    Image liveIcon_;
     std::deque<QPoint> placedPositions_;  // positions set from the model, not yet seen back
     bool dragArmed_ = false;
     bool manualDrag_ = false;

@@ -26,8 +26,12 @@ enum class ActionKind {
     EndSession,
     Menu,
     Snapshot,
+    Window,
     End,
 };
+
+// What a "window" action does to a window of another program on the emulated desktop.
+enum class WindowVerb { Open, Activate, Minimize, Restore, Move, Size, Close, Snapshot };
 
 // One "at" line. Only the fields of its kind mean anything.
 struct ScenarioAction {
@@ -43,6 +47,14 @@ struct ScenarioAction {
     int count = 0;     // ring
     bool yes = true;   // answer
     int menuId = 0;
+    // window: the window's name in the scenario ("lineglow" is the program's main window).
+    std::string windowName;
+    WindowVerb windowVerb = WindowVerb::Open;
+    std::string windowTitle;  // open
+    std::string windowOwner;  // open: the window a dialog belongs to
+    std::uint32_t windowStyle = 0;
+    int x = 0, y = 0;           // open, move
+    int width = 0, height = 0;  // open, size
 };
 
 using Action = ScenarioAction;
@@ -57,5 +69,7 @@ struct Scenario {
 const char* ActionName(ActionKind kind);
 // All but answer, close, endsession, menu, snapshot and end.
 bool ActionNeedsEmulatedPc(const Action& action);
+// Whether the scenario has "window" actions: it runs on a desktop of its own.
+bool OpensWindows(const Scenario& scenario);
 
 }  // namespace lg

@@ -1,12 +1,15 @@
 #include "platform/sim/scenario_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/escaped_text.h"
 #include "platform/core/regular_file.h"
+#include "platform/messages.h"
 #include "platform/sim/sim_clock.h"
 
 namespace lg {
@@ -303,6 +306,7 @@ constexpr ActionEntry kActions[] = {
     {"endsession", ActionKind::EndSession, false},
     {"menu", ActionKind::Menu, false},
     {"snapshot", ActionKind::Snapshot, false},
+    {"window", ActionKind::Window, true},
     {"end", ActionKind::End, false},
 };
 
@@ -311,6 +315,104 @@ const ActionEntry& EntryFor(ActionKind kind) {
         if (entry.kind == kind) return entry;
     }
     return kActions[std::size(kActions) - 1];
+}
+
+// The windows of other programs: a terminal program's main window (sizable, with both boxes),
+// one of fixed size, a dialog, and a window without a minimise box.
+constexpr std::array<std::pair<const char*, std::uint32_t>, 4> kWindowKinds{{
+    {"normal", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                   WS_MAXIMIZEBOX},
+    {"fixed", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX},
+    {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU},
+    {"nominimize", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME},
+}};
+constexpr std::array<std::pair<const char*, WindowVerb>, 8> kWindowVerbs{{
+    {"open", WindowVerb::Open},
+    {"activate", WindowVerb::Activate},
+    {"minimize", WindowVerb::Minimize},
+    {"restore", WindowVerb::Restore},
+    {"move", WindowVerb::Move},
+    {"size", WindowVerb::Size},
+    {"close", WindowVerb::Close},
+    {"snapshot", WindowVerb::Snapshot},
+}};
+constexpr std::string_view kProgramWindowName = "lineglow";
+constexpr std::uint64_t kMaxCoordinate = 10000;
+
+std::string_view WindowName(LineCursor& cursor) {
+    const std::string_view name = cursor.need("window name");
+    const bool wordLike = name.size() <= 32 && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!wordLike) {
+        Fail("bad window name " + Quote(name) + " (letters, digits, - and _, at most 32)");
+    }
+    return name;
+}
+
+int Coordinate(LineCursor& cursor, const char* what, std::uint64_t min) {
+    const std::string_view token = cursor.need(what);
+    const auto value = Decimal(token, kMaxCoordinate);
+    if (value < min) Fail(std::string("bad ") + what + " " + Quote(token));
+    return static_cast<int>(value);
+}
+
+std::string SnapshotFile(LineCursor& cursor, const ParseContext& context) {
+    const std::string file = cursor.peek() == '"' ? cursor.quoted() : std::string(cursor.rest());
+    if (file.empty()) Fail("missing snapshot file");
+    const std::filesystem::path path(file);
+    if (!EqualNoCase(path.extension().string(), ".png")) {
+        Fail("snapshot file " + Quote(file) + " must end in .png");
+    }
+    return (path.is_absolute() ? path : context.folder / path).string();
+}
+
+void ParseWindowAction(LineCursor& cursor, ScenarioAction& action, const ParseContext& context) {
+    action.windowName = std::string(WindowName(cursor));
+    action.windowVerb = Choice(cursor.need("window action"), kWindowVerbs, "window action");
+    const bool program = action.windowName == kProgramWindowName;
+    if (program && action.windowVerb != WindowVerb::Activate) {
+        Fail("the program's own window 'lineglow' can only be activated");
+    }
+    switch (action.windowVerb) {
+        case WindowVerb::Open:
+            action.x = Coordinate(cursor, "x", 0);
+            action.y = Coordinate(cursor, "y", 0);
+            action.width = Coordinate(cursor, "width", 1);
+            action.height = Coordinate(cursor, "height", 1);
+            action.windowStyle = kWindowKinds[0].second;
+            if (!cursor.atEnd() && cursor.peek() != '"') {
+                const std::string_view word = cursor.word();
+                if (word == "owner") {
+                    action.windowOwner = std::string(WindowName(cursor));
+                } else {
+                    action.windowStyle = Choice(word, kWindowKinds, "window kind");
+                    if (!cursor.atEnd() && cursor.peek() != '"') {
+                        const std::string_view next = cursor.word();
+                        if (next != "owner") Fail("unexpected " + Quote(next));
+                        action.windowOwner = std::string(WindowName(cursor));
+                    }
+                }
+            }
+            action.windowTitle = cursor.atEnd() ? action.windowName : cursor.quoted();
+            break;
+        case WindowVerb::Move:
+            action.x = Coordinate(cursor, "x", 0);
+            action.y = Coordinate(cursor, "y", 0);
+            break;
+        case WindowVerb::Size:
+            action.width = Coordinate(cursor, "width", 1);
+            action.height = Coordinate(cursor, "height", 1);
+            break;
+        case WindowVerb::Snapshot:
+            action.text = SnapshotFile(cursor, context);
+            break;
+        case WindowVerb::Activate:
+        case WindowVerb::Minimize:
+        case WindowVerb::Restore:
+        case WindowVerb::Close:
+            break;
+    }
 }
 
 void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseContext& context) {
@@ -347,17 +449,12 @@ void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseConte
         case ActionKind::Menu:
             action.menuId = static_cast<int>(Decimal(cursor.need("menu command id"), 0xFFFF));
             break;
-        case ActionKind::Snapshot: {
-            const std::string file =
-                cursor.peek() == '"' ? cursor.quoted() : std::string(cursor.rest());
-            if (file.empty()) Fail("missing snapshot file");
-            const std::filesystem::path path(file);
-            if (!EqualNoCase(path.extension().string(), ".png")) {
-                Fail("snapshot file " + Quote(file) + " must end in .png");
-            }
-            action.text = (path.is_absolute() ? path : context.folder / path).string();
+        case ActionKind::Snapshot:
+            action.text = SnapshotFile(cursor, context);
             break;
-        }
+        case ActionKind::Window:
+            ParseWindowAction(cursor, action, context);
+            break;
         case ActionKind::ProgramClose:
         case ActionKind::Close:
         case ActionKind::EndSession:
@@ -470,6 +567,11 @@ bool ActionNeedsEmulatedPc(const Action& action) {
     return EntryFor(action.kind).needsEmulatedPc;
 }
 
+bool OpensWindows(const Scenario& scenario) {
+    return std::any_of(scenario.actions.begin(), scenario.actions.end(),
+                       [](const Action& action) { return action.kind == ActionKind::Window; });
+}
+
 namespace {
 
 class ScenarioReader {
@@ -524,11 +626,38 @@ class ScenarioReader {
             }
         }
         CheckAddresses(scenario_.machine, machineLines_, EscapedForMessage(scenario_.fileName));
+        CheckWindowNames();
     }
 
     Scenario& scenario() { return scenario_; }
 
   private:
+    // In file order, a window is opened before anything else is done to it, and not again
+    // while it is open.
+    void CheckWindowNames() {
+        std::set<std::string> open;
+        for (const ScenarioAction& action : scenario_.actions) {
+            if (action.kind != ActionKind::Window || action.windowName == kProgramWindowName) {
+                continue;
+            }
+            auto fail = [&](const std::string& what) {
+                throw ParseError{EscapedForMessage(scenario_.fileName) + ":" +
+                                 std::to_string(action.line) + ": " + what};
+            };
+            const std::string& name = action.windowName;
+            if (action.windowVerb == WindowVerb::Open) {
+                if (open.count(name)) fail("window '" + name + "' is already open");
+                if (!action.windowOwner.empty() && !open.count(action.windowOwner)) {
+                    fail("no window '" + action.windowOwner + "' is open to own '" + name + "'");
+                }
+                open.insert(name);
+                continue;
+            }
+            if (!open.count(name)) fail("no window '" + name + "' is open");
+            if (action.windowVerb == WindowVerb::Close) open.erase(name);
+        }
+    }
+
     void action(LineCursor& cursor, int lineNo) {
         ScenarioAction action;
         action.line = lineNo;

@@ -55,6 +55,9 @@ void ScenarioRunner::runAction(std::size_t index) {
         case ActionKind::Snapshot:
             program_.snapshot(action.text);
             break;
+        case ActionKind::Window:
+            if (desktop_) desktop_->run(action);
+            break;
         case ActionKind::End:
             stop();
             program_.end();

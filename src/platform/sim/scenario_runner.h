@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/scheduler.h"
+#include "platform/sim/desktop_actions.h"
 #include "platform/sim/program_control.h"
 #include "platform/sim/scenario.h"
 #include "platform/sim/sim_machine.h"
@@ -26,6 +27,8 @@ class ScenarioRunner {
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     void setLoop(bool loop) { loop_ = loop; }
+    // Where the "window" actions go; without it they are skipped.
+    void setDesktop(DesktopActions* desktop) { desktop_ = desktop; }
     void start();
     // Cancels everything not yet run.
     void stop();
@@ -42,6 +45,7 @@ class ScenarioRunner {
     Scheduler& scheduler_;
     SimMachine* machine_;
     ProgramControl& program_;
+    DesktopActions* desktop_ = nullptr;
     bool loop_ = false;
     bool finished_ = false;
     int rounds_ = 0;
