@@ -147,8 +147,9 @@ int main(int argc, char** argv) {
          (folder / "win").string(), "--progdir", (folder / "prog").string()},
         (folder / "stderr.txt").string());
     bool passed = run.status == 0;
-    std::printf("soak: the program ran %.1f s and ended with status %d; %lld transcript lines\n",
-                run.seconds, run.status, run.transcriptLines);
+    std::printf("soak: the program ran %.1f s (%.1f s of CPU) and ended with status %d; %lld "
+                "transcript lines\n",
+                run.seconds, run.cpuSeconds, run.status, run.transcriptLines);
     if (!run.errors.empty()) std::printf("soak: it said on standard error:\n%s", run.errors.c_str());
 
     const soak::CheckResult check = soak::CheckLogs(model, Read(folder / "prog" / "LINEGLOW.RI"),

@@ -15,7 +15,8 @@ struct Sample {
 
 struct RunResult {
     int status = -1;  // the exit status, or -1 when it did not exit normally
-    double seconds = 0;
+    double seconds = 0;     // real time
+    double cpuSeconds = 0;  // user and system time of the program
     std::vector<Sample> samples;
     long long transcriptLines = 0;
     int ringSounds = 0;
