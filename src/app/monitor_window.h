@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "dialogs/setup_host.h"
 #include "display/lamp_display.h"
 #include "monitor/call_log.h"
 #include "monitor/sampling_tick.h"
@@ -23,7 +24,7 @@ constexpr UINT kCmdUpdateNow = 300;
 constexpr UINT kCmdFirstCom = 101;
 constexpr UINT kCmdFirstLpt = 201;
 
-class MonitorWindow final : public WindowProc, public TickHost {
+class MonitorWindow final : public WindowProc, public TickHost, public SetupHost {
 public:
     // Construction: reads "Default Port", the command line and the port's settings.
     explicit MonitorWindow(Platform& platform);
@@ -41,6 +42,11 @@ public:
     void RefreshTexts() override;
     bool EndSessionFromTimer(WPARAM timerId) override;
 
+    // What the setup dialogs ask of the main window.
+    bool StartMainTimer(UINT id, int rate) override;
+    void SendInitStringNow(HWND owner) override;
+    void OpenPortSummary(HWND parent) override;
+
     SharedRecord& shared() { return shared_; }
     const std::string& settingsPath() const { return iniPath_; }
     bool closed() const { return closed_; }
@@ -49,7 +55,6 @@ private:
     bool SetupWindow();
     void LoadSettings();
     void SaveSettings();
-    void ReadComBaseOverrides();
     void ChoosePortWithoutCheck();
     bool ChoosePortWithCheck();
     void BuildPortMenu();
@@ -76,6 +81,7 @@ private:
     CommandLine commandLine_;
     HWND window_ = 0;
     bool closed_ = false;
+    bool setupOpen_ = false;
     LampDisplay display_;
     CommSpy spy_;
     CallLog log_;

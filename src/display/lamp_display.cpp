@@ -93,8 +93,14 @@ void LampDisplay::Impl::DrawLamps(const LayoutInfo& layout) {
     }
     for (const LampCell& cell : layout.lamps) {
         bool lit = portChosen && LampLit(cell, shared.lamps, settings, state.dcb.BaudRate);
-        DrawLamp(composedPanel, lit, cell.column, cell.row, layout.code);
+        bool unknown = LineUnknown(cell);
+        DrawLamp(composedPanel, lit && !unknown, cell.column, cell.row, layout.code, unknown);
     }
+}
+
+bool LampDisplay::Impl::LineUnknown(const LampCell& cell) const {
+    return state.portCondition == PortCondition::LinesUnknown && cell.kind == LampKind::Serial &&
+           IsPortLine(cell.index);
 }
 
 // The one copy to the window. An icon is cut to the platform's icon size.

@@ -84,7 +84,8 @@ void LampDisplay::Impl::TitleBarMode() {
         for (const LampCell& cell : strip->lamps) {
             const bool lit =
                 portChosen && LampLit(cell, shared.lamps, settings, state.dcb.BaudRate);
-            DrawLamp(stripImage, lit, cell.column, 0, kTitleStripCode);
+            const bool unknown = LineUnknown(cell);
+            DrawLamp(stripImage, lit && !unknown, cell.column, 0, kTitleStripCode, unknown);
         }
         const int height = w.GetSystemMetrics(SM_CYCAPTION) - 2;
         Image stretched(stripWidth, height);

@@ -6,6 +6,10 @@
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
+#include "display/bitmap_resource.h"
+#include "platform/core/dialog_system.h"
+#include "platform/qt/qt_colour_chooser.h"
+#include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_image.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/core/profile_ini.h"
@@ -82,6 +86,15 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
     QtPresenter presenter(windows);
     ScenarioResponder responder;
     windows.setMessageBoxResponder(&responder);
+    DialogSystem dialogs(windows, transcript);
+    QtDialogHost dialogHost(dialogs, &presenter);
+    dialogHost.setImageSource([](std::string_view name) { return LoadBitmap(name); });
+    // The demo is for people: its colour dialog is the real one; scenarios answer their own.
+    QtColourChooser colours(windows, &dialogHost, &presenter);
+    ScenarioColourChooser scenarioColours;
+    dialogs.setColourChooser(options.demo ? static_cast<ColourChooser*>(&colours)
+                                          : &scenarioColours);
+    ScenarioDialogDriver dialogDriver(dialogs, scenarioColours);
     std::optional<double> speed;
     if (options.simSpeed > 0) speed = options.simSpeed;
     VirtualTimePump pump(scheduler, speed, QtVirtualTimeHooks());
@@ -96,8 +109,8 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
 
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
-                      options.programArgs};
-    ScenarioProgramControl control(windows, responder, SavePng);
+                      dialogs, options.programArgs};
+    ScenarioProgramControl control(windows, responder, SavePng, &dialogDriver);
     ScenarioRunner runner(scenario, scheduler, &machine, control);
     // A scenario that opens windows of other programs has a desktop of its own; the demo and
     // other scenarios see the windows of the screen.

@@ -138,6 +138,9 @@ void MonitorTick::sample(WPARAM timerId) {
 void MonitorTick::FollowPortCondition() {
     PortCondition condition = WatchedPortCondition(p_.comm, state_);
     if (condition == state_.portCondition) return;
+    // Lines that become unknown, or known again, change the images of their lamps.
+    auto unknown = [](PortCondition c) { return c == PortCondition::LinesUnknown; };
+    if (unknown(condition) != unknown(state_.portCondition)) state_.panelRebuild = true;
     state_.portCondition = condition;
     state_.repaintCount = 0;
     host_.RefreshTexts();

@@ -29,6 +29,7 @@ struct CreateWindowSpec {
     int height = 0;
     HWND owner = 0;
     COLORREF background = RGB(192, 192, 192);  // the class background brush
+    bool dialog = false;  // a dialog window: the dialog host shows it, not the window presenter
 };
 
 class Windowing {

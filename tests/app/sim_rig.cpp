@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/lineglow_main.h"
+#include "platform/core/dialog_system.h"
 #include "platform/core/emulated_desktop.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
@@ -63,20 +64,25 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
         return windows.PostMessage(w, m, wp, lp);
     });
     FakeTextRenderer text;
+    DialogSystem dialogs(windows, transcript);
+    ScenarioColourChooser colours;
+    dialogs.setColourChooser(&colours);
+    ScenarioDialogDriver dialogDriver(dialogs, colours);
     if (configure) configure(windows);
 
     readEntryBefore = entryBytes(code, comm.readCommEntry());
     writeEntryBefore = entryBytes(code, comm.writeCommEntry());
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
-                      std::move(args)};
+                      dialogs, std::move(args)};
     ScenarioProgramControl control(windows, responder,
                                    [&](const Image& image, const std::string& path) {
                                        snapshots[path] = image;
                                        snapshotWindowRects[path] =
                                            windows.GetWindowRect(windows.mainWindow());
                                        return true;
-                                   });
+                                   },
+                                   &dialogDriver);
     ScenarioRunner runner(*parsed.scenario, scheduler, &machine, control);
     EmulatedDesktop desktop(windows);
     DesktopActions desktopActions(desktop, [this](const Image& image, const std::string& file) {

@@ -2,6 +2,7 @@
 // window of another program, on the window system and the emulated desktop of scenario runs.
 #include <gtest/gtest.h>
 
+#include "display/lamp_images.h"
 #include "display/layout_table.h"
 #include "display_rig.h"
 #include "platform/core/emulated_desktop.h"
@@ -35,8 +36,9 @@ struct TitleBarRig {
     test::FakeTextRenderer text;
     test::FakeSound sound;
     test::FakeShell shell;
-    Platform platform{comm,    code, hardware, clock, system, profile,
-                      windows, text, sound,    shell, {}};
+    test::NoDialogs dialogs;
+    Platform platform{comm,    code, hardware, clock, system,  profile,
+                      windows, text, sound,    shell, dialogs, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     HWND main = 0;
@@ -125,6 +127,29 @@ TEST(TitleBarMode, CaptionShowsTheStripWithTheLampsOfThePort) {
     rig.Paint();
     EXPECT_TRUE(test::HoldsImageAt(rig.composedStrip(94), 3, 2, dark));
     EXPECT_EQ(rig.drawn(term).size(), 1u) << "the new strip replaces the old one";
+}
+
+TEST(TitleBarMode, LinesThePortCannotTellShowNoLightInTheStrip) {
+    TitleBarRig rig;
+    rig.shared.state.portCondition = PortCondition::LinesUnknown;
+    rig.shared.lamps.serial[kCTS] = true;  // a stale flag lights nothing
+    rig.shared.lamps.serial[kTD] = true;   // traffic is still seen
+    rig.open(kNormalStyle);
+    rig.Paint();
+    const Image strip = rig.composedStrip(94);
+    Image noLight = test::RecolouredLamp("NOLIGHT_Title", 11, 8, rig.settings());
+    Image lit = test::RecolouredLamp("LIGHTON_Title_F", 11, 8, rig.settings());
+    Image dark = test::RecolouredLamp("LIGHTOFF_Title_F", 11, 8, rig.settings());
+    int lines = 0;
+    for (const LampCell& cell : FindTitleStrip(rig.settings().OrientationTitle)->lamps) {
+        if (cell.kind != LampKind::Serial) continue;
+        bool line = IsPortLine(cell.index);
+        lines += line;
+        const Image& expected = line ? noLight : cell.index == kTD ? lit : dark;
+        EXPECT_TRUE(test::HoldsImageAt(strip, 3 + 15 * cell.column, 2, expected))
+            << "column " << cell.column;
+    }
+    EXPECT_GT(lines, 0);
 }
 
 TEST(TitleBarMode, WindowsThatGetNoStrip) {

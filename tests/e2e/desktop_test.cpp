@@ -73,8 +73,8 @@ class Desktop : public ::testing::Test {
         session.xdotool({"windowactivate", "--sync", std::to_string(window)});
     }
 
-    // What the program draws into a caption with the settings it loaded: the strip with every
-    // lamp dark (a pty has no modem lines).
+    // What the program draws into a caption with the settings it loaded: the strip with its
+    // traffic lamps dark and its line lamps showing no light (a pty cannot tell its lines).
     Image expectedStrip() {
         IniProfile profile(session.dir().file("win"));
         test::DisplayRig rig;
@@ -86,6 +86,7 @@ class Desktop : public ::testing::Test {
         spec.width = 500;
         spec.height = 300;
         rig.windowing.active = rig.windowing.CreateWindow(spec, nullptr);
+        rig.state().portCondition = PortCondition::LinesUnknown;
         rig.Paint();
         return rig.windowing.captionDrawings.empty() ? Image{}
                                                      : rig.windowing.captionDrawings[0].image;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/messages.h"
+
 namespace lg {
 
 void Transcript::write(std::string line) {
@@ -31,6 +33,35 @@ void Transcript::help(std::string_view file, std::string_view what) {
     write("Help: " + std::string(file) + " " + std::string(what));
 }
 
+void Transcript::helpCall(std::string_view file, UINT command, std::uint32_t data) {
+    switch (command) {
+        case HELP_CONTEXT:
+            help(file, std::to_string(data));
+            break;
+        case HELP_INDEX:
+            help(file, "INDEX");
+            break;
+        case HELP_QUIT:
+            help(file, "QUIT");
+            break;
+        default:
+            help(file, "COMMAND " + std::to_string(command));
+            break;
+    }
+}
+
 void Transcript::caption(std::string_view text) { write("Caption: " + std::string(text)); }
+
+void Transcript::dialog(std::string_view caption) { write("Dialog: " + std::string(caption)); }
+
+void Transcript::dialogClosed(std::string_view caption) {
+    write("Dialog closed: " + std::string(caption));
+}
+
+void Transcript::colourDialog(std::string_view initial, std::string_view answer) {
+    write("ChooseColor: " + std::string(initial) + " -> " + std::string(answer));
+}
+
+void Transcript::beep() { write("Beep"); }
 
 }  // namespace lg

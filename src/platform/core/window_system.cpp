@@ -62,6 +62,7 @@ HWND WindowSystem::CreateWindow(const CreateWindowSpec& spec, WindowProc* proced
         Rect{spec.x, spec.y, spec.x + std::max(0, spec.width), spec.y + std::max(0, spec.height)};
     state.text = spec.title;
     state.background = spec.background;
+    state.dialog = spec.dialog;
     state.visible = (spec.style & WS_VISIBLE) != 0;
     state.iconic = (spec.style & WS_MINIMIZE) != 0;
     state.invalid = true;

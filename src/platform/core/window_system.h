@@ -68,6 +68,9 @@ class WindowSystem final : public Windowing {
     HWND GetWindow(HWND window, int relation) override;
     void DrawIntoCaption(HWND window, const Rect& dest, const Image& image) override;
     bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Runs task when the loop reaches it in the posted queue, in order with posted messages
+    // (the scenario's dialog actions follow the menu command that opens the dialog).
+    void postTask(std::function<void()> task);
     LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostQuitMessage(int exitCode) override;
     int RunMessageLoop() override;
@@ -131,6 +134,7 @@ class WindowSystem final : public Windowing {
         WPARAM wParam;
         LPARAM lParam;
         bool fromTimer;
+        std::function<void()> task;  // a posted task instead of a message
     };
 
     WindowState* find(HWND window);

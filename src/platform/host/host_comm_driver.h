@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/comm.h"
@@ -60,12 +61,28 @@ class HostCommDriver : public CommDriver {
 
     host::HostPorts& ports() { return ports_; }
 
+    // Another program's transfer, replayed through the comm API so that the spy's interceptors
+    // see it: until endReplay, a ReadComm or WriteComm on id answers `length` bytes (copied
+    // into a ReadComm's buffer when `bytes` is given) and the device is not touched.
+    void beginReplay(std::int16_t id, const std::uint8_t* bytes, std::int16_t length);
+    void endReplay();
+    // The kernel's byte counts of the port's device; nothing when its driver keeps none.
+    std::optional<host::TrafficCount> kernelCount(host::PortId port);
+
   private:
+    // Traffic is seen in two counts: the kernel's, where the device's driver keeps them, and
+    // the bytes that passed through us (our own calls and the spied programs' transfers).
     struct TrafficBaseline {
         bool valid = false;
-        bool kernelCounts = false;
         std::uint32_t generation = 0;
-        host::TrafficCount count;
+        std::optional<host::TrafficCount> kernel;
+        host::TrafficCount seen;
+    };
+    struct Replay {
+        bool active = false;
+        std::int16_t id = 0;
+        const std::uint8_t* bytes = nullptr;
+        std::int16_t length = 0;
     };
     struct Traffic {
         bool rx = false;
@@ -89,10 +106,12 @@ class HostCommDriver : public CommDriver {
     Traffic trafficSince(host::PortId port, TrafficBaseline& baseline);
     void refreshEvents(host::PortId port, PortState& state);
     std::uint8_t modemStatus(host::PortId port);
+    std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);
 
     host::HostPorts ports_;
     std::array<PortState, host::kPortCount> states_{};
     NotificationPoster poster_;
+    Replay replay_;
 };
 
 }  // namespace lg

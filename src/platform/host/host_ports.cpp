@@ -19,7 +19,8 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       systemIniPath_(systemIniPath),
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
-      nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)) {
+      nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)),
+      roots_(std::move(options.roots)) {
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
 }
 
@@ -34,13 +35,14 @@ WatchedDevice& HostPorts::device(PortId port) {
 }
 
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
-    if (map_.devicePath(port).empty()) return {};
-    if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, map_.devicePath(port));
-    KernelPort sysfs = QuerySerialPort(io_, map_.devicePath(port), -1);
+    const std::string& path = map_.devicePath(port);
+    if (path.empty()) return {};
+    if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, roots_, path);
+    KernelPort sysfs = QuerySerialPort(io_, roots_, path, -1);
     if (sysfs.known) return sysfs;
     WatchedDevice& dev = device(port);
     int fd = mayOpen ? dev.queryFd() : dev.openFd();
-    return fd >= 0 ? QuerySerialPort(io_, map_.devicePath(port), fd) : sysfs;
+    return fd >= 0 ? QuerySerialPort(io_, roots_, path, fd) : sysfs;
 }
 
 void HostPorts::maintain() {

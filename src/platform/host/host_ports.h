@@ -12,6 +12,7 @@
 #include "platform/host/device_map.h"
 #include "platform/host/host_notes.h"
 #include "platform/host/kernel_ports.h"
+#include "platform/host/kernel_roots.h"
 #include "platform/host/port_names.h"
 #include "platform/host/tty_io.h"
 #include "platform/host/uucp_lock.h"
@@ -25,8 +26,10 @@ struct HostPortOptions {
     std::string lockDirectory = "/var/lock";
     MonotonicMs nowMs;  // empty: CLOCK_MONOTONIC
     Notes::Sink notes;  // empty: standard error
-    // Ports that watch another device than SYSTEM.INI names, for this run.
+    // Ports that watch another device than SYSTEM.INI names, for this run (a device named on
+    // the command line, the modem on a pty).
     std::vector<std::pair<PortId, std::string>> devices;
+    KernelRoots roots;  // where sysfs, procfs and /dev are
 };
 
 class HostPorts {
@@ -41,6 +44,7 @@ class HostPorts {
     UucpLock& lock() { return lock_; }
     Notes& notes() { return notes_; }
     std::uint64_t nowMs() { return nowMs_(); }
+    const KernelRoots& roots() const { return roots_; }
 
     // The kernel's answer for a port. mayOpen: a serial device that sysfs does not describe
     // may be asked through the watch descriptor (which opens it).
@@ -56,6 +60,7 @@ class HostPorts {
     UucpLock lock_;
     Notes notes_;
     MonotonicMs nowMs_;
+    KernelRoots roots_;
     std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
 };
 

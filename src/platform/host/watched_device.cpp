@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace lg::host {
 
@@ -32,8 +33,27 @@ void WatchedDevice::reportOpenError(int negativeErrno) {
 
 PortCondition WatchedDevice::condition() const {
     if (gone_) return PortCondition::Gone;
-    if (openFd() >= 0) return PortCondition::Ok;
+    if (openFd() >= 0) return linesUnknown_ ? PortCondition::LinesUnknown : PortCondition::Ok;
     return openCondition_;
+}
+
+std::optional<int> WatchedDevice::readLines() {
+    int fd = queryFd();
+    if (fd < 0) return std::nullopt;
+    int lines = 0;
+    int r = io_.tiocmget(fd, lines);
+    if (r >= 0) {
+        linesUnknown_ = false;
+        return lines;
+    }
+    if (isDeviceGone(r)) {
+        reportFailure(r);
+        return std::nullopt;
+    }
+    linesUnknown_ = true;
+    notes_.once(path_ + " cannot tell its modem lines (" + std::strerror(-r) +
+                "); their lamps show no light, and no ring or call is seen on it");
+    return std::nullopt;
 }
 
 bool WatchedDevice::openWatch() {

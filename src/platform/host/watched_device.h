@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/comm.h"
@@ -56,12 +57,21 @@ class WatchedDevice {
     int ownerFd() const { return ownerFd_; }
     void setOwnerFd(int fd) { ownerFd_ = fd; }
 
+    // TIOCMGET through a descriptor of the device (the watch is opened when needed). Nothing
+    // when the device is not there, or when it answers but cannot tell its lines (a pty, a
+    // device without modem lines): then condition() says LinesUnknown until a later read
+    // succeeds, and the user is told once why.
+    std::optional<int> readLines();
+
     // Tells the user once when the device may not be opened.
     void reportOpenError(int negativeErrno);
 
-    // Bytes our own program moved, for devices whose kernel driver keeps no counts.
+    // Bytes our own program moved through the device.
     std::uint32_t ownRx = 0;
     std::uint32_t ownTx = 0;
+    // Bytes that spied programs moved (handed on through lineglow-spy).
+    std::uint32_t spiedRx = 0;
+    std::uint32_t spiedTx = 0;
 
   private:
     bool openWatch();
@@ -82,6 +92,7 @@ class WatchedDevice {
     std::uint64_t lastPathCheckMs_ = 0;
     bool gone_ = false;
     bool pathMissing_ = false;
+    bool linesUnknown_ = false;
     PortCondition openCondition_ = PortCondition::Ok;
     std::uint32_t generation_ = 0;
 };

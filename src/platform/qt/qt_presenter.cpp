@@ -58,7 +58,7 @@ QWidget* QtPresenter::widgetOf(HWND window) const {
 
 void QtPresenter::windowCreated(HWND window) {
     const WindowState* state = windows_.window(window);
-    if (!state || natives_.count(window)) return;
+    if (!state || state->dialog || natives_.count(window)) return;
     // Popups (the splash) are frameless splash windows that do not take the focus.
     const bool popup = (state->style & WS_POPUP) != 0;
     Qt::WindowFlags flags = (popup ? Qt::SplashScreen : Qt::Window) | Qt::FramelessWindowHint;

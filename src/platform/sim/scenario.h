@@ -28,6 +28,16 @@ enum class ActionKind {
     Snapshot,
     Window,
     End,
+    Click,
+    Text,
+    Scroll,
+    Select,
+    DoubleClick,
+    Key,
+    Ok,
+    Cancel,
+    Dump,
+    Colour,
 };
 
 // What a "window" action does to a window of another program on the emulated desktop.
@@ -47,6 +57,9 @@ struct ScenarioAction {
     int count = 0;     // ring
     bool yes = true;   // answer
     int menuId = 0;
+    int controlId = 0;              // click, text, scroll, select, dblclick
+    std::uint16_t code = 0;         // scroll: the scroll code; key: the virtual key
+    std::optional<std::uint32_t> colour;  // colour: 0x00BBGGRR; nothing: cancel
     // window: the window's name in the scenario ("lineglow" is the program's main window).
     std::string windowName;
     WindowVerb windowVerb = WindowVerb::Open;
@@ -67,7 +80,7 @@ struct Scenario {
 
 // The action word of a kind ("line", "program open", ...).
 const char* ActionName(ActionKind kind);
-// All but answer, close, endsession, menu, snapshot and end.
+// The actions of the machine: line, lpt, receive, ring, hangup and the program actions.
 bool ActionNeedsEmulatedPc(const Action& action);
 // Whether the scenario has "window" actions: it runs on a desktop of its own.
 bool OpensWindows(const Scenario& scenario);

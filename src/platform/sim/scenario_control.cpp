@@ -43,6 +43,18 @@ void ScenarioProgramControl::snapshot(const std::string& file) {
     }
 }
 
+void ScenarioProgramControl::dialog(const DialogAction& action) {
+    if (dialogs_) {
+        dialogs_->post(action);
+    } else {
+        std::cerr << "lineglow: " << action.where << ": no dialog is open\n";
+    }
+}
+
+void ScenarioProgramControl::answerColour(std::optional<std::uint32_t> colour) {
+    if (dialogs_) dialogs_->answerColour(colour);
+}
+
 void ScenarioProgramControl::end() {
     ended_ = true;
     if (HWND main = windows_.mainWindow()) windows_.SendMessage(main, WM_CLOSE, 0, 0);

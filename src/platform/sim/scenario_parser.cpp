@@ -308,7 +308,41 @@ constexpr ActionEntry kActions[] = {
     {"snapshot", ActionKind::Snapshot, false},
     {"window", ActionKind::Window, true},
     {"end", ActionKind::End, false},
+    {"click", ActionKind::Click, false},
+    {"text", ActionKind::Text, false},
+    {"scroll", ActionKind::Scroll, false},
+    {"select", ActionKind::Select, false},
+    {"dblclick", ActionKind::DoubleClick, false},
+    {"key", ActionKind::Key, false},
+    {"ok", ActionKind::Ok, false},
+    {"cancel", ActionKind::Cancel, false},
+    {"dump", ActionKind::Dump, false},
+    {"colour", ActionKind::Colour, false},
 };
+
+// Scroll codes of a spinner, as Windows numbers them.
+constexpr std::array<std::pair<const char*, std::uint16_t>, 7> kScrollCodes{{
+    {"lineup", 0},
+    {"linedown", 1},
+    {"pageup", 2},
+    {"pagedown", 3},
+    {"top", 6},
+    {"bottom", 7},
+    {"endscroll", 8},
+}};
+constexpr std::array<std::pair<const char*, std::uint16_t>, 1> kKeys{{{"F1", 0x70}}};
+
+int ControlId(LineCursor& cursor) {
+    return static_cast<int>(Decimal(cursor.need("control id"), 0xFFFF));
+}
+
+// The rest of the line, or a quoted TEXT, taken from the scenario's folder when relative.
+std::string FileArgument(LineCursor& cursor, const ParseContext& context, const char* what) {
+    const std::string file = cursor.peek() == '"' ? cursor.quoted() : std::string(cursor.rest());
+    if (file.empty()) Fail(std::string("missing ") + what);
+    const std::filesystem::path path(file);
+    return (path.is_absolute() ? path : context.folder / path).string();
+}
 
 const ActionEntry& EntryFor(ActionKind kind) {
     for (const auto& entry : kActions) {
@@ -455,10 +489,40 @@ void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseConte
         case ActionKind::Window:
             ParseWindowAction(cursor, action, context);
             break;
+        case ActionKind::Click:
+            action.controlId = ControlId(cursor);
+            break;
+        case ActionKind::Text:
+        case ActionKind::Select:
+        case ActionKind::DoubleClick:
+            action.controlId = ControlId(cursor);
+            action.text = cursor.quoted();
+            break;
+        case ActionKind::Scroll:
+            action.controlId = ControlId(cursor);
+            action.code = Choice(cursor.need("scroll code"), kScrollCodes, "scroll code");
+            break;
+        case ActionKind::Key:
+            action.code = Choice(cursor.need("key"), kKeys, "key");
+            break;
+        case ActionKind::Dump:
+            action.text = FileArgument(cursor, context, "dump file");
+            break;
+        case ActionKind::Colour: {
+            const std::string_view first = cursor.need("R G B or cancel");
+            if (first == "cancel") break;
+            const auto red = static_cast<std::uint32_t>(Decimal(first, 255));
+            const auto green = static_cast<std::uint32_t>(Decimal(cursor.need("green"), 255));
+            const auto blue = static_cast<std::uint32_t>(Decimal(cursor.need("blue"), 255));
+            action.colour = red | (green << 8) | (blue << 16);
+            break;
+        }
         case ActionKind::ProgramClose:
         case ActionKind::Close:
         case ActionKind::EndSession:
         case ActionKind::End:
+        case ActionKind::Ok:
+        case ActionKind::Cancel:
             break;
     }
     cursor.expectEnd();
@@ -728,8 +792,10 @@ std::optional<std::string> CheckScenarioForHost(const Scenario& scenario) {
         if (!ActionNeedsEmulatedPc(action)) continue;
         return EscapedForMessage(scenario.fileName) + ":" + std::to_string(action.line) + ": '" +
                ActionName(action.kind) +
-               "' needs the emulated PC (with --machine host a scenario may only use answer, "
-               "close, endsession, menu, snapshot and end)";
+               "' needs the emulated PC (with --machine host a scenario may only use the "
+               "actions for the program and its dialogs: answer, close, endsession, menu, "
+               "snapshot, end, click, text, scroll, select, dblclick, key, ok, cancel, dump and "
+               "colour)";
     }
     return std::nullopt;
 }

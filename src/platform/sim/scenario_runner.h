@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/scheduler.h"
@@ -40,8 +41,11 @@ class ScenarioRunner {
     void scheduleRound(std::uint64_t origin);
     void runAction(std::size_t index);
     void runMachineAction(const ScenarioAction& action);
+    // False when the action is not one for a dialog.
+    bool runDialogAction(const ScenarioAction& action);
 
     std::vector<ScenarioAction> actions_;
+    std::string fileName_;
     Scheduler& scheduler_;
     SimMachine* machine_;
     ProgramControl& program_;
