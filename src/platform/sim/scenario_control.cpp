@@ -47,7 +47,7 @@ void ScenarioProgramControl::dialog(const DialogAction& action) {
     if (dialogs_) {
         dialogs_->post(action);
     } else {
-        std::cerr << "lineglow: " << action.where << ": no dialog is open\n";
+        std::cerr << "lineglow: " << EscapedForMessage(action.where) << ": no dialog is open\n";
     }
 }
 
