@@ -41,8 +41,10 @@ std::string SetSimSpeed(Options& o, const std::string& value) {
     double speed = 0;
     const char* end = value.data() + value.size();
     const auto [stop, ec] = std::from_chars(value.data(), end, speed);
-    if (ec != std::errc() || stop != end || !std::isfinite(speed) || speed <= 0) {
-        return "--sim-speed needs a positive number or \"max\", not \"" + value + "\"";
+    if (ec != std::errc() || stop != end || !(speed >= kSlowestSimSpeed) ||
+        !(speed <= kFastestSimSpeed)) {
+        return "--sim-speed needs a number from 0.001 to 1000000 or \"max\", not \"" + value +
+               "\"";
     }
     o.simSpeed = speed;
     return {};

@@ -56,6 +56,7 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
 
     WatchedDevice& device = ports_.device(*port);
     const std::string& path = device.path();
+    if (path.empty()) return IE_HARDWARE;
     auto lock = ports_.lock().acquire(path);
     if (lock == host::UucpLock::Acquire::HeldByOther) return IE_OPEN;
     if (lock == host::UucpLock::Acquire::NotWritable) {
@@ -165,7 +166,8 @@ std::int16_t HostCommDriver::WriteComm(std::int16_t id, const std::uint8_t* buff
 bool HostCommDriver::heldByAnyProgram(PortId port, const PortState& state) {
     // A port on the network is carried by our own connection all the time.
     if (ports_.onNetwork(port)) return ports_.networkPort(port) != nullptr;
-    return state.open || ports_.lock().heldByOther(ports_.map().devicePath(port));
+    const std::string& path = ports_.map().devicePath(port);
+    return state.open || (!path.empty() && ports_.lock().heldByOther(path));
 }
 
 std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {

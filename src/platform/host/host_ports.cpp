@@ -67,6 +67,7 @@ rfc2217::NetworkPort* HostPorts::networkPort(PortId port) {
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
     if (onNetwork(port)) return {};  // no UART of this machine: lines only
     const std::string& path = map_.devicePath(port);
+    if (path.empty()) return {};
     if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, roots_, path);
     KernelPort sysfs = QuerySerialPort(io_, roots_, path, -1);
     if (sysfs.known) return sysfs;
