@@ -28,8 +28,8 @@ void DeviceDialog::SetupWindow() {
     SetText(kDeviceIntro, std::string(watched_ ? "" : "No port is watched yet. ") +
                               "Choose the device that Lineglow watches as " + port + ":");
     list_ = p_.comm.ListPortDevices(commId());
-    std::string now = "Now: " + list_.current;
-    if (condition_ != PortCondition::Ok) {
+    std::string now = "Now: " + (list_.current.empty() ? "no device" : list_.current);
+    if (condition_ != PortCondition::Ok && !list_.current.empty()) {
         now += std::string(" (") + PortConditionText(condition_) + ")";
     }
     SetText(kDeviceNow, now);

@@ -41,8 +41,10 @@ std::string SetSimSpeed(Options& o, const std::string& value) {
     double speed = 0;
     const char* end = value.data() + value.size();
     const auto [stop, ec] = std::from_chars(value.data(), end, speed);
-    if (ec != std::errc() || stop != end || !std::isfinite(speed) || speed <= 0) {
-        return "--sim-speed needs a positive number or \"max\", not \"" + value + "\"";
+    if (ec != std::errc() || stop != end || !(speed >= kSlowestSimSpeed) ||
+        !(speed <= kFastestSimSpeed)) {
+        return "--sim-speed needs a number from 0.001 to 1000000 or \"max\", not \"" + value +
+               "\"";
     }
     o.simSpeed = speed;
     return {};
@@ -167,7 +169,8 @@ std::string UsageText() {
     std::string text =
         "Usage: lineglow [OPTION]... [PORT] [DEVICE] [-AUTOCHECK]\n"
         "  PORT                 1-4 for COM1-COM4, 129-131 for LPT1-LPT3\n"
-        "  DEVICE               a device such as /dev/ttyUSB0, watched as PORT if given,\n"
+        "  DEVICE               a device such as /dev/ttyUSB0, or a serial port on the\n"
+        "                       network as rfc2217://HOST:PORT, watched as PORT if given,\n"
         "                       else as the port SYSTEM.INI maps to it, else as COM1\n"
         "                       (LPT1 for /dev/parportN)\n"
         "  -AUTOCHECK           probe the ports at start and offer only those present\n";

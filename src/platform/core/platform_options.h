@@ -7,6 +7,10 @@
 
 namespace lg {
 
+// The --sim-speed factors accepted (besides "max").
+constexpr double kSlowestSimSpeed = 0.001;
+constexpr double kFastestSimSpeed = 1e6;
+
 struct PlatformOptions {
     enum class Machine { Host, Sim };
 

@@ -42,8 +42,8 @@ void DeviceMap::reread(PortId port, Profile& profile, std::string_view systemIni
     const std::string fallback = defaultDevice(port);
     std::string path = profile.GetPrivateProfileString("Devices", PortName(port), fallback,
                                                        kValueBuffer, systemIniPath);
-    if (path.empty()) path = fallback;
-    if (path.find('/') == std::string::npos) path = deviceRoot_ + "/" + path;
+    // A key without a value maps the port to no device at all.
+    if (!path.empty() && path.find('/') == std::string::npos) path = deviceRoot_ + "/" + path;
     paths_[PortIndex(port)] = path;
 }
 

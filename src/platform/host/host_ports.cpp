@@ -21,7 +21,9 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
       nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)),
-      roots_(std::move(options.roots)) {
+      roots_(std::move(options.roots)),
+      watch_(options.watch),
+      scheduler_(options.scheduler) {
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
 }
 
@@ -35,8 +37,45 @@ WatchedDevice& HostPorts::device(PortId port) {
     return *slot;
 }
 
+bool HostPorts::onNetwork(PortId port) const {
+    return rfc2217::IsNetworkAddress(map_.devicePath(port));
+}
+
+std::string HostPorts::networkError(PortId port) const {
+    const std::string name = PortName(port);
+    if (port.kind == PortKind::Parallel) {
+        return name + ": " + map_.devicePath(port) +
+               " is a serial port on the network; map it to a COM port in " + systemIniPath_ +
+               " [Devices]";
+    }
+    return name + ": " + rfc2217::ParseNetworkAddress(map_.devicePath(port)).error + " in " +
+           systemIniPath_ + " [Devices]";
+}
+
+rfc2217::NetworkPort* HostPorts::networkPort(PortId port) {
+    if (port.kind != PortKind::Serial || !onNetwork(port)) return nullptr;
+    const std::string& text = map_.devicePath(port);
+    auto found = networkPorts_.find(text);
+    if (found != networkPorts_.end()) return found->second.get();
+    rfc2217::NetworkAddressResult parsed = rfc2217::ParseNetworkAddress(text);
+    if (!parsed.address) return nullptr;
+    auto& slot = networkPorts_[text];
+    slot = std::make_unique<rfc2217::NetworkPort>(
+        *parsed.address, rfc2217::NetworkPort::Context{notes_, nowMs_, watch_, scheduler_});
+    return slot.get();
+}
+
+bool HostPorts::hasNetworkPort(const rfc2217::NetworkPort* network) const {
+    for (const auto& [text, port] : networkPorts_) {
+        if (port.get() == network) return true;
+    }
+    return false;
+}
+
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
+    if (onNetwork(port)) return {};  // no UART of this machine: lines only
     const std::string& path = map_.devicePath(port);
+    if (path.empty()) return {};
     if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, roots_, path);
     KernelPort sysfs = QuerySerialPort(io_, roots_, path, -1);
     if (sysfs.known) return sysfs;
@@ -47,6 +86,9 @@ KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
 
 void HostPorts::maintain() {
     for (auto& [path, dev] : devices_) dev->maintain();
+    for (auto& [text, network] : networkPorts_) {
+        if (!network->selfServiced()) network->service();
+    }
 }
 
 PortDeviceChange HostPorts::moveTo(PortId port, const std::string& path) {
@@ -66,8 +108,12 @@ PortDeviceChange HostPorts::moveTo(PortId port, const std::string& path) {
     if (map_.devicePath(port) != previous) ++mapGeneration_;
     bool stillMapped = false;
     for (int i = 0; i < kPortCount; ++i) stillMapped |= map_.devicePath(PortAtIndex(i)) == previous;
-    auto old = devices_.find(previous);
-    if (!stillMapped && old != devices_.end() && old->second->ownerFd() < 0) old->second->retire();
+    if (!stillMapped) {
+        auto old = devices_.find(previous);
+        if (old != devices_.end() && old->second->ownerFd() < 0) old->second->retire();
+        // A server's port that no port uses any more: its connection ends.
+        networkPorts_.erase(previous);
+    }
     return change;
 }
 

@@ -9,11 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/scheduler.h"
+#include "platform/host/descriptor_watch.h"
 #include "platform/host/device_map.h"
 #include "platform/host/host_notes.h"
 #include "platform/host/kernel_ports.h"
 #include "platform/host/kernel_roots.h"
 #include "platform/host/port_names.h"
+#include "platform/host/rfc2217/network_port.h"
 #include "platform/host/tty_io.h"
 #include "platform/host/uucp_lock.h"
 #include "platform/host/watched_device.h"
@@ -31,6 +34,10 @@ struct HostPortOptions {
     // the command line, the modem on a pty).
     std::vector<std::pair<PortId, std::string>> devices;
     KernelRoots roots;  // where sysfs, procfs and /dev are
+    // The loop's descriptor watch and scheduler, which wake ports on the network when their
+    // sockets are ready; without them the periodic maintain() keeps those ports going.
+    DescriptorWatch* watch = nullptr;
+    Scheduler* scheduler = nullptr;
 };
 
 class HostPorts {
@@ -41,6 +48,14 @@ class HostPorts {
     // The file whose [Devices] section maps the ports, for messages.
     const std::string& systemIniPath() const { return systemIniPath_; }
     WatchedDevice& device(PortId port);
+    // A port that SYSTEM.INI maps to the network (rfc2217://...), whether the address is good.
+    bool onNetwork(PortId port) const;
+    // The port's connection to its server; nullptr for a port that is not on the network or
+    // whose address is no good (networkError() says why).
+    rfc2217::NetworkPort* networkPort(PortId port);
+    std::string networkError(PortId port) const;
+    // The connection still exists (moving a port to another device ends the one it leaves).
+    bool hasNetworkPort(const rfc2217::NetworkPort* network) const;
     TtyIo& io() { return io_; }
     UucpLock& lock() { return lock_; }
     Notes& notes() { return notes_; }
@@ -51,13 +66,14 @@ class HostPorts {
     // may be asked through the watch descriptor (which opens it).
     KernelPort kernelPort(PortId port, bool mayOpen);
 
-    // Opens due watches again (devices that went away).
+    // Opens due watches again (devices that went away), and takes the due steps of network
+    // ports that the loop does not wake by itself.
     void maintain();
 
     // Moves the port to the device at path, now and for the next start: SYSTEM.INI [Devices]
     // gets the port's key (nothing else of the file changes), the port's entry of the map is
     // read from it again (a device given for this run only gives way), and a device that no
-    // port stands for any more is no longer watched.
+    // port stands for any more is no longer watched (a server's port: its connection ends).
     PortDeviceChange moveTo(PortId port, const std::string& path);
     // Grows each time a port moves to another device.
     std::uint32_t mapGeneration() const { return mapGeneration_; }
@@ -73,6 +89,9 @@ class HostPorts {
     KernelRoots roots_;
     std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
     std::uint32_t mapGeneration_ = 0;
+    DescriptorWatch* watch_;
+    Scheduler* scheduler_;
+    std::map<std::string, std::unique_ptr<rfc2217::NetworkPort>> networkPorts_;
 };
 
 }  // namespace lg::host

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -55,8 +56,15 @@ std::string UucpLock::pathFor(const std::string& devicePath) const {
 }
 
 UucpLock::Owner UucpLock::owner(const std::string& lockPath) const {
-    int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO at the lock's name cannot stall us; what is no regular
+    // file holds the port as far as we can tell.
+    int fd = ::open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return {errno == ENOENT ? Holder::None : Holder::Other, 0};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {Holder::Other, 0};
+    }
     std::string text;
     char buffer[64];
     ssize_t n;
