@@ -72,16 +72,19 @@ TEST_F(DeviceDialogScenario, ListsTheUartsAndKeepsEachPortOnItsOwn) {
     EXPECT_FALSE(dir.exists("win/SYSTEM.INI")) << "the emulated PC keeps no device map";
 }
 
+// A double click on the port's own device ends the dialog as OK does.
 TEST_F(DeviceDialogScenario, AParallelPortListsTheParallelPorts) {
     auto result = run(
         "machine LPT2 present\n"
         "at 1000 menu 302\n"
         "at 1000 dump device.txt\n"
         "at 1000 key F1\n"
-        "at 1000 ok\n"
+        "at 1000 dblclick 103 \"LPT1  parallel port at 0x378\"\n"
+        "at 1500 click 1\n"
         "at 2000 end\n",
         "129");
     EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(Has(result.err, ":6: click 1: no dialog is open")) << result.err;
     EXPECT_TRUE(Has(result.out, "Dialog: Device of LPT1\nHelp: lineglow.hlp 10\n"
                                 "Dialog closed: Device of LPT1\n"))
         << result.out;
