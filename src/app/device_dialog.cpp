@@ -9,8 +9,12 @@ namespace {
 
 constexpr const char* kCaption = "Lineglow";
 
-std::string orNone(const std::string& text) { return text.empty() ? "none" : text; }
-std::string orUnknown(const std::string& text) { return text.empty() ? "unknown" : text; }
+std::string orNone(const std::string& text) {
+    return text.empty() ? "none" : text;
+}
+std::string orUnknown(const std::string& text) {
+    return text.empty() ? "unknown" : text;
+}
 
 }  // namespace
 
@@ -49,7 +53,7 @@ void DeviceDialog::FillList() {
     std::string note = list_.note;
     if (list_.devices.empty()) {
         note = portNumber_ > 128 ? "No parallel port was found on this machine."
-                                       : "No serial device was found on this machine.";
+                                 : "No serial device was found on this machine.";
     }
     SetText(kDeviceNote, note);
     ShowSelected();
@@ -104,9 +108,13 @@ void DeviceDialog::Choose() {
     End(IDOK);
 }
 
-void DeviceDialog::OnHelpKey() { OpenHelp(); }
+void DeviceDialog::OnHelpKey() {
+    OpenHelp();
+}
 
-void DeviceDialog::OnDestroy() { hook_.Remove(); }
+void DeviceDialog::OnDestroy() {
+    hook_.Remove();
+}
 
 void DeviceDialog::OpenHelp() {
     p_.shell.WinHelp(Handle(), kHelpFile, HELP_CONTEXT, kHelpDeviceContext);

@@ -25,16 +25,20 @@ class DeviceCommandTest : public ::testing::Test {
     DeviceCommandTest() {
         rig.sysfs.serialCorePort("ttyS40", {"4", "0x3F8", "4"}, "pnp0/00:04", "pnp", "serial",
                                  false);
-        rig.sysfs.usbTty("ttyUSB40", "pci0000:00/0000:00:14.0/usb1/1-2", "0403", "6001",
-                         "A12345", "usb-serial", "ftdi_sio", true);
+        rig.sysfs.usbTty("ttyUSB40", "pci0000:00/0000:00:14.0/usb1/1-2", "0403", "6001", "A12345",
+                         "usb-serial", "ftdi_sio", true);
         rig.sysfs.byId(kAdapterId, "ttyUSB40");
         rig.sysfs.deviceNode("ttyUSB40", adapter.slaveName());
         rig.windir.write("LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
     }
     std::string scenario() const {
         return "at 500 menu 302\n"
-               "at 500 dump " + rig.windir.file("device.txt") + "\n"
-               "at 500 select 103 \"" + kAdapterEntry + "\"\n"
+               "at 500 dump " +
+               rig.windir.file("device.txt") +
+               "\n"
+               "at 500 select 103 \"" +
+               kAdapterEntry +
+               "\"\n"
                "at 500 ok\n"
                "at 1500 end\n";
     }
@@ -58,8 +62,8 @@ TEST_F(DeviceCommandTest, FirstStartOnCom1WithoutItsDevice) {
     EXPECT_NE(dump.find("102 static - 1 \"Now: " + rig.dev("ttyS0") + " (no device)\"\n"),
               std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("  \"ttyS40  UART 16550A at I/O port 0x3F8, IRQ 4\"\n  \"" +
-                        kAdapterEntry + "\"\n"),
+    EXPECT_NE(dump.find("  \"ttyS40  UART 16550A at I/O port 0x3F8, IRQ 4\"\n  \"" + kAdapterEntry +
+                        "\"\n"),
               std::string::npos)
         << dump;
     EXPECT_EQ(rig.windir.read("SYSTEM.INI"),

@@ -25,7 +25,7 @@ namespace lg::test {
 namespace {
 constexpr std::uint64_t kDriverPollMs = 20;
 constexpr std::uint64_t kMenuLookMs = 400;
-}
+}  // namespace
 
 std::vector<std::string> HostRig::linesStartingWith(const std::string& prefix) const {
     std::vector<std::string> found;
@@ -80,8 +80,8 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     dialogs.setColourChooser(&colours);
     ScenarioDialogDriver dialogDriver(dialogs, colours);
 
-    Platform platform{comm,    code,    hardware, clock, system,  profile,
-                      windows, text,    sound,    shell, dialogs, std::move(args)};
+    Platform platform{comm,    code, hardware, clock, system,  profile,
+                      windows, text, sound,    shell, dialogs, std::move(args)};
     ScenarioProgramControl control(
         windows, responder, [](const Image&, const std::string&) { return true; }, &dialogDriver);
     ScenarioRunner runner(*parsed.scenario, scheduler, nullptr, control);

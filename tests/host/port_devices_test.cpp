@@ -241,8 +241,9 @@ TEST_F(PortDevicesTest, APortLineglowHasOpenKeepsItsDevice) {
     ASSERT_EQ(id, kCom1);
     const PortDeviceChange change = driver().SetPortDevice(kCom1, dev("ttyACM40"));
     EXPECT_FALSE(change.moved);
-    EXPECT_EQ(change.error, "COM1 is in use by Lineglow at this moment; choose its device again "
-                            "in a moment.");
+    EXPECT_EQ(change.error,
+              "COM1 is open in Lineglow itself just now; choose its device again when that "
+              "is done.");
     EXPECT_EQ(mapped(kCom1Port), adapter.slaveName());
     driver().CloseComm(id);
 }
@@ -269,9 +270,9 @@ TEST_F(PortDevicesTest, FirstStartWithoutCom1sDevice) {
     EXPECT_EQ(d.GetPortCondition(kCom1), PortCondition::NoDevice);
     EXPECT_EQ(notes, (std::vector<std::string>{
                          "lineglow: COM1: " + dev("ttyS0") +
-                         " does not exist; connect the device or map COM1 to a serial port "
-                         "device in " +
-                         systemIni() + " [Devices]",
+                             " does not exist; connect the device or map COM1 to a serial port "
+                             "device in " +
+                             systemIni() + " [Devices]",
                      }));
     const PortDeviceList list = d.ListPortDevices(kCom1);
     EXPECT_EQ(list.current, dev("ttyS0"));

@@ -33,18 +33,18 @@ class DeviceDialogScenario : public ::testing::Test {
 };
 
 TEST_F(DeviceDialogScenario, ListsTheUartsAndKeepsEachPortOnItsOwn) {
-    auto result = run(
-        "machine COM3 16550 base 0x3E8 irq 5\n"
-        "at 100 program open COM2\n"
-        "at 1000 menu 302\n"
-        "at 1000 dump device.txt\n"
-        "at 1000 select 103 \"COM2  UART 16550A at 0x2F8\"\n"
-        "at 1000 dump selected.txt\n"
-        "at 1000 ok\n"
-        "at 1000 select 103 \"COM1  UART 16550A at 0x3F8, with the modem\"\n"
-        "at 1000 ok\n"
-        "at 2000 end\n",
-        "1");
+    auto result =
+        run("machine COM3 16550 base 0x3E8 irq 5\n"
+            "at 100 program open COM2\n"
+            "at 1000 menu 302\n"
+            "at 1000 dump device.txt\n"
+            "at 1000 select 103 \"COM2  UART 16550A at 0x2F8\"\n"
+            "at 1000 dump selected.txt\n"
+            "at 1000 ok\n"
+            "at 1000 select 103 \"COM1  UART 16550A at 0x3F8, with the modem\"\n"
+            "at 1000 ok\n"
+            "at 2000 end\n",
+            "1");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(Has(result.out,
                     "Dialog: Device of COM1\n"
@@ -53,17 +53,20 @@ TEST_F(DeviceDialogScenario, ListsTheUartsAndKeepsEachPortOnItsOwn) {
                     "Dialog closed: Device of COM1\n"))
         << result.out;
     const std::string dump = dir.read("device.txt");
-    EXPECT_TRUE(Has(dump, "101 static - 1 \"Choose the device that Lineglow watches as COM1:\"\n"
-                          "102 static - 1 \"Now: COM1's own UART at 0x3F8\"\n"))
+    EXPECT_TRUE(Has(dump,
+                    "101 static - 1 \"Choose the device that Lineglow watches as COM1:\"\n"
+                    "102 static - 1 \"Now: COM1's own UART at 0x3F8\"\n"))
         << dump;
-    EXPECT_TRUE(Has(dump, "103 list - 1 \"COM1  UART 16550A at 0x3F8, with the modem\"\n"
-                          "  \"COM1  UART 16550A at 0x3F8, with the modem\"\n"
-                          "  \"COM2  UART 16550A at 0x2F8\"\n"
-                          "  \"COM3  UART 16550 at 0x3E8\"\n"))
+    EXPECT_TRUE(Has(dump,
+                    "103 list - 1 \"COM1  UART 16550A at 0x3F8, with the modem\"\n"
+                    "  \"COM1  UART 16550A at 0x3F8, with the modem\"\n"
+                    "  \"COM2  UART 16550A at 0x2F8\"\n"
+                    "  \"COM3  UART 16550 at 0x3E8\"\n"))
         << "the current one selected; no COM4 on this machine\n"
         << dump;
-    EXPECT_TRUE(Has(dump, "113 static - 1 \"UART 16550A at I/O port 0x3F8, IRQ 4; a modem on "
-                          "its cable\"\n"));
+    EXPECT_TRUE(Has(dump,
+                    "113 static - 1 \"UART 16550A at I/O port 0x3F8, IRQ 4; a modem on "
+                    "its cable\"\n"));
     const std::string selected = dir.read("selected.txt");
     EXPECT_TRUE(Has(selected, "111 static - 1 \"I/O port 0x2F8\"\n")) << selected;
     EXPECT_TRUE(Has(selected, "115 static - 1 \"COM2\"\n"));
@@ -74,24 +77,26 @@ TEST_F(DeviceDialogScenario, ListsTheUartsAndKeepsEachPortOnItsOwn) {
 
 // A double click on the port's own device ends the dialog as OK does.
 TEST_F(DeviceDialogScenario, AParallelPortListsTheParallelPorts) {
-    auto result = run(
-        "machine LPT2 present\n"
-        "at 1000 menu 302\n"
-        "at 1000 dump device.txt\n"
-        "at 1000 key F1\n"
-        "at 1000 dblclick 103 \"LPT1  parallel port at 0x378\"\n"
-        "at 1500 click 1\n"
-        "at 2000 end\n",
-        "129");
+    auto result =
+        run("machine LPT2 present\n"
+            "at 1000 menu 302\n"
+            "at 1000 dump device.txt\n"
+            "at 1000 key F1\n"
+            "at 1000 dblclick 103 \"LPT1  parallel port at 0x378\"\n"
+            "at 1500 click 1\n"
+            "at 2000 end\n",
+            "129");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(Has(result.err, ":6: click 1: no dialog is open")) << result.err;
-    EXPECT_TRUE(Has(result.out, "Dialog: Device of LPT1\nHelp: lineglow.hlp 10\n"
-                                "Dialog closed: Device of LPT1\n"))
+    EXPECT_TRUE(Has(result.out,
+                    "Dialog: Device of LPT1\nHelp: lineglow.hlp 10\n"
+                    "Dialog closed: Device of LPT1\n"))
         << result.out;
     const std::string dump = dir.read("device.txt");
-    EXPECT_TRUE(Has(dump, "103 list - 1 \"LPT1  parallel port at 0x378\"\n"
-                          "  \"LPT1  parallel port at 0x378\"\n"
-                          "  \"LPT2  parallel port at 0x278\"\n"))
+    EXPECT_TRUE(Has(dump,
+                    "103 list - 1 \"LPT1  parallel port at 0x378\"\n"
+                    "  \"LPT1  parallel port at 0x378\"\n"
+                    "  \"LPT2  parallel port at 0x278\"\n"))
         << dump;
 }
 

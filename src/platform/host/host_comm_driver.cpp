@@ -344,12 +344,14 @@ PortDeviceChange HostCommDriver::SetPortDevice(std::int16_t id, std::string_view
     if (path.empty()) return {false, "Choose a device for " + name + " first."};
     const PortKind kind = host::KindOfDevice(host::RealDevicePath(path));
     if (kind != port.kind) {
-        return {false, path + " is " + (kind == PortKind::Serial ? "a serial device" : "a parallel port") +
+        return {false, path + " is " +
+                           (kind == PortKind::Serial ? "a serial device" : "a parallel port") +
                            " and cannot stand for " + name + "."};
     }
     if (state->open) {
-        return {false, name + " is in use by Lineglow at this moment; choose its device again in "
-                              "a moment."};
+        return {false, name +
+                           " is open in Lineglow itself just now; choose its device again "
+                           "when that is done."};
     }
     PortDeviceChange change = ports_.moveTo(port, path);
     if (change.moved) {

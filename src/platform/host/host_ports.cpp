@@ -101,8 +101,8 @@ PortDeviceChange HostPorts::moveTo(PortId port, const std::string& path) {
     PortDeviceChange change{true, {}};
     std::string error;
     if (!profile_.FlushFile(systemIniPath_, error)) {
-        change.error = name + " watches " + path + " now, but only until Lineglow ends: " +
-                       error + ".";
+        change.error =
+            name + " watches " + path + " now, but only until Lineglow ends: " + error + ".";
     }
     map_.reread(port, profile_, systemIniPath_);
     if (map_.devicePath(port) != previous) ++mapGeneration_;

@@ -36,7 +36,8 @@ std::string firstWord(const std::optional<std::string>& text) {
 // The driver of the device the port belongs to: sys/bus/parport/devices/NAME sits below it.
 std::string driverOf(const KernelRoots& roots, const std::string& name) {
     std::error_code ec;
-    const fs::path port = fs::canonical(fs::path(roots.sysfs) / "bus" / "parport" / "devices" / name, ec);
+    const fs::path port =
+        fs::canonical(fs::path(roots.sysfs) / "bus" / "parport" / "devices" / name, ec);
     if (ec) return {};
     const fs::path driver = fs::read_symlink(port.parent_path() / "driver", ec);
     return ec ? std::string() : driver.filename().string();
@@ -48,7 +49,8 @@ std::vector<ParallelDevice> ListParallelDevices(TtyIo& io, const KernelRoots& ro
                                                 const DeviceUsers& users) {
     std::vector<std::pair<long, ParallelDevice>> found;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::path(roots.proc) / "sys" / "dev" / "parport", ec)) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(roots.proc) / "sys" / "dev" / "parport", ec)) {
         const std::string name = entry.path().filename().string();
         const auto number = portNumber(name);
         if (!number) continue;

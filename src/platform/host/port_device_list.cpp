@@ -61,9 +61,10 @@ std::string parallelUse(const ParallelDevice& d) {
     std::vector<std::string> parts;
     if (!d.claimedBy.empty()) parts.push_back("claimed by " + d.claimedBy);
     for (const DeviceUser& user : d.users) {
-        parts.push_back(user.self ? "open in this program"
-                                  : "open in " + (user.command.empty() ? "a program" : user.command) +
-                                        " (pid " + std::to_string(user.pid) + ")");
+        parts.push_back(user.self
+                            ? "open in this program"
+                            : "open in " + (user.command.empty() ? "a program" : user.command) +
+                                  " (pid " + std::to_string(user.pid) + ")");
     }
     return parts.empty() ? "free" : joined(parts, "; ");
 }
@@ -116,8 +117,9 @@ PortDeviceList ListDevicesForPort(HostPorts& ports, PortId port) {
             list.devices.push_back(std::move(device));
         }
         if (!serial.usersComplete) {
-            list.note = "Some programs' open files could not be looked at: a device one of "
-                        "them holds open may show as free.";
+            list.note =
+                "Some programs' open files could not be looked at: a device one of "
+                "them holds open may show as free.";
         }
         return list;
     }
@@ -135,8 +137,9 @@ PortDeviceList ListDevicesForPort(HostPorts& ports, PortId port) {
         list.devices.push_back(std::move(device));
     }
     if (!users.complete) {
-        list.note = "Some programs' open files could not be looked at: a port one of them "
-                    "holds open may show as free.";
+        list.note =
+            "Some programs' open files could not be looked at: a port one of them "
+            "holds open may show as free.";
     }
     return list;
 }

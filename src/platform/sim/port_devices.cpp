@@ -28,8 +28,8 @@ PortDeviceList SimCommDriver::ListPortDevices(std::int16_t id) {
     const bool parallel = id >= kFirstLptId && id < kFirstLptId + kLptPortCount;
     if (!parallel && (id < 0 || id >= kComPortCount)) return list;
     const int watched = parallel ? id - kFirstLptId : id;
-    const bool present = parallel ? config_.lpt[watched].present
-                                  : config_.com[watched].type != UartType::None;
+    const bool present =
+        parallel ? config_.lpt[watched].present : config_.com[watched].type != UartType::None;
     const std::uint16_t base = parallel ? config_.lpt[watched].base : config_.com[watched].base;
     list.current = present ? portName(parallel, watched) + "'s own " +
                                  (parallel ? "parallel port" : "UART") + " at " + hex(base)

@@ -17,8 +17,8 @@ DialogTemplate MakeDevice() {
         {104, K::Static, "", 6, 96, 308, 16, 0},
         {kNoId, K::Group, "Selected device", 6, 114, 308, 74, 0},
     };
-    constexpr const char* kLabels[] = {"Device:", "Stable name:", "Hardware:",
-                                       "Driver:", "Ports:",       "In use:"};
+    constexpr const char* kLabels[] = {
+        "Device:", "Stable name:", "Hardware:", "Driver:", "Ports:", "In use:"};
     for (int row = 0; row < 6; ++row) {
         const int y = 126 + 10 * row;
         const std::uint32_t style = row < 2 ? std::uint32_t{kPathEllipsis} : 0u;
