@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "launch/launch.h"
@@ -19,13 +20,27 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
     std::cerr << qPrintable(qFormatLogMessage(type, context, text)) << "\n";
 }
 
+// --help is answered before Qt starts, so that it works without a display (in a terminal
+// over ssh, for instance).
+bool asksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (asksForHelp(argc, argv)) {
+        std::cout << lg::UsageText();
+        return 0;
+    }
     qInstallMessageHandler(filterQtMessages);
     // Qt takes its own options (-platform, -display ...) out of argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lineglow");
+    QGuiApplication::setDesktopFileName("org.lineglow.Lineglow");  // data/*.desktop
     QApplication::setQuitOnLastWindowClosed(false);
 
     std::vector<std::string> args(argv + 1, argv + argc);

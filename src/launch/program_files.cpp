@@ -16,11 +16,14 @@ constexpr const char* kProgramFiles[] = {"lineglow.wav", "ring.wav", "connect.wa
 
 std::string FindDataDirectory(const std::string& executablePath) {
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(executablePath, ec);
+    // The running program itself: argv[0] is only a name when it was found through PATH (as
+    // desktop menus start it).
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) exe = fs::weakly_canonical(executablePath, ec);
     std::vector<fs::path> candidates;
     if (!exe.empty()) {
-        candidates.push_back(exe.parent_path() / "share");                        // build tree
-        candidates.push_back(exe.parent_path().parent_path() / "share" / "lineglow");  // prefix
+        candidates.push_back(exe.parent_path() / "share");  // build tree
+        candidates.push_back((exe.parent_path() / LINEGLOW_DATA_FROM_BIN).lexically_normal());
     }
     candidates.push_back(LINEGLOW_DATA_DIR);
     candidates.push_back(LINEGLOW_BUILD_DATA_DIR);

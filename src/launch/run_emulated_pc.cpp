@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/lineglow_main.h"
+#include "launch/device_argument.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
@@ -45,6 +46,12 @@ void writeDemoSettings(const std::string& windir) {
 }  // namespace
 
 int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) {
+    for (const std::string& arg : options.programArgs) {
+        if (!NamesADevice(arg)) continue;
+        std::cerr << "lineglow: " << arg << " is a device of this computer; the emulated PC "
+                  << "(--demo, --scenario, --machine sim) has only its own ports\n";
+        return 2;
+    }
     ScenarioParseResult parsed;
     if (options.demo) {
         parsed = ParseScenario(DemoScenarioText(), "demo");

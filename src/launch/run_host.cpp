@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/lineglow_main.h"
+#include "launch/device_argument.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
@@ -45,13 +46,21 @@ int RunOnHost(PlatformOptions options, const std::string& executablePath) {
         scenario = std::move(parsed.scenario);
     }
     if (!ResolveDirectories(options)) return 1;
+    IniProfile profile(options.windir);
+    const std::string systemIni = options.windir + "/SYSTEM.INI";
+    host::HostPortOptions portOptions;
+    DeviceArgument named = TakeDeviceArgument(options.programArgs, host::DeviceMap(profile, systemIni));
+    if (!named.ok) {
+        std::cerr << "lineglow: " << named.error << "\n";
+        return 2;
+    }
+    if (named.device) portOptions.devices.push_back(*named.device);
     InstallProgramFiles(FindDataDirectory(executablePath), options.progdir);
 
     Transcript transcript;
     transcript.setEnabled(scenario.has_value());
-    IniProfile profile(options.windir);
     RealScheduler scheduler;
-    HostCommDriver driver(profile, options.windir + "/SYSTEM.INI");
+    HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
     HostSystem system(profile, options.windir, options.progdir);
     HostClock clock;

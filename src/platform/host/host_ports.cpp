@@ -18,7 +18,9 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       map_(profile, systemIniPath),
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
-      nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)) {}
+      nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)) {
+    for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
+}
 
 WatchedDevice& HostPorts::device(PortId port) {
     const std::string& path = map_.devicePath(port);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/host/device_map.h"
 #include "platform/host/host_notes.h"
@@ -23,6 +25,8 @@ struct HostPortOptions {
     std::string lockDirectory = "/var/lock";
     MonotonicMs nowMs;  // empty: CLOCK_MONOTONIC
     Notes::Sink notes;  // empty: standard error
+    // Ports that watch another device than SYSTEM.INI names, for this run.
+    std::vector<std::pair<PortId, std::string>> devices;
 };
 
 class HostPorts {

@@ -1,0 +1,70 @@
+#include "launch/device_argument.h"
+
+#include <algorithm>
+
+#include "app/command_line.h"
+#include "monitor/monitor_state.h"
+#include "platform/host/named_device.h"
+
+namespace lg {
+
+namespace {
+
+std::optional<host::PortId> portOfNumber(std::int16_t number) {
+    if (number >= 1 && number <= host::kSerialPortCount) {
+        return host::PortId{host::PortKind::Serial, number};
+    }
+    if (number >= 129 && number < 129 + host::kParallelPortCount) {
+        return host::PortId{host::PortKind::Parallel, number - 128};
+    }
+    return std::nullopt;
+}
+
+std::string numberOfPort(host::PortId port) {
+    return std::to_string(port.kind == host::PortKind::Serial ? port.number : 128 + port.number);
+}
+
+}  // namespace
+
+bool NamesADevice(const std::string& parameter) {
+    return parameter.find('/') != std::string::npos;
+}
+
+DeviceArgument TakeDeviceArgument(std::vector<std::string>& args, const host::DeviceMap& map) {
+    std::vector<std::string> rest;
+    std::vector<std::string> devices;
+    std::size_t position = 0;
+    for (const std::string& arg : args) {
+        if (!NamesADevice(arg)) {
+            rest.push_back(arg);
+        } else {
+            if (devices.empty()) position = rest.size();
+            devices.push_back(arg);
+        }
+    }
+    if (devices.empty()) return {};
+    if (devices.size() > 1) {
+        return {false, "one device at a time, please (" + devices[0] + ", " + devices[1] + ")", {}};
+    }
+
+    const CommandLine numbers = ParseCommandLine(rest);
+    std::optional<host::PortId> requested = portOfNumber(numbers.CommandLinePort);
+    if (numbers.CommandLinePort == kInvalidCommandLinePort) {
+        return {false, "the port number beside " + devices[0] +
+                           " must be 1-4 (COM1-COM4) or 129-131 (LPT1-LPT3)", {}};
+    }
+    host::NamedDeviceChoice choice = host::ChoosePortForDevice(devices[0], map, requested);
+    if (!choice.choice) return {false, choice.error, {}};
+
+    // The program looks at its first two parameters only.
+    if (!requested) {
+        rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(position, 1)),
+                    numberOfPort(choice.choice->port));
+    }
+    args = std::move(rest);
+    DeviceArgument result;
+    if (!choice.choice->mapped) result.device = {{choice.choice->port, choice.choice->path}};
+    return result;
+}
+
+}  // namespace lg

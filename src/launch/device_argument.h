@@ -1,0 +1,29 @@
+// A device path among the program's parameters ("lineglow /dev/ttyUSB0 -AUTOCHECK"): taken out
+// and replaced by the number of the port that watches it, so that the program sees the port
+// as if it had been given by number.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host/device_map.h"
+#include "platform/host/port_names.h"
+
+namespace lg {
+
+// Any parameter with a '/' names a device.
+bool NamesADevice(const std::string& parameter);
+
+struct DeviceArgument {
+    bool ok = true;
+    std::string error;  // one line, without the program's name
+    // The port to map to the named device for this run (none when SYSTEM.INI already does).
+    std::optional<std::pair<host::PortId, std::string>> device;
+};
+
+// Rewrites args (the program's parameters) in place. Without a device there is nothing to do.
+DeviceArgument TakeDeviceArgument(std::vector<std::string>& args, const host::DeviceMap& map);
+
+}  // namespace lg

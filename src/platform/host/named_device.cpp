@@ -1,0 +1,71 @@
+#include "platform/host/named_device.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace lg::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string realPathOf(const fs::path& path) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal().string() : real.string();
+}
+
+const char* kindWords(PortKind kind) {
+    return kind == PortKind::Serial ? "a serial device" : "a parallel port";
+}
+
+}  // namespace
+
+PortKind KindOfDevice(std::string_view realPath) {
+    std::string_view name = realPath.substr(realPath.rfind('/') + 1);
+    constexpr std::string_view kParport = "parport";
+    if (name.size() > kParport.size() && name.substr(0, kParport.size()) == kParport) {
+        bool digits = true;
+        for (char c : name.substr(kParport.size())) {
+            digits = digits && std::isdigit(static_cast<unsigned char>(c));
+        }
+        if (digits) return PortKind::Parallel;
+    }
+    return PortKind::Serial;
+}
+
+NamedDeviceChoice ChoosePortForDevice(std::string_view path, const DeviceMap& map,
+                                      std::optional<PortId> requested) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(path), ec);
+    if (ec) absolute = fs::path(path);
+    const std::string given = absolute.lexically_normal().string();
+    struct stat facts {};
+    if (::stat(given.c_str(), &facts) != 0) {
+        return {std::nullopt, std::string(path) + ": no such device"};
+    }
+    if (!S_ISCHR(facts.st_mode)) {
+        return {std::nullopt, std::string(path) + " is not a serial or parallel device"};
+    }
+    const std::string real = realPathOf(given);
+    const PortKind kind = KindOfDevice(real);
+    auto mapsThisDevice = [&](PortId port) { return realPathOf(map.devicePath(port)) == real; };
+
+    if (requested) {
+        if (requested->kind != kind) {
+            return {std::nullopt, std::string(path) + " is " + kindWords(kind) +
+                                      " and cannot be watched as " + PortName(*requested)};
+        }
+        return {NamedDevicePort{*requested, given, mapsThisDevice(*requested)}, {}};
+    }
+    for (int i = 0; i < kPortCount; ++i) {
+        PortId port = PortAtIndex(i);
+        if (port.kind == kind && mapsThisDevice(port)) return {NamedDevicePort{port, given, true}, {}};
+    }
+    return {NamedDevicePort{PortId{kind, 1}, given, false}, {}};
+}
+
+}  // namespace lg::host
