@@ -24,7 +24,8 @@ class NativeWindow final : public QWidget {
     HWND handle() const { return handle_; }
     // Places the widget where the model says, without reporting it back as a user's move.
     void placeAt(const QRect& geometry);
-    void setClientImage(const QImage& image) { clientImage_ = image; }
+    // The client area shows the part of the window's image that the last paint changed.
+    void showClientChange(const Rect& change);
     void setTopmost(bool topmost);
     // The left button went down on the caption: a drag starts once the pointer moves.
     void armDrag(QPoint screen);
@@ -48,7 +49,6 @@ class NativeWindow final : public QWidget {
     QtPresenter& presenter_;
     WindowSystem& windows_;
     HWND handle_;
-    QImage clientImage_;
     std::deque<QPoint> placedPositions_;  // positions set from the model, not yet seen back
     bool dragArmed_ = false;
     bool manualDrag_ = false;

@@ -101,7 +101,7 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
         if (state->lastPaintWasIcon && !state->iconImage.empty())
             native->setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(state->iconImage))));
         else
-            native->setClientImage(ToQImage(state->clientImage));
+            native->showClientChange(state->paintedChange);
     }
     if (changes & (kChangeVisible | kChangeIconic | kChangeTopmost)) syncShowState(*native, *state);
     if (changes & kChangeRaise) native->raise();
@@ -111,7 +111,8 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
     }
     if (changes & (kChangeVisible | kChangeIconic | kChangeRaise | kChangeActivate))
         raiseOwnedWindows(window);
-    native->update();
+    // A paint of the client area shows only what it changed; the caption stays as it is.
+    if (changes & ~kChangeImage) native->update();
 }
 
 void QtPresenter::raiseOwnedWindows(HWND owner) {
