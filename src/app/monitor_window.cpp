@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "app/command_line.h"
 #include "app/port_probe.h"
@@ -35,9 +36,9 @@ MonitorWindow::MonitorWindow(Platform& platform)
     iniPath_ = SettingsFilePath(p_.system.GetWindowsDirectory());
     st.PortNumber = ReadDefaultPort(p_.profile, iniPath_);
 
-    CommandLine commandLine = ParseCommandLine(p_.args);
-    st.CommandLinePort = commandLine.CommandLinePort;
-    st.autoPortCheck = commandLine.autoPortCheck;
+    commandLine_ = ParseCommandLine(p_.args);
+    st.CommandLinePort = commandLine_.CommandLinePort;
+    st.autoPortCheck = commandLine_.autoPortCheck;
     if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
 
     LoadSettings();
@@ -195,6 +196,9 @@ void MonitorWindow::EnableNotification() {
 bool MonitorWindow::SetupWindow() {
     MonitorState& st = shared_.state;
     PortSettings& ps = shared_.settings;
+    // Read before any early exit: the close handler writes it back, and the user's choice
+    // must survive a start that ends at once.
+    st.showLogoAtStartup = ReadShowLogo(p_.profile, iniPath_);
     std::uint32_t version = p_.system.GetVersion();
     int major = version & 0xFF;
     int minor = (version >> 8) & 0xFF;
@@ -218,6 +222,10 @@ bool MonitorWindow::SetupWindow() {
         ChoosePortWithoutCheck();
     } else if (!ChoosePortWithCheck()) {
         return false;
+    }
+    // Told once the port is chosen, so that the user learns which one is watched instead.
+    if (std::string note = IgnoredParametersNote(commandLine_, st.PortNumber); !note.empty()) {
+        std::cerr << note << "\n";
     }
     BuildPortMenu();
 
@@ -256,7 +264,6 @@ bool MonitorWindow::SetupWindow() {
 
 void MonitorWindow::StartSplashAndSound() {
     MonitorState& st = shared_.state;
-    st.showLogoAtStartup = ReadShowLogo(p_.profile, iniPath_);
     st.splash = 0;
     if (st.showLogoAtStartup != 1) return;
     display_.ShowSplash(window_);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "display/lamp_display.h"
 #include "monitor/call_log.h"
 #include "monitor/sampling_tick.h"
@@ -72,6 +73,7 @@ private:
     Platform& p_;
     SharedRecord shared_;
     std::string iniPath_;
+    CommandLine commandLine_;
     HWND window_ = 0;
     bool closed_ = false;
     LampDisplay display_;

@@ -10,7 +10,7 @@ std::string PortName(std::int16_t portNumber) {
 std::int16_t OpenAndClose(CommApi& comm, MonitorState& state, std::int16_t portNumber) {
     std::int16_t handle = comm.OpenComm(PortName(portNumber), 1, 1);
     if (handle >= 0) {
-        comm.GetCommState(handle, state.dcbBuffer);
+        comm.GetCommState(handle, state.dcb);
         comm.CloseComm(handle);
     }
     return handle;

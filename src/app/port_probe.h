@@ -17,8 +17,8 @@ inline bool PortIsAbsent(std::int16_t openResult) {
     return openResult == IE_HARDWARE || openResult == IE_BADID;
 }
 
-// Opens and closes the port (queues 1 and 1); a handle is used for GetCommState into the shared
-// DCB buffer first. Returns the OpenComm result.
+// Opens and closes the port (queues 1 and 1); a handle is used for GetCommState into the
+// program's one DCB (state.dcb) first. Returns the OpenComm result.
 std::int16_t OpenAndClose(CommApi& comm, MonitorState& state, std::int16_t portNumber);
 
 // Sets the port's PortAvailable flag from OpenAndClose; a parallel port that is there gets its

@@ -1,10 +1,12 @@
 #include "app/start_timer.h"
 
+#include <algorithm>
+
 namespace lg {
 
 UINT TimerPeriod(int rate) {
     if (rate <= 0) return 0;
-    return static_cast<UINT>((2000 / rate + 1) / 2);
+    return std::max<UINT>(1, static_cast<UINT>((2000 / rate + 1) / 2));
 }
 
 bool StartTimer(Windowing& windowing, HWND window, UINT id, int rate) {

@@ -1,4 +1,5 @@
 // The main window's caption, the text lines under the single-row panels and their font.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,9 @@ constexpr UINT kLineFormat = DT_SINGLELINE | DT_NOPREFIX;
 constexpr std::uint8_t kProofQuality = 2;
 constexpr std::uint8_t kVariablePitchSwiss = 0x22;
 constexpr std::size_t kFaceNameLimit = 31;
+// The last text line shows only the first textLineHeight - 3 rows of its cell: the panel grows
+// by textLineHeight + 1 for it, and its rectangle ends 4 pixels above the client bottom.
+constexpr int kRowsTheLastLineLoses = 3;
 
 }  // namespace
 
@@ -79,6 +83,8 @@ void LampDisplay::Impl::CreateSpyFont() {
     font.quality = kProofQuality;
     font.pitchAndFamily = kVariablePitchSwiss;
     font.faceName = settings.FontStyleSPY.substr(0, kFaceNameLimit);
+    // So that the glyphs of every line are whole, however many lines there are.
+    font.inkRows = static_cast<std::int16_t>(std::max(0, font.height - kRowsTheLastLineLoses));
     spyFont = p.text.CreateFontIndirect(font);
 }
 

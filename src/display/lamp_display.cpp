@@ -50,12 +50,13 @@ void LampDisplay::Impl::Paint(HWND window) {
     if (state.repaintCount < std::numeric_limits<std::int16_t>::max()) ++state.repaintCount;
 }
 
-// A No Title Bar just loaded is negative: the caption is flipped once and the value becomes 1.
+// A No Title Bar just loaded is negative: the caption is flipped once and the value becomes 1,
+// whatever its magnitude (the rest of the program knows a hidden caption only as 1).
 void LampDisplay::Impl::ApplyLoadedNoTitleBar(HWND window) {
     if (settings.NoTitleBar >= 0) return;
     std::uint32_t style = p.windowing.GetWindowLong(window, GWL_STYLE);
     p.windowing.SetWindowLong(window, GWL_STYLE, style ^ WS_DLGFRAME);
-    settings.NoTitleBar = static_cast<std::int16_t>(-settings.NoTitleBar);
+    settings.NoTitleBar = 1;
 }
 
 void LampDisplay::Impl::SetZOrder(HWND window) {

@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "display/status_texts.h"
 #include "platform/comm.h"
 
 namespace lg {
@@ -98,8 +100,7 @@ const TitleStripInfo kTitleStrips[] = {
     {5, 185, {"TITLE20", "TITLE21", "TITLE22"}, kCourierLamps},
 };
 
-constexpr int kUartClock = 115200;
-constexpr int kHighSpeedThreshold = 9600;
+constexpr long kHighSpeedThreshold = 9600;
 
 }  // namespace
 
@@ -134,16 +135,14 @@ LampGrid TitleStripGrid(int title3D) {
     return LampGrid{3, title3D == 0 ? 1 : 2, 15, 1};
 }
 
-bool HighSpeedLit(std::uint16_t baudRate) {
-    if ((baudRate & 0xFF00) == 0xFF00) return baudRate > CBR_9600;
-    if (baudRate == 0) return false;
-    int divisor = kUartClock / baudRate;
-    long rate = std::lround(static_cast<double>(kUartClock) / divisor);
-    return rate > kHighSpeedThreshold;
+bool HighSpeedLit(std::uint32_t baudRate) {
+    if (IsRateIndex(baudRate)) return baudRate > CBR_9600;
+    std::optional<long> rate = ShownBaudRate(baudRate);
+    return rate && *rate > kHighSpeedThreshold;
 }
 
 bool LampLit(const LampCell& cell, const LampState& lamps, const PortSettings& settings,
-             std::uint16_t baudRate) {
+             std::uint32_t baudRate) {
     switch (cell.kind) {
         case LampKind::Serial:
             return lamps.serial[cell.index];

@@ -88,12 +88,12 @@ const TitleStripInfo* FindTitleStrip(int orientationTitle);
 std::string_view TitleStripResource(const TitleStripInfo& strip, int title3D);
 LampGrid TitleStripGrid(int title3D);
 
-// The high-speed lamp from a DCB BaudRate: a rate index above CBR_9600, or a rate whose UART
-// divisor makes it run above 9600.
-bool HighSpeedLit(std::uint16_t baudRate);
+// The high-speed lamp from a DCB BaudRate: a rate index above CBR_9600, or a rate shown
+// (ShownBaudRate) above 9600.
+bool HighSpeedLit(std::uint32_t baudRate);
 
 // Whether the lamp of a cell is lit.
 bool LampLit(const LampCell& cell, const LampState& lamps, const PortSettings& settings,
-             std::uint16_t baudRate);
+             std::uint32_t baudRate);
 
 }  // namespace lg

@@ -21,19 +21,21 @@ constexpr IndexedRate kIndexedRates[] = {
 constexpr const char* kParityLetters[] = {"N", "O", "E", "M", "S"};
 constexpr const char* kStopBitTexts[] = {"1", "1.5", "2"};
 
-constexpr int kUartClock = 115200;
+constexpr std::uint32_t kUartClock = 115200;
 
 }  // namespace
 
-std::optional<long> ShownBaudRate(std::uint16_t baudRate) {
-    if ((baudRate & 0xFF00) == 0xFF00) {
+std::optional<long> ShownBaudRate(std::uint32_t baudRate) {
+    if (IsRateIndex(baudRate)) {
         for (const IndexedRate& r : kIndexedRates) {
             if (r.index == baudRate) return r.rate;
         }
         return std::nullopt;
     }
     if (baudRate == 0) return std::nullopt;
-    int divisor = kUartClock / baudRate;
+    // Above the UART clock the divisor would be 0.
+    if (baudRate > kUartClock) return static_cast<long>(baudRate);
+    std::uint32_t divisor = kUartClock / baudRate;
     return std::lround(static_cast<double>(kUartClock) / divisor);
 }
 

@@ -14,9 +14,10 @@ namespace lg {
 // Texts are cut to this many characters.
 constexpr std::size_t kTextLimit = 143;
 
-// The rate shown for a DCB BaudRate: the rate of a rate index, or the rate the UART really runs
-// at for a rate in bits per second; nothing for 0 or an unknown index.
-std::optional<long> ShownBaudRate(std::uint16_t baudRate);
+// The rate shown for a DCB BaudRate: the rate of a rate index; for a rate in bits per second up
+// to the PC UART's 115200, the rate the UART really runs at (its divisor is whole); a higher
+// rate (a USB adapter, a port with another clock) as it is; nothing for 0 or an unknown index.
+std::optional<long> ShownBaudRate(std::uint32_t baudRate);
 
 // Appends the data bits, parity, stop bits and rate of dcb to text ("8N1 9600"), after a blank
 // when text is not empty. Values outside the tables leave their part out.

@@ -30,6 +30,16 @@ bool NamesADevice(const std::string& parameter) {
     return parameter.find('/') != std::string::npos;
 }
 
+std::string DeviceOnTheEmulatedPc(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (NamesADevice(arg)) {
+            return arg + " is a device of this computer; the emulated PC (--demo, --scenario, "
+                         "--machine sim) has only its own ports";
+        }
+    }
+    return {};
+}
+
 DeviceArgument TakeDeviceArgument(std::vector<std::string>& args, const host::DeviceMap& map) {
     std::vector<std::string> rest;
     std::vector<std::string> devices;

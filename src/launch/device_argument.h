@@ -23,6 +23,10 @@ struct DeviceArgument {
     std::optional<std::pair<host::PortId, std::string>> device;
 };
 
+// For a run on the emulated PC, which has only its own ports: the error (one line, without the
+// program's name) for a device path among the parameters; empty when there is none.
+std::string DeviceOnTheEmulatedPc(const std::vector<std::string>& args);
+
 // Rewrites args (the program's parameters) in place. Without a device there is nothing to do.
 DeviceArgument TakeDeviceArgument(std::vector<std::string>& args, const host::DeviceMap& map);
 

@@ -2,15 +2,27 @@
 // emulated PC driven by a scenario (or the demo).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/platform_options.h"
+#include "platform/sim/scenario.h"
 
 namespace lg {
 
-int RunOnHost(PlatformOptions options, const std::string& executablePath);
-int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath);
+// The scenario a run follows, read and checked before anything starts: the demo's, the file of
+// --scenario, an empty one for the emulated PC alone; none for a host run without --scenario.
+struct RunScenario {
+    std::optional<Scenario> scenario;
+    std::string error;  // one line; the run must not start
+};
+RunScenario LoadRunScenario(const PlatformOptions& options);
+
+int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
+              const std::string& executablePath);
+int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
+                    const std::string& executablePath);
 
 // The Windows and program directories of a run: those given, else the defaults (temporary
 // folders of its own for the demo, listed in temporary); both are created when missing. False

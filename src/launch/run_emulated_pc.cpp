@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "app/lineglow_main.h"
-#include "launch/device_argument.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
@@ -45,26 +44,8 @@ void writeDemoSettings(const std::string& windir) {
 
 }  // namespace
 
-int RunOnEmulatedPc(PlatformOptions options, const std::string& executablePath) {
-    for (const std::string& arg : options.programArgs) {
-        if (!NamesADevice(arg)) continue;
-        std::cerr << "lineglow: " << arg << " is a device of this computer; the emulated PC "
-                  << "(--demo, --scenario, --machine sim) has only its own ports\n";
-        return 2;
-    }
-    ScenarioParseResult parsed;
-    if (options.demo) {
-        parsed = ParseScenario(DemoScenarioText(), "demo");
-    } else if (!options.scenarioFile.empty()) {
-        parsed = LoadScenario(options.scenarioFile);
-    } else {
-        parsed = ParseScenario("", "none");
-    }
-    if (!parsed.ok()) {
-        std::cerr << parsed.error << "\n";
-        return 2;
-    }
-    const Scenario& scenario = *parsed.scenario;
+int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
+                    const std::string& executablePath) {
     std::vector<std::string> temporary;
     if (!ResolveDirectories(options, &temporary)) return 1;
     if (!temporary.empty()) {

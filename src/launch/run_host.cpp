@@ -31,20 +31,8 @@ namespace {
 constexpr std::uint64_t kDriverPollMs = 20;
 }
 
-int RunOnHost(PlatformOptions options, const std::string& executablePath) {
-    std::optional<Scenario> scenario;
-    if (!options.scenarioFile.empty()) {
-        ScenarioParseResult parsed = LoadScenario(options.scenarioFile);
-        if (!parsed.ok()) {
-            std::cerr << parsed.error << "\n";
-            return 2;
-        }
-        if (auto error = CheckScenarioForHost(*parsed.scenario)) {
-            std::cerr << *error << "\n";
-            return 2;
-        }
-        scenario = std::move(parsed.scenario);
-    }
+int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
+              const std::string& executablePath) {
     if (!ResolveDirectories(options)) return 1;
     IniProfile profile(options.windir);
     const std::string systemIni = options.windir + "/SYSTEM.INI";

@@ -31,7 +31,6 @@ struct MonitorState {
     std::array<std::uint16_t, 3> LptBaseTable{};
     bool windows95 = false;
     HMENU systemMenu = 0;
-    DCB dcbBuffer;  // shared buffer of the port probes
 
     // Sampling.
     bool notifyGranted = false;
@@ -49,6 +48,9 @@ struct MonitorState {
     bool autoExitPending = false;
     std::uint32_t autoExitTick = 0;
     std::uint32_t lastSpeedTick = 0;
+    // The one device control block of the program: the port probes and the port switch read
+    // into it, the tick and the paint refresh it (a GetCommState that fails leaves it as it
+    // was), and the caption, the panel texts and the high-speed lamp show it.
     DCB dcb;
     DCB previousDcb;
     bool connectHook = false;

@@ -43,7 +43,7 @@ constexpr std::int16_t SETDTR = 5;
 constexpr std::int16_t CLRDTR = 6;
 constexpr std::int16_t GETBASEIRQ = 10;
 
-// Rate indices held in DCB::BaudRate when its high byte is 0xFF.
+// Rate indices held in DCB::BaudRate: the values 0xFF00 to 0xFFFF.
 constexpr std::uint16_t CBR_110 = 0xFF10;
 constexpr std::uint16_t CBR_300 = 0xFF11;
 constexpr std::uint16_t CBR_600 = 0xFF12;
@@ -58,6 +58,10 @@ constexpr std::uint16_t CBR_56000 = 0xFF1F;
 constexpr std::uint16_t CBR_128000 = 0xFF23;
 constexpr std::uint16_t CBR_256000 = 0xFF27;
 
+constexpr bool IsRateIndex(std::uint32_t baudRate) {
+    return (baudRate & 0xFFFFFF00u) == 0xFF00u;
+}
+
 // Parity and stop-bit codes of the DCB.
 constexpr std::uint8_t NOPARITY = 0;
 constexpr std::uint8_t ODDPARITY = 1;
@@ -68,10 +72,11 @@ constexpr std::uint8_t ONESTOPBIT = 0;
 constexpr std::uint8_t ONE5STOPBITS = 1;
 constexpr std::uint8_t TWOSTOPBITS = 2;
 
-// Device control block: the fields the program reads.
+// Device control block: the fields the program reads. BaudRate is 32 bits wide so that the
+// rates of Linux ports (USB adapters run at up to 3000000 bps and more) fit as they are.
 struct DCB {
     std::uint8_t Id = 0;
-    std::uint16_t BaudRate = 0;  // bits per second, or a CBR_ index
+    std::uint32_t BaudRate = 0;  // bits per second, or a CBR_ index
     std::uint8_t ByteSize = 0;
     std::uint8_t Parity = 0;
     std::uint8_t StopBits = 0;
@@ -98,8 +103,9 @@ public:
     virtual std::int16_t ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) = 0;
     virtual std::int16_t WriteComm(std::int16_t id, const std::uint8_t* buffer,
                                    std::int16_t size) = 0;
-    // 0 and the DCB filled while any program holds the port open; negative (DCB untouched)
-    // otherwise.
+    // 0 and the DCB filled; negative (DCB untouched) when the driver cannot read the port's
+    // settings (the emulated PC's driver only while a program holds the port open; the host's
+    // whenever the device is there).
     virtual std::int16_t GetCommState(std::int16_t id, DCB& dcb) = 0;
     // The port's record (kCommRecordSize bytes; event word first, MSR copy at offset 35) while
     // any program holds the port open; nullptr otherwise. Sets the event mask of the port.

@@ -27,6 +27,11 @@ struct LogFont {
     std::uint8_t quality = 0;
     std::uint8_t pitchAndFamily = 0;
     std::string faceName;  // at most 31 characters
+    // This platform's own addition: when above 0, the glyphs of capitals, digits and the
+    // punctuation of status texts stay within this many rows from the top of the cell, so that
+    // a caller that shows only that part of a line still shows them whole. The cell (tmHeight)
+    // stays height; the face is the largest that fits.
+    std::int16_t inkRows = 0;
 };
 
 struct TextMetrics {

@@ -117,19 +117,44 @@ class PortCheckAtStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(PortCheckAtStart, MessagesAndTheNextStartsPort) {
     const StartCase& c = GetParam();
-    SimRig rig;
-    rig.run(std::string(c.machine) + "at 5000 end\n", c.args);
-    std::vector<std::string> boxes;
-    for (const std::string& line : rig.linesStartingWith("MessageBox[")) boxes.push_back(line);
-    EXPECT_EQ(boxes, c.messages);
-    std::string ini = rig.ini();
-    if (c.defaultPortLine) {
-        EXPECT_NE(ini.find(c.defaultPortLine), std::string::npos) << ini;
-    } else {
-        EXPECT_EQ(ini.find("Default Port="), std::string::npos) << ini;
+    // The user's "Show Logo at Startup" survives the early exit: the default, and a stored 0.
+    for (const char* showLogo : {"", "0"}) {
+        SCOPED_TRACE(showLogo);
+        SimRig rig;
+        if (*showLogo) {
+            rig.writeIni(std::string("[LineglowMonitor: Main]\nShow Logo at Startup=") +
+                         showLogo + "\n");
+        }
+        rig.run(std::string(c.machine) + "at 5000 end\n", c.args);
+        std::vector<std::string> boxes;
+        for (const std::string& line : rig.linesStartingWith("MessageBox[")) {
+            boxes.push_back(line);
+        }
+        EXPECT_EQ(boxes, c.messages);
+        std::string ini = rig.ini();
+        if (c.defaultPortLine) {
+            EXPECT_NE(ini.find(c.defaultPortLine), std::string::npos) << ini;
+        } else {
+            EXPECT_EQ(ini.find("Default Port="), std::string::npos) << ini;
+        }
+        std::string logoLine = std::string("Show Logo at Startup=") + (*showLogo ? showLogo : "1");
+        EXPECT_NE(ini.find(logoLine), std::string::npos) << ini;
+        EXPECT_FALSE(rig.mainWindowLeft);
     }
-    EXPECT_NE(ini.find("Show Logo at Startup=1"), std::string::npos);
-    EXPECT_FALSE(rig.mainWindowLeft);
+}
+
+TEST(ProgramRun, StartAfterTheParallelPortWasFoundKeepsTheSplashOff) {
+    const std::string machine = "machine COM1 none\nmachine COM2 none\n";
+    SimRig check;
+    check.writeIni("[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    check.run(machine + "at 5000 end\n", {"-AUTOCHECK"});
+    SimRig next;
+    next.writeIni(check.ini());
+    next.progdir.write("lineglow.wav", "RIFF");  // played with the splash, if it came
+    next.run(machine + "at 5000 end\n");
+    ASSERT_FALSE(next.linesStartingWith("Caption: ").empty());
+    EXPECT_EQ(next.linesStartingWith("Caption: ").front(), "Caption: LPT 1");
+    EXPECT_TRUE(next.linesStartingWith("Sound: ").empty());
 }
 
 const StartCase kStartCases[] = {

@@ -36,6 +36,22 @@ TEST(AbsurdSettings, ProgramRunsAndEnds) {
     }
 }
 
+TEST(AbsurdSettings, IntervalAboveTwoThousandStillSamples) {
+    for (const char* interval : {"2001", "32767"}) {
+        SCOPED_TRACE(interval);
+        SimRig rig;
+        rig.writeIni(std::string("[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
+                                 "[LineglowMonitor on COM1]\nLog DCD=1\nDCD Interval=1\n"
+                                 "Timer Interval=") +
+                     interval + "\n");
+        rig.run(
+            "at 100 line COM1 dcd on\n"
+            "at 1500 line COM1 dcd off\n"
+            "at 1600 end\n");
+        EXPECT_NE(rig.connectionLog().find("Disconnected: "), std::string::npos);
+    }
+}
+
 TEST(AbsurdSettings, IntervalZeroSamplesOnlyOnRequest) {
     SimRig rig;
     rig.writeIni(

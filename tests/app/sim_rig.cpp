@@ -32,6 +32,11 @@ std::vector<std::string> SimRig::linesStartingWith(const std::string& prefix) co
     return found;
 }
 
+const Image* SimRig::snapshot(const std::string& name) const {
+    auto found = snapshots.find(windir.file(name));
+    return found == snapshots.end() ? nullptr : &found->second;
+}
+
 int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) {
     ScenarioParseResult parsed = ParseScenario(scenarioText, windir.file("test.scn"));
     EXPECT_TRUE(parsed.ok()) << parsed.error;
@@ -62,7 +67,13 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
                       std::move(args)};
-    ScenarioProgramControl control(windows, responder, nullptr);
+    ScenarioProgramControl control(windows, responder,
+                                   [&](const Image& image, const std::string& path) {
+                                       snapshots[path] = image;
+                                       snapshotWindowRects[path] =
+                                           windows.GetWindowRect(windows.mainWindow());
+                                       return true;
+                                   });
     ScenarioRunner runner(*parsed.scenario, scheduler, &machine, control);
     runner.start();
     int result = LineglowMain(platform);

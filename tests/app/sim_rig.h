@@ -5,11 +5,13 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/transcript.h"
 #include "platform/core/window_system.h"
+#include "platform/image.h"
 #include "support/temp_dir.h"
 
 namespace lg::test {
@@ -28,6 +30,9 @@ public:
     const std::vector<std::string>& lines() const { return transcript.lines(); }
     // The transcript lines that start with prefix.
     std::vector<std::string> linesStartingWith(const std::string& prefix) const;
+    // What the scenario's "snapshot NAME" took (a name relative to the scenario's folder, the
+    // Windows directory); nullptr when it took nothing.
+    const Image* snapshot(const std::string& name) const;
 
     // Called with the window system before the program starts.
     std::function<void(WindowSystem&)> configure;
@@ -35,6 +40,8 @@ public:
     TempDir windir;
     TempDir progdir;
     Transcript transcript;
+    std::map<std::string, Image> snapshots;  // by the full path the scenario gave
+    std::map<std::string, Rect> snapshotWindowRects;  // the main window's rectangle then
 
     // The first five code bytes of ReadComm and WriteComm before the program started and after
     // it ended.

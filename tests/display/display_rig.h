@@ -1,6 +1,8 @@
 // A lamp display on fakes: a main window in a recording Windowing whose system metrics and
 // icon area a test can change, a text renderer with fixed metrics that records every call, and
-// the shared record with the settings a freshly loaded serial port has.
+// the shared record with the settings a freshly loaded serial port has. The window follows its
+// WM_MOVE messages as the main window does, so that the position the paint places the window
+// at is the one the window system's messages leave.
 #pragma once
 
 #include <map>
@@ -83,6 +85,25 @@ inline PortSettings FreshSerialSettings() {
     return s;
 }
 
+// The main window's position tracking: the client origin less the border and the caption.
+class PositionTracking : public WindowProc {
+  public:
+    PositionTracking(Windowing& windowing, MonitorState& state)
+        : windowing_(windowing), state_(state) {}
+    LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_MOVE) return windowing_.DefWindowProc(window, message, wParam, lParam);
+        if (windowing_.IsIconic(window)) return 0;
+        state_.windowLeft = static_cast<std::int16_t>(lParam & 0xFFFF) - 1;
+        state_.windowTop = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF) -
+                           windowing_.GetSystemMetrics(SM_CYCAPTION);
+        return 0;
+    }
+
+  private:
+    Windowing& windowing_;
+    MonitorState& state_;
+};
+
 struct DisplayRig {
     MemoryProfile profile;
     FakeCommDriver driver;
@@ -99,6 +120,7 @@ struct DisplayRig {
                       windowing, text, sound,    shell, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
+    PositionTracking tracking{windowing, shared.state};
     HWND window = 0;
 
     DisplayRig() {
@@ -117,7 +139,7 @@ struct DisplayRig {
         spec.y = 200;
         spec.width = 10;
         spec.height = 10;
-        window = windowing.CreateWindow(spec, nullptr);
+        window = windowing.CreateWindow(spec, &tracking);
         display.LoadResources();
         display.CreateSpyFont();
     }

@@ -69,7 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutImages{6, 1, "LIGHTON_Parallel", "LIGHTOFF_Parallel", 10, 6},
                       LayoutImages{-2, 0, "LIGHTON_F", "LIGHTOFF_F", 12, 12},
                       LayoutImages{-6, 1, "LIGHTON_Parallel_Small", "LIGHTOFF_Parallel_Small", 9,
-                                   4}));
+                                   4}),
+    [](const auto& info) {
+        const LayoutImages& c = info.param;
+        std::string code = c.layout < 0 ? "Minus" + std::to_string(-c.layout)
+                                        : std::to_string(c.layout);
+        return "Layout" + code + (c.lampLook == 1 ? "Round" : "Flat");
+    });
 
 class CourierLamps : public ::testing::Test {
   protected:

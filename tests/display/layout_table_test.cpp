@@ -8,6 +8,11 @@
 namespace lg {
 namespace {
 
+// A layout code as a test name can hold it: -5 is "Minus5".
+std::string LayoutName(int code) {
+    return "Layout" + (code < 0 ? "Minus" + std::to_string(-code) : std::to_string(code));
+}
+
 struct LayoutCase {
     int code;
     const char* background;
@@ -44,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(AllCodes, LayoutLookup,
                                            LayoutCase{-1, "DISPLAY", 36, 36, {2, 1, 11, 17}, 6},
                                            LayoutCase{-5, "DISPLAY", 36, 36, {2, 1, 11, 17}, 6},
                                            LayoutCase{
-                                               -6, "DISPLAY_Empty", 36, 36, {2, 1, 11, 5}, 24}));
+                                               -6, "DISPLAY_Empty", 36, 36, {2, 1, 11, 5}, 24}),
+                         [](const auto& info) { return LayoutName(info.param.code); });
 
 TEST(LayoutTable, UnknownCodesHaveNoLayout) {
     for (int code : {0, 7, -7, 10, 100}) EXPECT_EQ(FindLayout(code), nullptr) << code;
@@ -94,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{5, 6, 0, LampKind::Serial, kDTR},
         // Status register bit 7 (BUSY) and control register bit 0 (STB1).
         CellCase{6, 1, 0, LampKind::Parallel, 15}, CellCase{6, 2, 7, LampKind::Parallel, 16},
-        CellCase{6, 0, 0, LampKind::Parallel, 7}, CellCase{-6, 0, 7, LampKind::Parallel, 0}));
+        CellCase{6, 0, 0, LampKind::Parallel, 7}, CellCase{-6, 0, 7, LampKind::Parallel, 0}),
+    [](const auto& info) {
+        const CellCase& c = info.param;
+        return LayoutName(c.code) + "Column" + std::to_string(c.column) + "Row" +
+               std::to_string(c.row);
+    });
 
 TEST(LayoutTable, TitleStripsByMagnitudeOfOrientationTitle) {
     struct Case {
@@ -131,7 +142,7 @@ TEST(LayoutTable, TitleGridMovesDownOnePixelWithA3DStrip) {
 
 TEST(HighSpeedLamp, FollowsTheRateTheUartRunsAt) {
     struct Case {
-        std::uint16_t baudRate;
+        std::uint32_t baudRate;
         bool lit;
     };
     for (const Case& c :
@@ -139,7 +150,8 @@ TEST(HighSpeedLamp, FollowsTheRateTheUartRunsAt) {
           Case{CBR_256000, true}, Case{0xFF00, false}, Case{0, false}, Case{9600, false},
           Case{12000, true}, Case{14400, true}, Case{56000, true}, Case{1, false},
           // Divisor 11: the UART runs at 10473.
-          Case{9601, true}}) {
+          Case{9601, true}, Case{115200, true}, Case{230400, true}, Case{921600, true},
+          Case{3000000, true}, Case{0x1FF16, true}}) {
         EXPECT_EQ(HighSpeedLit(c.baudRate), c.lit) << std::hex << c.baudRate;
     }
 }

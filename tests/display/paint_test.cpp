@@ -32,8 +32,29 @@ TEST_F(Paint, JustLoadedNoTitleBarHidesTheCaptionBeforeTheWindowIsSized) {
     EXPECT_EQ(rig.settings().NoTitleBar, 1);
     EXPECT_EQ(rig.mainWindow().style & WS_DLGFRAME, 0u);
     EXPECT_EQ(WindowRect(), (Rect{200, 219, 300, 288}));
-    rig.Paint();  // a caption already hidden stays hidden
+    // The panel stayed where a captioned window would have it: the tracked position is that
+    // of the window with caption, and later paints leave the window where it is.
+    EXPECT_EQ(rig.state().windowTop, 200);
+    for (int paint = 0; paint < 3; ++paint) rig.Paint();
     EXPECT_EQ(rig.mainWindow().style & WS_DLGFRAME, 0u);
+    EXPECT_EQ(WindowRect(), (Rect{200, 219, 300, 288}));
+    EXPECT_EQ(rig.state().windowTop, 200);
+}
+
+TEST_F(Paint, AnyJustLoadedNoTitleBarBecomesOne) {
+    rig.settings().NewOrientation = 1;
+    for (std::int16_t loaded : {-2, -3, -32767, -32768}) {
+        SCOPED_TRACE(loaded);
+        rig.mainWindow().style |= WS_DLGFRAME;
+        rig.state().windowTop = 200;
+        rig.settings().NoTitleBar = loaded;
+        rig.Paint();
+        rig.Paint();
+        EXPECT_EQ(rig.settings().NoTitleBar, 1);
+        EXPECT_EQ(rig.mainWindow().style & WS_DLGFRAME, 0u);
+        EXPECT_EQ(WindowRect(), (Rect{200, 219, 300, 288}));
+        EXPECT_EQ(rig.state().windowTop, 200);
+    }
 }
 
 TEST_F(Paint, TextLinesMakeLayouts3To5Taller) {

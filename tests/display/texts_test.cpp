@@ -29,6 +29,13 @@ TEST(FormatLineSettings, DataBitsParityStopBitsAndRate) {
              Case{"", {0, CBR_256000, 8, 0, 0}, "8N1 256000"},
              Case{"", {0, 0xFF19, 8, 0, 0}, "8N1 "},
              Case{"", {0, 9600, 8, 5, 3}, "8 9600"},
+             // Rates of Linux ports: up to the UART clock by the divisor rule, above it as they are.
+             Case{"", {0, 115200, 8, 0, 0}, "8N1 115200"},
+             Case{"", {0, 76800, 8, 0, 0}, "8N1 115200"},
+             Case{"", {0, 115201, 8, 0, 0}, "8N1 115201"},
+             Case{"", {0, 230400, 8, 0, 0}, "8N1 230400"},
+             Case{"", {0, 921600, 8, 0, 0}, "8N1 921600"},
+             Case{"", {0, 3000000, 8, 0, 0}, "8N1 3000000"},
          }) {
         std::string text = c.start;
         FormatLineSettings(text, c.dcb);
@@ -197,6 +204,8 @@ TEST(SpyFont, LogicalFontFromTheSettingsReplacingThePreviousOne) {
     EXPECT_EQ(font.quality, 2);
     EXPECT_EQ(font.pitchAndFamily, 0x22);
     EXPECT_EQ(font.faceName, std::string(31, 'F'));
+    // The glyphs keep to the rows that the last text line shows.
+    EXPECT_EQ(font.inkRows, 14 - 3);
 }
 
 TEST(Splash, CentredBorderedPopupDrawnOnce) {

@@ -145,12 +145,12 @@ TEST_F(PtyDriverTest, ReadsAndWritesWithoutWaiting) {
 TEST_F(PtyDriverTest, RateOfThePortAsTheDriverReportsIt) {
     struct Case {
         speed_t speed;
-        std::uint16_t baudField;
+        std::uint32_t baudField;
     };
     const Case cases[] = {
-        {B110, CBR_110},     {B300, CBR_300},     {B9600, CBR_9600}, {B19200, CBR_19200},
-        {B38400, CBR_38400}, {B57600, CBR_56000}, {B1800, 1800},     {B50, 50},
-        {B115200, 0xFFFF},   {B230400, 0xFFFF},
+        {B110, CBR_110},      {B300, CBR_300},      {B9600, CBR_9600},     {B19200, CBR_19200},
+        {B38400, CBR_38400},  {B57600, CBR_56000},  {B1800, 1800},         {B50, 50},
+        {B115200, 115200},    {B230400, 230400},    {B921600, 921600},     {B3000000, 3000000},
     };
     auto driver = makeDriver();
     ASSERT_EQ(driver->OpenComm("COM2", 1, 1), kCom2);
@@ -163,21 +163,31 @@ TEST_F(PtyDriverTest, RateOfThePortAsTheDriverReportsIt) {
     }
 }
 
-TEST_F(PtyDriverTest, StateByIdNeedsAProgramThatHoldsThePort) {
+TEST_F(PtyDriverTest, StateByIdIsWhatEveryProgramOnTheDeviceSees) {
     pty.setLine(B4800, CS8);
+    auto driver = makeDriver();
+    DCB dcb;
+    EXPECT_EQ(driver->GetCommState(kCom2, dcb), 0);
+    EXPECT_EQ(dcb, (DCB{kCom2, CBR_4800, 8, NOPARITY, ONESTOPBIT}));
+    // Another program (stty, a terminal program) changes the line: the next read follows.
+    pty.setLine(B921600, CS8 | CSTOPB);
+    EXPECT_EQ(driver->GetCommState(kCom2, dcb), 0);
+    EXPECT_EQ(dcb, (DCB{kCom2, 921600, 8, NOPARITY, TWOSTOPBITS}));
+    // The driver's event record still exists only while some program holds the port.
+    EXPECT_EQ(driver->SetCommEventMask(kCom2, 0), nullptr);
+    ChildProcess terminal = ChildProcess::living();
+    locks.write(lockName, lockContentOf(terminal.pid()));
+    EXPECT_NE(driver->SetCommEventMask(kCom2, 0), nullptr);
+    EXPECT_EQ(locks.read(lockName), lockContentOf(terminal.pid()));
+}
+
+TEST_F(PtyDriverTest, StateOfADeviceThatIsNotThereLeavesTheDcbAlone) {
+    profile.set(kSystemIni, "Devices", "COM3", locks.file("ttyGONE"));
     auto driver = makeDriver();
     const DCB untouched{9, 1234, 1, 2, 3};
     DCB dcb = untouched;
-    EXPECT_LT(driver->GetCommState(kCom2, dcb), 0);
+    EXPECT_LT(driver->GetCommState(2, dcb), 0);
     EXPECT_EQ(dcb, untouched);
-    EXPECT_EQ(driver->SetCommEventMask(kCom2, 0), nullptr);
-
-    ChildProcess terminal = ChildProcess::living();
-    locks.write(lockName, lockContentOf(terminal.pid()));
-    EXPECT_EQ(driver->GetCommState(kCom2, dcb), 0);
-    EXPECT_EQ(dcb.BaudRate, CBR_4800);
-    EXPECT_NE(driver->SetCommEventMask(kCom2, 0), nullptr);
-    EXPECT_EQ(locks.read(lockName), lockContentOf(terminal.pid()));
 }
 
 TEST_F(PtyDriverTest, PortsThatAreNotThere) {

@@ -43,8 +43,10 @@ TEST(LineSettings, RatesWithoutADriverIndex) {
     EXPECT_EQ(BaudFieldForRate(14400), CBR_14400);
     EXPECT_EQ(BaudFieldForRate(128000), CBR_128000);
     EXPECT_EQ(BaudFieldForRate(256000), CBR_256000);
-    EXPECT_EQ(BaudFieldForRate(65535), 65535);
-    EXPECT_EQ(BaudFieldForRate(65536), 65535);
+    EXPECT_EQ(BaudFieldForRate(65535), 65535u);
+    EXPECT_EQ(BaudFieldForRate(65536), 65536u);
+    EXPECT_EQ(BaudFieldForRate(115200), 115200u);
+    EXPECT_EQ(BaudFieldForRate(3000000), 3000000u);
     EXPECT_EQ(DcbFromTermios(lineOf(B0, CS8), 0).BaudRate, 0);
 }
 

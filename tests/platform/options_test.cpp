@@ -24,6 +24,7 @@ struct OptionsCase {
     bool demo = false;
     bool directIo = false;
     bool help = false;
+    bool version = false;
     Args programArgs = {};
 };
 
@@ -42,6 +43,7 @@ TEST_P(PlatformOptionsTest, TakesOutThePlatformOptions) {
     EXPECT_EQ(o.demo, c.demo);
     EXPECT_EQ(o.directIo, c.directIo);
     EXPECT_EQ(o.help, c.help);
+    EXPECT_EQ(o.version, c.version);
     EXPECT_EQ(o.programArgs, c.programArgs);
 }
 
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .machineGiven = true},
         OptionsCase{.name = "SimSpeedNumber", .args = {"--sim-speed", "2.5"}, .simSpeed = 2.5},
         OptionsCase{.name = "SimSpeedMax", .args = {"--sim-speed=max"}, .simSpeed = 0},
-        OptionsCase{.name = "Help", .args = {"2", "--help"}, .help = true, .programArgs = {"2"}}),
+        OptionsCase{.name = "Help", .args = {"2", "--help"}, .help = true, .programArgs = {"2"}},
+        OptionsCase{.name = "Version", .args = {"--version"}, .version = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlatformOptionsErrorTest, BadOrMissingValuesAndUnknownOptionsAreErrors) {
@@ -112,7 +115,7 @@ TEST(PlatformOptionsUsageTest, ListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* option : {"--windir DIR", "--progdir DIR", "--machine host|sim",
                                "--scenario FILE", "--sim-speed N|max", "--demo", "--direct-io",
-                               "--help", "-AUTOCHECK"}) {
+                               "--help", "--version", "-AUTOCHECK"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

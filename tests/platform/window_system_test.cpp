@@ -255,6 +255,11 @@ TEST_F(WindowSystemTest, ClientRectLeavesBorderAndCaption) {
     EXPECT_EQ(ws.GetClientRect(bare), (Rect{0, 0, 188, 189}));
 }
 
+// A signed number as a test name can hold it: -30 is "Minus30".
+std::string NameOf(int value) {
+    return value < 0 ? "Minus" + std::to_string(-value) : std::to_string(value);
+}
+
 struct MoveCase {
     std::uint32_t style;
     Point to;
@@ -277,7 +282,12 @@ INSTANTIATE_TEST_SUITE_P(Styles, WindowMoveTest,
                          ::testing::Values(MoveCase{kMainStyle, {10, 20}, {11, 40}},
                                            MoveCase{kMainStyle & ~WS_DLGFRAME, {10, 20}, {11, 21}},
                                            MoveCase{kMainStyle, {-30, -25}, {-29, -5}},
-                                           MoveCase{kMainStyle, {-3, -40}, {-2, -20}}));
+                                           MoveCase{kMainStyle, {-3, -40}, {-2, -20}}),
+                         [](const auto& info) {
+                             const MoveCase& c = info.param;
+                             return std::string(c.style & WS_DLGFRAME ? "Captioned" : "Bare") +
+                                    "To" + NameOf(c.to.x) + "_" + NameOf(c.to.y);
+                         });
 
 TEST_F(WindowSystemTest, MovesThatKeepTheClientOriginSendNoMove) {
     HWND w = makeWindow();
@@ -290,6 +300,23 @@ TEST_F(WindowSystemTest, MovesThatKeepTheClientOriginSendNoMove) {
     ASSERT_EQ(proc.of(WM_MOVE).size(), 1u);
     EXPECT_EQ(UnpackPoint(proc.of(WM_MOVE)[0].lParam), (Point{301, 201}));
     EXPECT_EQ(ws.GetWindowRect(w), (Rect{300, 200, 430, 271}));
+}
+
+TEST_F(WindowSystemTest, ZOrderOnlySetWindowPosSendsNoMove) {
+    HWND w = makeWindow();
+    ws.SetWindowPos(w, 0, 100, 50, 130, 90, SWP_NOZORDER);
+    proc.received.clear();
+    // The caption goes, then only the z-order changes: the window has not moved, and its
+    // client origin is reported only when the window is next moved or sized.
+    ws.SetWindowLong(w, GWL_STYLE, ws.GetWindowLong(w, GWL_STYLE) & ~WS_DLGFRAME);
+    ws.SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    EXPECT_TRUE(proc.of(WM_MOVE).empty());
+    EXPECT_TRUE(ws.window(w)->topmost);
+    ws.SetWindowPos(w, 0, 100, 50 + 19, 130, 71, SWP_NOZORDER);
+    EXPECT_TRUE(proc.of(WM_MOVE).empty());
+    ws.SetWindowPos(w, 0, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_EQ(proc.of(WM_MOVE).size(), 1u);
+    EXPECT_EQ(UnpackPoint(proc.of(WM_MOVE)[0].lParam), (Point{101, 81}));
 }
 
 struct HitCase {
@@ -319,7 +346,15 @@ INSTANTIATE_TEST_SUITE_P(Points, HitTestTest,
                                            HitCase{kMainStyle, {120, 10}, HTNOWHERE},
                                            HitCase{kMainStyle, {-1, 40}, HTNOWHERE},
                                            HitCase{WS_CAPTION | WS_SYSMENU, {110, 10}, HTCAPTION},
-                                           HitCase{kMainStyle & ~WS_DLGFRAME, {5, 5}, HTCLIENT}));
+                                           HitCase{kMainStyle & ~WS_DLGFRAME, {5, 5}, HTCLIENT}),
+                         [](const auto& info) {
+                             const HitCase& c = info.param;
+                             const char* style = c.style == kMainStyle       ? "Main"
+                                                 : c.style & WS_MINIMIZEBOX ? "WithoutCaption"
+                                                                            : "WithoutMinimizeBox";
+                             return std::string(style) + "At" + NameOf(c.at.x) + "_" +
+                                    NameOf(c.at.y);
+                         });
 
 // ---- Input ----
 
@@ -458,6 +493,7 @@ class ScriptedResponder : public MessageBoxResponder {
 };
 
 struct BoxCase {
+    const char* name;
     UINT style;
     int reply;
     int expected;
@@ -480,14 +516,15 @@ TEST_P(MessageBoxTest, AnswerIsNormalisedAndPrinted) {
 INSTANTIATE_TEST_SUITE_P(
     Styles, MessageBoxTest,
     ::testing::Values(
-        BoxCase{MB_YESNO | MB_ICONQUESTION, IDYES, IDYES,
+        BoxCase{"QuestionYes", MB_YESNO | MB_ICONQUESTION, IDYES, IDYES,
                 "MessageBox[Lineglow]: Still connected! Exit Lineglow anyway? -> Yes"},
-        BoxCase{MB_YESNO | MB_ICONQUESTION, IDNO, IDNO,
+        BoxCase{"QuestionNo", MB_YESNO | MB_ICONQUESTION, IDNO, IDNO,
                 "MessageBox[Lineglow]: Still connected! Exit Lineglow anyway? -> No"},
-        BoxCase{MB_YESNO, IDCANCEL, IDNO,
+        BoxCase{"QuestionCancelledIsNo", MB_YESNO, IDCANCEL, IDNO,
                 "MessageBox[Lineglow]: Still connected! Exit Lineglow anyway? -> No"},
-        BoxCase{MB_ICONSTOP, IDYES, IDOK,
-                "MessageBox[Lineglow]: Still connected! Exit Lineglow anyway? -> OK"}));
+        BoxCase{"StopBoxIsOk", MB_ICONSTOP, IDYES, IDOK,
+                "MessageBox[Lineglow]: Still connected! Exit Lineglow anyway? -> OK"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowSystemTest, CaptionOfTheMainWindowIsPrintedWhenItChanges) {
     transcript.setEnabled(true);

@@ -76,6 +76,69 @@ TEST_F(CommandLine, MissingScenarioFileAndUnknownOption) {
     EXPECT_NE(help.out.find("--scenario"), std::string::npos);
 }
 
+// As over SSH: no X or Wayland display, no Qt platform chosen.
+const test::Environment kNoDisplay = {
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
+
+TEST_F(CommandLine, AnswersWithoutADisplay) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // the start of standard output
+        const char* err;  // found in standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: lineglow ", ""},
+        {{"1", "--version"}, 0, "lineglow 1.", ""},
+        {{"--colour"}, 2, "", "lineglow: unknown option \"--colour\""},
+        {{"--sim-speed", "fast"}, 2, "", "lineglow: --sim-speed needs"},
+        {{"--scenario", "/no/such.scn"}, 2, "", "/no/such.scn:0: cannot read the scenario file"},
+        {{"--machine", "host", "1"}, 1, "", "lineglow: there is no display to show the window on"},
+        {{"--demo"}, 1, "", "lineglow: there is no display to show the window on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        auto result = RunLineglow(c.args, kNoDisplay);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << result.out;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(CommandLine, QtOptionsChooseThePlatformInEitherForm) {
+    for (const char* option : {"-platform", "--platform"}) {
+        SCOPED_TRACE(option);
+        auto result =
+            RunLineglow(scenarioArgs("at 500 end\n", {option, "offscreen", "1"}), kNoDisplay);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("Caption: COM 1 \n"), std::string::npos) << result.out;
+    }
+}
+
+TEST_F(CommandLine, ParametersThatAreNoPortAreNamedWithThePortWatchedInstead) {
+    std::filesystem::create_directories(dir.file("win"));
+    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nDefault Port=2\n");
+    const std::string tail =
+        " (the command line takes one port, 1-4 for COM1-COM4 or 129-131 for LPT1-LPT3, and "
+        "-AUTOCHECK); ";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"5"}, "lineglow: ignored \"5\"" + tail + "watching COM2 instead\n"},
+        {{"abc"}, "lineglow: ignored \"abc\"" + tail + "watching COM2 instead\n"},
+        {{"3", "129"}, "lineglow: ignored \"129\"" + tail + "watching COM3\n"},
+        {{"2"}, ""},
+    };
+    for (const auto& [program, note] : cases) {
+        SCOPED_TRACE(program.front());
+        auto result = RunLineglow(scenarioArgs("at 500 end\n", program));
+        EXPECT_EQ(result.status, 0) << result.err;
+        if (note.empty()) {
+            EXPECT_EQ(result.err.find("lineglow: ignored"), std::string::npos) << result.err;
+        } else {
+            EXPECT_NE(result.err.find(note), std::string::npos) << result.err;
+        }
+    }
+}
+
 TEST_F(CommandLine, SnapshotsShowEachLayoutAtItsSize) {
     struct Case {
         int layout;

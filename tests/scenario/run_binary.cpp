@@ -20,7 +20,7 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-ProgramResult RunLineglow(const std::vector<std::string>& args) {
+ProgramResult RunLineglow(const std::vector<std::string>& args, const Environment& environment) {
     TempDir capture;
     std::string outPath = capture.file("out"), errPath = capture.file("err");
     pid_t pid = fork();
@@ -30,6 +30,13 @@ ProgramResult RunLineglow(const std::vector<std::string>& args) {
         dup2(out, 1);
         dup2(err, 2);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        for (const auto& [name, value] : environment) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
         std::vector<char*> argv;
         std::string program = LINEGLOW_BINARY;
         argv.push_back(program.data());

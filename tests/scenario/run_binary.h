@@ -1,7 +1,9 @@
 // Runs the lineglow program as a user would, headless, and collects what it printed.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lg::test {
@@ -12,6 +14,11 @@ struct ProgramResult {
     std::string err;
 };
 
-ProgramResult RunLineglow(const std::vector<std::string>& args);
+// Environment changes for the program: a variable set to a value, or removed (nullopt).
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs headless (QT_QPA_PLATFORM=offscreen) unless environment says otherwise.
+ProgramResult RunLineglow(const std::vector<std::string>& args,
+                          const Environment& environment = {});
 
 }  // namespace lg::test

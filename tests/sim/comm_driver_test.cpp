@@ -92,7 +92,7 @@ TEST_F(CommDriverTest, OpenIsExclusive) {
 TEST_F(CommDriverTest, LineSettingsComeFromWinIni) {
     struct Case {
         const char* entry;  // nullptr: no entry
-        std::uint16_t baud;
+        std::uint32_t baud;
         std::uint8_t byteSize;
         std::uint8_t parity;
         std::uint8_t stopBits;
@@ -106,7 +106,7 @@ TEST_F(CommDriverTest, LineSettingsComeFromWinIni) {
         {"300,s,6,2", 300, 6, SPACEPARITY, TWOSTOPBITS},
         {"57600,n,8,1", 57600, 8, NOPARITY, ONESTOPBIT},
         {"56000,n,8,1", 57600, 8, NOPARITY, ONESTOPBIT},
-        {"115200,n,8,1", 65535, 8, NOPARITY, ONESTOPBIT},
+        {"115200,n,8,1", 115200, 8, NOPARITY, ONESTOPBIT},
         {"fast,q,9,3", 9600, 8, NOPARITY, ONESTOPBIT},
     };
     for (const Case& c : cases) {

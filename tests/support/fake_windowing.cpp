@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/window_geometry.h"
+
 namespace lg::test {
 
 namespace {
@@ -19,8 +21,23 @@ HWND FakeWindowing::CreateWindow(const CreateWindowSpec& spec, WindowProc* proce
     w.visible = (spec.style & WS_VISIBLE) != 0;
     w.text = spec.title;
     w.background = spec.background;
+    w.reportedOrigin = clientOrigin(w);
     windows[h] = w;
     return h;
+}
+
+Point FakeWindowing::clientOrigin(const Window& w) const {
+    int caption = (w.style & WS_DLGFRAME) ? kCaption : 0;
+    return Point{w.rect.left + kBorder, w.rect.top + kBorder + caption};
+}
+
+void FakeWindowing::sendMoveIfChanged(HWND window) {
+    Window& w = windows[window];
+    if (w.iconic) return;
+    Point origin = clientOrigin(w);
+    if (w.reportedOrigin == origin) return;
+    w.reportedOrigin = origin;
+    SendMessage(window, WM_MOVE, 0, PackPoint(origin));
 }
 
 bool FakeWindowing::DestroyWindow(HWND window) { return windows.erase(window) != 0; }
@@ -72,6 +89,7 @@ bool FakeWindowing::SetWindowPos(HWND window, HWND insertAfter, int x, int y, in
         if (insertAfter == HWND_TOPMOST) w.topmost = true;
         if (insertAfter == HWND_NOTOPMOST) w.topmost = false;
     }
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) sendMoveIfChanged(window);
     return true;
 }
 
@@ -79,9 +97,14 @@ bool FakeWindowing::ShowWindow(HWND window, int command) {
     if (!IsWindow(window)) return false;
     Window& w = windows[window];
     bool was = w.visible;
+    bool wasIconic = w.iconic;
     w.visible = command != SW_HIDE;
-    if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) w.iconic = true;
+    if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
+        w.iconic = true;
+        w.reportedOrigin.reset();
+    }
     if (command == SW_SHOWNORMAL || command == SW_RESTORE) w.iconic = false;
+    if (wasIconic && !w.iconic) sendMoveIfChanged(window);
     return was;
 }
 

@@ -1,10 +1,13 @@
 // A Windowing that records what the program asks of it, for unit tests of program logic. It has
 // no message loop: posted messages are kept in `posted` and sent messages go straight to the
-// window's procedure.
+// window's procedure. Like the platform's window system it sends WM_MOVE (the client origin in
+// screen coordinates) when SetWindowPos moves or sizes a window so that its client origin
+// changes, and when a window is restored from an icon; a z-order change alone sends nothing.
 #pragma once
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,9 @@ public:
         COLORREF background = 0;
         Image painted;
         HMENU menu = 0;
+        // The client origin the last WM_MOVE gave (at first the one the window was created
+        // with); none while iconic, so that a restore reports it again.
+        std::optional<Point> reportedOrigin;
     };
     struct MenuItem {
         UINT flags;
@@ -111,6 +117,9 @@ public:
     void deliverPosted();
 
 private:
+    Point clientOrigin(const Window& w) const;
+    void sendMoveIfChanged(HWND window);
+
     HWND next_ = 0x100;
     HMENU nextMenu_ = 0x900;
 };

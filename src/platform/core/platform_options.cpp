@@ -82,6 +82,11 @@ constexpr OptionSpec kOptions[] = {
          o.help = true;
          return std::string();
      }},
+    {"version", "", "show the version and exit",
+     [](Options& o, const std::string&) {
+         o.version = true;
+         return std::string();
+     }},
 };
 
 const OptionSpec* FindOption(std::string_view name) {

@@ -22,6 +22,7 @@ struct PlatformOptions {
     // One line, without the program's name in front; the caller prints it and exits with 2.
     std::string error;
     bool help = false;
+    bool version = false;
 };
 
 // argv without the program name. --scenario and --demo choose the emulated PC unless --machine

@@ -147,7 +147,9 @@ bool WindowSystem::SetWindowPos(HWND window, HWND insertAfter, int x, int y, int
         }
     }
     if (changes) notify(window, changes);
-    sendMoveIfChanged(window);
+    // A call that neither moves nor sizes the window (a z-order change) leaves its frame and
+    // client area as they were, even after a style change, and tells the window nothing.
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) sendMoveIfChanged(window);
     return true;
 }
 

@@ -137,9 +137,9 @@ std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
     PortState* state = stateOf(id, &port);
     if (!state || port.kind != PortKind::Serial) return IE_NOPEN;
     WatchedDevice& device = ports_.device(port);
-    int fd = state->open                      ? device.ownerFd()
-             : heldByAnyProgram(port, *state) ? device.queryFd()
-                                              : -1;
+    // The kernel keeps one set of line settings per device, the same for every descriptor:
+    // the watch reads what every program on the port sees, whoever holds it.
+    int fd = state->open ? device.ownerFd() : device.queryFd();
     if (fd < 0) return IE_NOPEN;
     termios settings{};
     int r = ports_.io().tcgetattr(fd, settings);

@@ -39,6 +39,8 @@ class HostCommDriver : public CommDriver {
     // Non-blocking. -1 when the device failed and nothing was moved; IE_NOPEN when not open.
     std::int16_t ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) override;
     std::int16_t WriteComm(std::int16_t id, const std::uint8_t* buffer, std::int16_t size) override;
+    // The device's line settings, through our own descriptor while we hold the port and
+    // through the watch descriptor otherwise; negative (DCB untouched) while the device is gone.
     std::int16_t GetCommState(std::int16_t id, DCB& dcb) override;
     const std::uint8_t* SetCommEventMask(std::int16_t id, std::uint16_t mask) override;
     // EV_RXCHAR / EV_TXEMPTY: traffic of every program on the port since the previous call

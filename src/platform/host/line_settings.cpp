@@ -78,11 +78,11 @@ std::uint32_t RateOfSpeed(speed_t speed) {
     return 0;
 }
 
-std::uint16_t BaudFieldForRate(std::uint32_t rate) {
+std::uint32_t BaudFieldForRate(std::uint32_t rate) {
     for (const auto& [known, index] : kRateIndices) {
         if (known == rate) return index;
     }
-    return rate <= 0xFFFF ? static_cast<std::uint16_t>(rate) : 0xFFFF;
+    return rate;
 }
 
 DCB DcbFromTermios(const termios& settings, std::int16_t id) {

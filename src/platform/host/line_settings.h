@@ -12,8 +12,8 @@ namespace lg::host {
 // Bits per second of a termios speed code (B9600 -> 9600); 0 for B0 and unknown codes.
 std::uint32_t RateOfSpeed(speed_t speed);
 // The DCB BaudRate field for a rate: the CBR_ index where the driver has one (57600 is the
-// driver's CBR_56000), otherwise the rate itself when it fits 16 bits, otherwise 65535.
-std::uint16_t BaudFieldForRate(std::uint32_t rate);
+// driver's CBR_56000), otherwise the rate itself.
+std::uint32_t BaudFieldForRate(std::uint32_t rate);
 DCB DcbFromTermios(const termios& settings, std::int16_t id);
 
 }  // namespace lg::host

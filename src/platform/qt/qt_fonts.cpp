@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <algorithm>
 
@@ -73,6 +75,56 @@ QtFont WithPixelSize(QFont font, int pixels) {
     return QtFont{font, metrics.height(), metrics.ascent(), metrics.descent()};
 }
 
+// The glyphs that inkRows keeps whole: what port settings, rates and modem messages are made of.
+const char* const kInkSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/:.,-+%";
+
+// Rows of the sample's glyphs above and below the base line, as drawn (hinted, not antialiased).
+struct Ink {
+    int above = 0;  // rows above the base line
+    int below = 0;  // rows from the base line down
+};
+
+Ink InkOf(const QtFont& f) {
+    const int margin = f.height + 4;
+    const QString sample = QString::fromLatin1(kInkSample);
+    QImage image(QFontMetrics(f.font).horizontalAdvance(sample) + 8, 2 * margin,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(f.font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(2, margin), sample);
+    }
+    int top = margin, bottom = margin - 1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] == qRgb(255, 255, 255)) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return Ink{margin - top, bottom - margin + 1};
+}
+
+// The largest face whose sample glyphs fit inkRows rows, its base line placed so that they end
+// on the last of those rows; the cell stays the height asked for.
+QtFont FittedToInkRows(const QFont& base, int cell, int inkRows) {
+    QtFont best;
+    Ink ink;
+    for (int pixels = cell; pixels >= 1; --pixels) {
+        best = WithPixelSize(base, pixels);
+        ink = InkOf(best);
+        if (ink.above + ink.below <= inkRows) break;
+    }
+    best.height = cell;
+    best.ascent = std::clamp(inkRows - ink.below, ink.above, cell);
+    best.descent = cell - best.ascent;
+    return best;
+}
+
 }  // namespace
 
 QtFont MakeQtFont(const LogFont& logFont) {
@@ -80,6 +132,7 @@ QtFont MakeQtFont(const LogFont& logFont) {
     // A negative height is the character height without internal leading.
     if (logFont.height < 0) return WithPixelSize(base, -logFont.height);
     const int cell = logFont.height > 0 ? logFont.height : kSystemCellHeight;
+    if (logFont.inkRows > 0) return FittedToInkRows(base, cell, std::min<int>(logFont.inkRows, cell));
     // The largest face whose cell fits; the rest of the cell is leading above the glyphs. A
     // face's height grows with its pixel size in proportion, so one measurement at the cell's
     // size tells where to look, and the sizes next to that settle it: every size measured

@@ -97,8 +97,7 @@ DCB DcbFromRegisters(std::int16_t id, std::uint16_t divisor, std::uint8_t lineCo
     DCB dcb;
     dcb.Id = static_cast<std::uint8_t>(id);
     if (divisor != 0) {
-        const std::uint32_t rate = (kUartClockRate + divisor / 2) / divisor;
-        dcb.BaudRate = static_cast<std::uint16_t>(std::min<std::uint32_t>(rate, 0xFFFF));
+        dcb.BaudRate = (kUartClockRate + divisor / 2) / divisor;
     }
     dcb.ByteSize = static_cast<std::uint8_t>(5 + (lineControl & kLcrWordLengthMask));
     dcb.Parity = NOPARITY;

@@ -28,7 +28,7 @@ LineSettings ParsePortsValue(std::string_view value);
 std::uint16_t DivisorForRate(std::uint32_t baudRate);
 std::uint8_t LineControlFor(const LineSettings& settings);
 
-// BaudRate is 115200 / divisor rounded, 65535 when that does not fit 16 bits, 0 for divisor 0.
+// BaudRate is 115200 / divisor rounded, 0 for divisor 0.
 DCB DcbFromRegisters(std::int16_t id, std::uint16_t divisor, std::uint8_t lineControl);
 
 }  // namespace lg
