@@ -8,6 +8,7 @@
 #include "app/port_probe.h"
 #include "app/start_timer.h"
 #include "modem/modem_init.h"
+#include "monitor/port_condition.h"
 #include "settings/number_syntax.h"
 #include "settings/settings_file.h"
 
@@ -237,6 +238,7 @@ bool MonitorWindow::SetupWindow() {
         if (st.PortNumber < 128) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
         p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
     }
+    st.portCondition = WatchedPortCondition(p_.comm, st);
     display_.RefreshTitleText(window_);
     if (ps.TimerInterval > 0) StartTimer(p_.windowing, window_, kSampleTimer, ps.TimerInterval);
     StartTimer(p_.windowing, window_, kNotifyTimer, 18);

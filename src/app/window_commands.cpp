@@ -5,6 +5,7 @@
 #include "app/monitor_window.h"
 #include "app/port_probe.h"
 #include "app/start_timer.h"
+#include "monitor/port_condition.h"
 
 namespace lg {
 
@@ -86,6 +87,7 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
     p_.windowing.SetWindowPos(window_, 0, ps.WindowPositionX, ps.WindowPositionY, st.panelWidth,
                               st.panelHeight, SWP_NOACTIVATE | SWP_NOZORDER);
     if (ps.NewOrientation > 0) p_.windowing.ShowWindow(window_, SW_SHOWNORMAL);
+    st.portCondition = WatchedPortCondition(p_.comm, st);
     RefreshTexts();
     display_.CreateSpyFont();
     st.connectArmed = ps.SpyConnectInDisplay == 1 || ps.SpyConnectInTitle == 1;

@@ -47,9 +47,7 @@ void LampDisplay::Impl::DrawDisplayTexts() {
     auto nextLine = [&] { rect.top += state.textLineHeight - 1; };
 
     if (settings.StatusInDisplay == 1) {
-        std::string text = "COM " + std::to_string(state.PortNumber) + " ";
-        FormatLineSettings(text, state.dcb);
-        draw(text + kBlankLine, rect, kLineFormat);
+        draw(PortStatusText(state) + kBlankLine, rect, kLineFormat);
         nextLine();
     }
     if (settings.SpyConnectInDisplay == 1) {

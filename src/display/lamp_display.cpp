@@ -105,9 +105,11 @@ void LampDisplay::Impl::DrawLamps(const LayoutInfo& layout) {
     if (portChosen && layout.hasHighSpeedLamp()) {
         p.comm.GetCommState(static_cast<std::int16_t>(state.PortNumber - 1), state.dcb);
     }
+    const bool linesUnknown = state.portCondition == PortCondition::LinesUnknown;
     for (const LampCell& cell : layout.lamps) {
         bool lit = portChosen && LampLit(cell, shared.lamps, settings, state.dcb.BaudRate);
-        DrawLamp(composedPanel, lit, cell.column, cell.row, layout.code);
+        bool unknown = linesUnknown && cell.kind == LampKind::Serial && IsPortLine(cell.index);
+        DrawLamp(composedPanel, lit && !unknown, cell.column, cell.row, layout.code, unknown);
     }
 }
 

@@ -57,7 +57,8 @@ struct LampDisplay::Impl {
     Image Load(std::string_view name);
     void PreparePanel(BackgroundSlot slot, std::string_view name, int w, int h, int code);
     Image& PrepareTitleStrip(int stripWidth);
-    void DrawLamp(Image& target, bool lit, int column, int row, int code);
+    // unknownLine: the lamp shows a line that the port cannot tell.
+    void DrawLamp(Image& target, bool lit, int column, int row, int code, bool unknownLine = false);
     void LoadLampImage(LampSlot slot, int width, int height);
     int Centring(int imageWidth);
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "display/layout_table.h"
+#include "monitor/lamp_state.h"
 
 namespace lg {
 
@@ -30,6 +31,10 @@ constexpr std::string_view kLampNames[kLampSlotCount] = {
     "LIGHTON_Title_F",
     "LIGHTOFF_Title_F",
     "NOLIGHT_Title",
+    "NOLIGHT_R",
+    "NOLIGHT_F",
+    "NOLIGHT_LARGE_R",
+    "NOLIGHT_LARGE_F",
 };
 
 struct CodeImages {
@@ -42,36 +47,36 @@ struct CodeImages {
 constexpr CodeImages kImagesByCode[] = {
     {1,
      2,
-     {kLightOnLargeR, kLightOffLargeR, std::nullopt, 20, 20},
-     {kLightOnLargeF, kLightOffLargeF, std::nullopt, 20, 20}},
+     {kLightOnLargeR, kLightOffLargeR, std::nullopt, 20, 20, kNoLightLargeR},
+     {kLightOnLargeF, kLightOffLargeF, std::nullopt, 20, 20, kNoLightLargeF}},
     {3,
      3,
-     {kLightOnR, kLightOffR, std::nullopt, 12, 12},
-     {kLightOnF, kLightOffF, std::nullopt, 12, 12}},
+     {kLightOnR, kLightOffR, std::nullopt, 12, 12, kNoLightR},
+     {kLightOnF, kLightOffF, std::nullopt, 12, 12, kNoLightF}},
     {-5,
      -1,
-     {kLightOnR, kLightOffR, std::nullopt, 12, 12},
-     {kLightOnF, kLightOffF, std::nullopt, 12, 12}},
+     {kLightOnR, kLightOffR, std::nullopt, 12, 12, kNoLightR},
+     {kLightOnF, kLightOffF, std::nullopt, 12, 12, kNoLightF}},
     {4,
      4,
-     {kLightOnModemR, kLightOffModemR, std::nullopt, 12, 12},
-     {kLightOnModemF, kLightOffModemF, std::nullopt, 12, 12}},
+     {kLightOnModemR, kLightOffModemR, std::nullopt, 12, 12, kNoLightModemR},
+     {kLightOnModemF, kLightOffModemF, std::nullopt, 12, 12, kNoLightModemF}},
     {5,
      5,
-     {kLightOnModemR, kLightOffModemR, kNoLightModemR, 12, 12},
-     {kLightOnModemF, kLightOffModemF, kNoLightModemF, 10, 11}},
+     {kLightOnModemR, kLightOffModemR, kNoLightModemR, 12, 12, kNoLightModemR},
+     {kLightOnModemF, kLightOffModemF, kNoLightModemF, 10, 11, kNoLightModemF}},
     {6,
      6,
-     {kLightOnParallel, kLightOffParallel, std::nullopt, 10, 6},
-     {kLightOnParallel, kLightOffParallel, std::nullopt, 10, 6}},
+     {kLightOnParallel, kLightOffParallel, std::nullopt, 10, 6, std::nullopt},
+     {kLightOnParallel, kLightOffParallel, std::nullopt, 10, 6, std::nullopt}},
     {-6,
      -6,
-     {kLightOnParallelSmall, kLightOffParallelSmall, std::nullopt, 9, 4},
-     {kLightOnParallelSmall, kLightOffParallelSmall, std::nullopt, 9, 4}},
+     {kLightOnParallelSmall, kLightOffParallelSmall, std::nullopt, 9, 4, std::nullopt},
+     {kLightOnParallelSmall, kLightOffParallelSmall, std::nullopt, 9, 4, std::nullopt}},
     {kTitleStripCode,
      kTitleStripCode,
-     {kLightOnTitleF, kLightOffTitleF, kNoLightTitle, 11, 8},
-     {kLightOnTitleF, kLightOffTitleF, kNoLightTitle, 11, 8}},
+     {kLightOnTitleF, kLightOffTitleF, kNoLightTitle, 11, 8, kNoLightTitle},
+     {kLightOnTitleF, kLightOffTitleF, kNoLightTitle, 11, 8, kNoLightTitle}},
 };
 
 constexpr int kOhColumn = 3;
@@ -92,6 +97,20 @@ std::optional<LampImageSet> LampImagesFor(int code, bool round) {
         }
     }
     return std::nullopt;
+}
+
+bool IsPortLine(int serialLamp) {
+    switch (serialLamp) {
+        case kCTS:
+        case kRTS:
+        case kRI:
+        case kDCD:
+        case kDSR:
+        case kDTR:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool UsesNoLightImage(int code, int column, const PortSettings& settings) {

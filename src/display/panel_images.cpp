@@ -70,7 +70,8 @@ Image& LampDisplay::Impl::PrepareTitleStrip(int stripWidth) {
     return titleStrip;
 }
 
-void LampDisplay::Impl::DrawLamp(Image& target, bool lit, int column, int row, int code) {
+void LampDisplay::Impl::DrawLamp(Image& target, bool lit, int column, int row, int code,
+                                 bool unknownLine) {
     std::optional<LampImageSet> images = LampImagesFor(code, settings.LampLook == 1);
     bool& rebuild = code == kTitleStripCode ? state.titleRebuild : state.panelRebuild;
     if (rebuild && images) {
@@ -79,12 +80,22 @@ void LampDisplay::Impl::DrawLamp(Image& target, bool lit, int column, int row, i
         if (images->noLight) {
             LoadLampImage(*images->noLight, images->recolourWidth, images->recolourHeight);
         }
+        // The image of unknown lines is prepared only while there are some.
+        bool unknownNeeded = state.portCondition == PortCondition::LinesUnknown;
+        if (unknownNeeded && images->unknownLine && images->unknownLine != images->noLight) {
+            LoadLampImage(*images->unknownLine, images->recolourWidth, images->recolourHeight);
+        }
     }
     rebuild = false;
     if (!images) return;
 
     LampSlot chosen = images->lit;
-    if (!lit) {
+    if (unknownLine && images->unknownLine) {
+        chosen = *images->unknownLine;
+        if (lampSlots[chosen].width == 0) {  // lines that became unknown since the last rebuild
+            LoadLampImage(chosen, images->recolourWidth, images->recolourHeight);
+        }
+    } else if (!lit) {
         bool noLight = images->noLight && UsesNoLightImage(code, column, settings);
         chosen = noLight ? *images->noLight : images->dark;
     }

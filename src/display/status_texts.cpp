@@ -52,13 +52,36 @@ long SpyRate(std::int32_t snapshot, std::int16_t n) {
     return std::lround(static_cast<double>(snapshot) / n);
 }
 
+namespace {
+// The condition takes the place of the line settings, after a blank as they would be.
+void AppendCondition(std::string& text, PortCondition condition) {
+    text += " ";
+    text += PortConditionText(condition);
+}
+}  // namespace
+
+std::string PortStatusText(const MonitorState& state) {
+    std::string text = "COM " + std::to_string(state.PortNumber) + " ";
+    if (state.portCondition != PortCondition::Ok) {
+        AppendCondition(text, state.portCondition);
+    } else {
+        FormatLineSettings(text, state.dcb);
+    }
+    return text;
+}
+
 std::string TitleText(const SharedRecord& shared) {
     const PortSettings& settings = shared.settings;
     const MonitorState& state = shared.state;
+    const bool conditionShown = state.portCondition != PortCondition::Ok;
     std::string text;
     if (state.PortNumber < 128) {
         text = "COM " + std::to_string(state.PortNumber) + " ";
-        if (settings.StatusInTitle == 1) FormatLineSettings(text, state.dcb);
+        if (conditionShown) {
+            AppendCondition(text, state.portCondition);
+        } else if (settings.StatusInTitle == 1) {
+            FormatLineSettings(text, state.dcb);
+        }
         if (settings.SpyConnectInTitle == 1 && shared.lamps.serial[kDCD] &&
             !shared.spy.connectText.empty()) {
             text += " " + shared.spy.connectText;
@@ -74,6 +97,10 @@ std::string TitleText(const SharedRecord& shared) {
         }
     } else {
         text = "LPT " + std::to_string(state.PortNumber - 128);
+        if (conditionShown) {
+            text += " ";
+            AppendCondition(text, state.portCondition);
+        }
     }
     LimitText(text);
     return text;

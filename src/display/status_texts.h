@@ -23,6 +23,10 @@ std::optional<long> ShownBaudRate(std::uint32_t baudRate);
 // when text is not empty. Values outside the tables leave their part out.
 void FormatLineSettings(std::string& text, const DCB& dcb);
 
+// "COM 1 " followed by the line settings, or by the port's condition while it is not Ok (the
+// status line of the panel).
+std::string PortStatusText(const MonitorState& state);
+
 // Bytes per second over a measurement period of n seconds, halves away from zero; n must not
 // be 0.
 long SpyRate(std::int32_t snapshot, std::int16_t n);

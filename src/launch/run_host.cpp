@@ -1,10 +1,12 @@
 // A run on the Linux host machine: real devices, real time.
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
 
 #include "app/lineglow_main.h"
 #include "launch/device_argument.h"
+#include "launch/host_modem.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
@@ -18,6 +20,7 @@
 #include "platform/host/host_hardware.h"
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
+#include "platform/host/spy_replay.h"
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
@@ -29,7 +32,14 @@ namespace lg {
 
 namespace {
 constexpr std::uint64_t kDriverPollMs = 20;
+constexpr std::uint64_t kModemPollMs = 5;
+
+// Where the rings of lineglow-spy's programs are: the user's runtime folder.
+std::string SpyRingDirectory() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/' ? runtime : "";
 }
+}  // namespace
 
 int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
               const std::string& executablePath) {
@@ -37,6 +47,13 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     IniProfile profile(options.windir);
     const std::string systemIni = options.windir + "/SYSTEM.INI";
     host::HostPortOptions portOptions;
+    for (const std::string& parameter : options.programArgs) {
+        if (options.modemPty && NamesADevice(parameter)) {
+            std::cerr << "lineglow: --modem-pty brings its own device; give a port number "
+                      << "(1-4), not " << parameter << "\n";
+            return 2;
+        }
+    }
     DeviceArgument named = TakeDeviceArgument(options.programArgs, host::DeviceMap(profile, systemIni));
     if (!named.ok) {
         std::cerr << "lineglow: " << named.error << "\n";
@@ -48,6 +65,12 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     Transcript transcript;
     transcript.setEnabled(scenario.has_value());
     RealScheduler scheduler;
+    std::unique_ptr<HostModem> modem;
+    if (options.modemPty) {
+        modem = HostModem::Start(scheduler, options.programArgs);
+        if (!modem) return 1;
+        modem->configure(portOptions);
+    }
     HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
     HostSystem system(profile, options.windir, options.progdir);
@@ -56,6 +79,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     HostShell shell;
     CodeSpace code;
     CommApi comm(driver, code);
+    host::SpyReplay spyReplay(driver, comm, {SpyRingDirectory(), {}, {}});
 
     WindowSystem windows(scheduler, transcript);
     QtPresenter presenter(windows);
@@ -68,22 +92,30 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     }
     QtRealTimePump pump(scheduler);
     windows.setEventPump(&pump);
-    driver.setNotificationPoster([&windows](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        return windows.PostMessage(window, message, wParam, lParam);
-    });
+    driver.setNotificationPoster(
+        [&windows](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            return windows.PostMessage(window, message, wParam, lParam);
+        });
     // The driver watches its devices (notifications, devices that come and go) from the loop.
+    // Other programs' traffic reaches the comm spy right after.
     std::function<void()> pollDriver = [&] {
         driver.poll();
+        spyReplay.poll();
         scheduler.after(kDriverPollMs, pollDriver);
     };
     scheduler.after(kDriverPollMs, pollDriver);
+    std::function<void()> pollModem = [&] {
+        modem->poll();
+        scheduler.after(kModemPollMs, pollModem);
+    };
+    if (modem) scheduler.after(kModemPollMs, pollModem);
     QtTextRenderer text;
     TerminationHandler termination([&windows] {
         if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
     });
 
-    Platform platform{comm,    code,    hardware, clock, system, profile,
-                      windows, text,    sound,    shell, options.programArgs};
+    Platform platform{comm,  code,  hardware,           clock, system, profile, windows, text,
+                      sound, shell, options.programArgs};
     ScenarioProgramControl control(windows, scenarioAnswers, SavePng);
     std::unique_ptr<ScenarioRunner> runner;
     if (scenario) {

@@ -31,6 +31,8 @@ struct MonitorState {
     std::array<std::uint16_t, 3> LptBaseTable{};
     bool windows95 = false;
     HMENU systemMenu = 0;
+    // What the driver last said about the watched port's device; shown while it is not Ok.
+    PortCondition portCondition = PortCondition::Ok;
 
     // Sampling.
     bool notifyGranted = false;

@@ -1,5 +1,6 @@
 #include "monitor/sampling_tick.h"
 
+#include "monitor/port_condition.h"
 #include "spy/comm_spy.h"
 
 namespace lg {
@@ -122,6 +123,7 @@ void MonitorTick::sample(WPARAM timerId) {
         lamp[kPreviousRI] = lamp[kRI];
         if (settings_.LogDCD == 1) log_.ConnectionStep(shared_, lamp[kDCD]);
     }
+    if (hasPort) FollowPortCondition();
 
     if (state_.titleRefresh) {
         host_.RefreshTexts();
@@ -130,6 +132,17 @@ void MonitorTick::sample(WPARAM timerId) {
     repaint();
     if (hasPort) refreshStatusFromDcb(id);
     state_.updateNow = false;
+}
+
+void MonitorTick::FollowPortCondition() {
+    PortCondition condition = WatchedPortCondition(p_.comm, state_);
+    if (condition == state_.portCondition) return;
+    // Lines that become unknown, or known again, change the images of their lamps.
+    auto unknown = [](PortCondition c) { return c == PortCondition::LinesUnknown; };
+    if (unknown(condition) != unknown(state_.portCondition)) state_.panelRebuild = true;
+    state_.portCondition = condition;
+    state_.repaintCount = 0;
+    host_.RefreshTexts();
 }
 
 void MonitorTick::sampleSerialLines(std::int16_t id) {
@@ -329,6 +342,7 @@ void MonitorTick::sampleParallel() {
     } else {
         lamps_.parallel.fill(false);
     }
+    FollowPortCondition();
     HWND window = host_.MainWindow();
     if (settings_.SmartUpdate == 0) {
         p_.windowing.InvalidateRect(window, false);

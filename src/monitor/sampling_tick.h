@@ -27,6 +27,9 @@ public:
     void OnTimer(WPARAM timerId);
     // WM_COMMNOTIFY.
     void OnCommNotify(WPARAM id, LPARAM notification);
+    // Asks the driver for the watched port's condition; a change refreshes the texts and the
+    // panel.
+    void FollowPortCondition();
 
 private:
     void sample(WPARAM timerId);

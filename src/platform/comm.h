@@ -83,6 +83,21 @@ struct DCB {
     friend bool operator==(const DCB&, const DCB&) = default;
 };
 
+// What the driver can say about the device behind a port, for the user: Ok while the port's
+// lines can be read; otherwise why they cannot. The program shows the text of a condition that
+// is not Ok in place of the port's line settings.
+enum class PortCondition : std::uint8_t {
+    Ok,
+    NoDevice,      // nothing stands behind the port (no device node, or none mapped)
+    NotATty,       // the device is not a port device (a file, /dev/null, a FIFO, a directory)
+    NoPermission,  // the user may not open the device
+    Gone,          // the device went away while it was watched
+    LinesUnknown,  // the device answers, but it cannot tell its modem lines
+};
+
+// A few words for the caption and the panel: "no device", "lines unknown", ...
+const char* PortConditionText(PortCondition condition);
+
 // Layout of the driver's per-port record that SetCommEventMask points at: the event word at
 // offset 0 and the driver's copy of the modem status register at offset 35.
 constexpr int kCommRecordSize = 40;
@@ -117,6 +132,12 @@ public:
                                         std::int16_t txThreshold) = 0;
     // GETBASEIRQ: high word the IRQ, low word the base address; negative on failure.
     virtual std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) = 0;
+    // The condition of the device behind the port with this id; a driver whose ports are
+    // always what they claim to be answers Ok.
+    virtual PortCondition GetPortCondition(std::int16_t id) {
+        (void)id;
+        return PortCondition::Ok;
+    }
 };
 
 }  // namespace lg

@@ -35,6 +35,7 @@ public:
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) {
         return driver_.EscapeCommFunction(id, function);
     }
+    PortCondition GetPortCondition(std::int16_t id) { return driver_.GetPortCondition(id); }
 
     FarPtr readCommEntry() const { return readEntry_; }
     FarPtr writeCommEntry() const { return writeEntry_; }

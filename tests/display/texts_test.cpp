@@ -93,6 +93,21 @@ TEST_F(Caption, LineSettingsConnectTextAndRates) {
     EXPECT_EQ(Refresh(), "COM 1 ");
 }
 
+TEST_F(Caption, PortConditionStandsInPlaceOfTheLineSettings) {
+    rig.state().dcb = DCB{0, 9600, 8, NOPARITY, ONESTOPBIT};
+    rig.state().portCondition = PortCondition::NoDevice;
+    EXPECT_EQ(Refresh(), "COM 1  no device");  // said whether or not the settings are shown
+    rig.settings().StatusInTitle = 1;
+    rig.state().portCondition = PortCondition::LinesUnknown;
+    EXPECT_EQ(Refresh(), "COM 1  lines unknown");
+    rig.state().PortNumber = 130;
+    rig.state().portCondition = PortCondition::NotATty;
+    EXPECT_EQ(Refresh(), "LPT 2  not a port device");
+    rig.state().PortNumber = 1;
+    rig.state().portCondition = PortCondition::Ok;
+    EXPECT_EQ(Refresh(), "COM 1  8N1 9600");
+}
+
 TEST_F(Caption, IsWrittenOnlyWhenItChanges) {
     Refresh();
     int writes = rig.windowing.captionWrites;
@@ -157,6 +172,14 @@ TEST_F(PanelTexts, ThreeLinesOneUnderTheOther) {
     // The text of the first line reached the panel in the text colour on the background.
     EXPECT_EQ(rig.Painted().get(4 + 2, 30), 0x0000FFu);
     EXPECT_EQ(rig.Painted().get(4 + 3, 30), 0x010203u);
+}
+
+TEST_F(PanelTexts, StatusLineShowsThePortConditionWhileItIsNotOk) {
+    rig.settings().StatusInDisplay = 1;
+    rig.state().portCondition = PortCondition::Gone;
+    auto calls = Drawn();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "COM 1  device gone" + kBlanks);
 }
 
 TEST_F(PanelTexts, BlankLinesWithoutCarrierOrTraffic) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace lg::test {
 
@@ -21,6 +22,32 @@ std::vector<std::string> FakeTtyIo::callsOn(const std::string& path) const {
     return names;
 }
 
+namespace {
+host::NodeInfo nodeOf(const std::string& path, const FakeDevice& device) {
+    host::NodeInfo node;
+    node.characterDevice = device.characterDevice;
+    if (device.characterDevice) {
+        node.deviceNumber =
+            device.deviceNumber != 0 ? device.deviceNumber : std::hash<std::string>{}(path) | 1;
+    }
+    return node;
+}
+}  // namespace
+
+int FakeTtyIo::stat(const std::string& path, host::NodeInfo& node) {
+    auto found = devices.find(path);
+    if (found == devices.end() || !found->second.present) return -ENOENT;
+    node = nodeOf(path, found->second);
+    return 0;
+}
+
+int FakeTtyIo::fstat(int fd, host::NodeInfo& node) {
+    auto found = nodes_.find(fd);
+    if (found == nodes_.end()) return -EBADF;
+    node = found->second;
+    return 0;
+}
+
 int FakeTtyIo::open(const std::string& path, int flags) {
     auto found = devices.find(path);
     int result;
@@ -32,6 +59,7 @@ int FakeTtyIo::open(const std::string& path, int flags) {
         result = nextFd_++;
         paths_[result] = path;
         flags_[result] = flags;
+        nodes_[result] = nodeOf(path, found->second);
     }
     opens.push_back({path, flags, result});
     return result;
@@ -47,6 +75,7 @@ void FakeTtyIo::close(int fd) {
     hungUp_.erase(fd);
     paths_.erase(fd);
     flags_.erase(fd);
+    nodes_.erase(fd);
 }
 
 FakeDevice* FakeTtyIo::use(int fd, const char* name, int& result) {

@@ -18,6 +18,8 @@ struct FakeDevice {
     bool present = true;
     int openError = 0;  // -errno for open(), 0 to succeed
     bool tty = true;
+    bool characterDevice = true;  // false: a file, FIFO or directory stands at the path
+    std::uint64_t deviceNumber = 0;  // 0: one of its own, made from the path
     termios settings{};
     std::optional<int> lines = 0;               // nothing: TIOCMGET unsupported
     std::optional<host::TrafficCount> count{};  // nothing: TIOCGICOUNT unsupported
@@ -49,6 +51,8 @@ class FakeTtyIo : public host::TtyIo {
 
     int open(const std::string& path, int flags) override;
     void close(int fd) override;
+    int stat(const std::string& path, host::NodeInfo& node) override;
+    int fstat(int fd, host::NodeInfo& node) override;
     long read(int fd, void* buffer, std::size_t size) override;
     long write(int fd, const void* buffer, std::size_t size) override;
     int tcgetattr(int fd, termios& settings) override;
@@ -78,6 +82,7 @@ class FakeTtyIo : public host::TtyIo {
     FakeDevice* use(int fd, const char* name, int& result);
     std::map<int, std::string> paths_;
     std::map<int, int> flags_;
+    std::map<int, host::NodeInfo> nodes_;
     std::set<int> hungUp_;
     int nextFd_ = 100;
 };

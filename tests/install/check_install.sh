@@ -60,4 +60,16 @@ PATH=$prefix/bin:$PATH QT_QPA_PLATFORM=offscreen lineglow --scenario "$work/end.
 cmp -s "$share/lineglow/lineglow.wav" "$work/prog/lineglow.wav" ||
   fail "the installed program did not take lineglow.wav from $share/lineglow"
 
+# lineglow-spy preloads the library installed beside it, and its manual page renders cleanly.
+for f in bin/lineglow-spy share/man/man1/lineglow-spy.1; do
+  [[ -f $prefix/$f ]] || fail "$f is not installed"
+done
+preload=$(PATH=$prefix/bin:$PATH XDG_RUNTIME_DIR=$work lineglow-spy sh -c 'echo "$LD_PRELOAD"' 2>&1) ||
+  fail "the installed lineglow-spy did not run the command"
+[[ $preload == "$prefix"/*/liblineglow-spy.so ]] ||
+  fail "the installed lineglow-spy preloads \"$preload\", not the library under $prefix"
+MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/lineglow-spy.1" >"$work/spy-man.txt" \
+  2>"$work/spy-man.err" || fail "man -l lineglow-spy.1"
+[[ -s $work/spy-man.err ]] && { cat "$work/spy-man.err" >&2; fail "man -l lineglow-spy.1 warns"; }
+
 exit $failed

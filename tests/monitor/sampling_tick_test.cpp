@@ -118,6 +118,24 @@ TEST_F(TickTest, RingSoundOncePerRisingEdge) {
     EXPECT_EQ(fp.sound.played, (std::vector<std::string>{"ring.wav", "ring.wav"}));
 }
 
+TEST_F(TickTest, ChangeOfThePortConditionRefreshesTheTextsOnce) {
+    at(500);
+    int refreshes = host.refreshes;
+    int paints = painter.paints;
+    fp.driver.port(0).condition = PortCondition::NoDevice;
+    shared.state.repaintCount = 5;
+    at(1000);
+    EXPECT_EQ(shared.state.portCondition, PortCondition::NoDevice);
+    EXPECT_EQ(host.refreshes, refreshes + 1);
+    EXPECT_EQ(painter.paints, paints + 1);  // the panel's status line shows it too
+    at(1500);
+    EXPECT_EQ(host.refreshes, refreshes + 1);
+    fp.driver.port(0).condition = PortCondition::Ok;
+    at(2000);
+    EXPECT_EQ(shared.state.portCondition, PortCondition::Ok);
+    EXPECT_EQ(host.refreshes, refreshes + 2);
+}
+
 TEST_F(TickTest, NoPortReadsNothing) {
     shared.state.PortNumber = 0;
     at(500);

@@ -92,6 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{.name = "Version", .args = {"--version"}, .version = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlatformOptionsModemPty, RunsOnTheHostMachineOnly) {
+    PlatformOptions withScenario = ParsePlatformOptions({"--modem-pty", "--scenario", "s", "2"});
+    EXPECT_EQ(withScenario.error, "");
+    EXPECT_TRUE(withScenario.modemPty);
+    EXPECT_EQ(withScenario.machine, Machine::Host);  // a scenario alone would mean the emulated PC
+    EXPECT_EQ(withScenario.programArgs, Args{"2"});
+    const char* refused = "--modem-pty runs on the host machine (not with --machine sim or --demo)";
+    EXPECT_EQ(ParsePlatformOptions({"--modem-pty", "--machine", "sim"}).error, refused);
+    EXPECT_EQ(ParsePlatformOptions({"--demo", "--modem-pty"}).error, refused);
+    EXPECT_EQ(ParsePlatformOptions({"--modem-pty=yes"}).error, "--modem-pty takes no value");
+}
+
 TEST(PlatformOptionsErrorTest, BadOrMissingValuesAndUnknownOptionsAreErrors) {
     const std::pair<Args, std::string> cases[] = {
         {{"--windir"}, "--windir needs a value (DIR)"},

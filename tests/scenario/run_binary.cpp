@@ -1,6 +1,7 @@
 #include "run_binary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,7 +49,19 @@ ProgramResult RunLineglow(const std::vector<std::string>& args, const Environmen
     }
     ProgramResult result;
     int status = 0;
-    waitpid(pid, &status, 0);
+    // A program that hangs is ended, so that the test fails instead of waiting for ever.
+    constexpr int kPatienceMs = 120000;
+    int waitedMs = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (waitedMs >= kPatienceMs) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.hung = true;
+            break;
+        }
+        usleep(10000);
+        waitedMs += 10;
+    }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = slurp(outPath);
     result.err = slurp(errPath);

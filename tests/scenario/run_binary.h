@@ -12,6 +12,7 @@ struct ProgramResult {
     int status = -1;
     std::string out;
     std::string err;
+    bool hung = false;  // it did not end within two minutes and was killed
 };
 
 // Environment changes for the program: a variable set to a value, or removed (nullopt).

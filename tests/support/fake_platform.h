@@ -27,6 +27,7 @@ public:
         std::string written;
         bool notifications = true;  // EnableCommNotification succeeds while held
         std::int32_t baseIrq = -1;
+        PortCondition condition = PortCondition::Ok;
     };
     std::map<std::int16_t, Port> ports;  // by communications id
     std::vector<std::string> opened;     // names passed to OpenComm
@@ -49,6 +50,7 @@ public:
     bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                 std::int16_t txThreshold) override;
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
+    PortCondition GetPortCondition(std::int16_t id) override { return ports[id].condition; }
 
 private:
     bool held(std::int16_t id) {

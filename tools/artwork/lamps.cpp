@@ -145,11 +145,12 @@ std::vector<NamedCanvas> LampImages() {
         images.push_back({off, make(Light::kOff)});
         if (none) images.push_back({none, make(Light::kNone)});
     };
-    add("LIGHTON_R", "LIGHTOFF_R", nullptr, [](Light l) { return RoundLamp(11, 12, 11, l); });
-    add("LIGHTON_F", "LIGHTOFF_F", nullptr, [](Light l) { return FlatLamp(11, 12, 11, 11, l); });
-    add("LIGHTON_LARGE_R", "LIGHTOFF_LARGE_R", nullptr,
+    // The no-light images of these layouts show lines that the port cannot tell.
+    add("LIGHTON_R", "LIGHTOFF_R", "NOLIGHT_R", [](Light l) { return RoundLamp(11, 12, 11, l); });
+    add("LIGHTON_F", "LIGHTOFF_F", "NOLIGHT_F", [](Light l) { return FlatLamp(11, 12, 11, 11, l); });
+    add("LIGHTON_LARGE_R", "LIGHTOFF_LARGE_R", "NOLIGHT_LARGE_R",
         [](Light l) { return RoundLamp(20, 20, 20, l); });
-    add("LIGHTON_LARGE_F", "LIGHTOFF_LARGE_F", nullptr,
+    add("LIGHTON_LARGE_F", "LIGHTOFF_LARGE_F", "NOLIGHT_LARGE_F",
         [](Light l) { return FlatLamp(20, 20, 20, 20, l); });
     add("LIGHTON_Modem_R", "LIGHTOFF_Modem_R", "NOLIGHT_Modem_R",
         [](Light l) { return RoundLamp(12, 12, 12, l); });

@@ -77,6 +77,12 @@ constexpr OptionSpec kOptions[] = {
          o.directIo = true;
          return std::string();
      }},
+    {"modem-pty", "",
+     "host: the watched port (COM1 unless given) on a new pty, with the emulated modem",
+     [](Options& o, const std::string&) {
+         o.modemPty = true;
+         return std::string();
+     }},
     {"help", "", "show this help and exit",
      [](Options& o, const std::string&) {
          o.help = true;
@@ -132,6 +138,15 @@ PlatformOptions ParsePlatformOptions(const std::vector<std::string>& args) {
         }
         options.error = spec->apply(options, value);
     }
+    if (options.modemPty && options.error.empty()) {
+        // The modem on a pty serves real programs on this computer.
+        if ((options.machineGiven && options.machine == Options::Machine::Sim) || options.demo) {
+            options.error =
+                "--modem-pty runs on the host machine (not with --machine sim or --demo)";
+        }
+        options.machine = Options::Machine::Host;
+        options.machineGiven = true;
+    }
     if (!options.machineGiven && (options.demo || !options.scenarioFile.empty())) {
         options.machine = Options::Machine::Sim;
     }
@@ -152,6 +167,9 @@ std::string UsageText() {
         left.resize(std::max<std::size_t>(left.size() + 1, 23), ' ');
         text += left + std::string(spec.help) + "\n";
     }
+    text +=
+        "To let Lineglow see what another program says on the port, start that program through\n"
+        "lineglow-spy, for example: lineglow-spy minicom -D /dev/ttyUSB0\n";
     return text;
 }
 

@@ -18,6 +18,7 @@ struct PlatformOptions {
     double simSpeed = 1.0;  // 0 runs the emulated PC as fast as it can go
     bool demo = false;
     bool directIo = false;
+    bool modemPty = false;  // host: the watched port on a new pty with the emulated modem
     std::vector<std::string> programArgs;
     // One line, without the program's name in front; the caller prints it and exits with 2.
     std::string error;

@@ -21,7 +21,8 @@ class DeviceMap {
     DeviceMap(Profile& profile, std::string_view systemIniPath);
 
     const std::string& devicePath(PortId port) const { return paths_[PortIndex(port)]; }
-    // For this run only (a device named on the command line); SYSTEM.INI is not written.
+    // For this run only (a device named on the command line, the modem on a pty); SYSTEM.INI is
+    // not written.
     void setDevicePath(PortId port, std::string path) { paths_[PortIndex(port)] = std::move(path); }
     // COM1-COM4: 0x3F8, 0x2F8, 0x3E8, 0x2E8 (COM3/COM4 as SYSTEM.INI sets them); LPT: 0.
     std::uint16_t standardBase(PortId port) const;

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/host/line_settings.h"
 #include "platform/host/uart_registers.h"
@@ -95,7 +97,25 @@ std::int16_t HostCommDriver::CloseComm(std::int16_t id) {
     return 0;
 }
 
+void HostCommDriver::beginReplay(std::int16_t id, const std::uint8_t* bytes, std::int16_t length) {
+    replay_ = Replay{true, id, bytes, length};
+}
+
+void HostCommDriver::endReplay() {
+    replay_ = Replay{};
+}
+
+std::int16_t HostCommDriver::answerReplay(std::uint8_t* buffer, std::int16_t size) {
+    std::int16_t n = replay_.length;
+    if (buffer && replay_.bytes) {
+        n = std::min(n, size);
+        std::memcpy(buffer, replay_.bytes, static_cast<std::size_t>(std::max<std::int16_t>(n, 0)));
+    }
+    return n;
+}
+
 std::int16_t HostCommDriver::ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
+    if (replay_.active && replay_.id == id) return answerReplay(buffer, size);
     PortId port;
     PortState* state = stateOf(id, &port);
     if (!state || !state->open) return IE_NOPEN;
@@ -113,6 +133,7 @@ std::int16_t HostCommDriver::ReadComm(std::int16_t id, std::uint8_t* buffer, std
 
 std::int16_t HostCommDriver::WriteComm(std::int16_t id, const std::uint8_t* buffer,
                                        std::int16_t size) {
+    if (replay_.active && replay_.id == id) return replay_.length;
     PortId port;
     PortState* state = stateOf(id, &port);
     if (!state || !state->open) return IE_NOPEN;
@@ -153,47 +174,40 @@ std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
 
 std::uint8_t HostCommDriver::modemStatus(PortId port) {
     if (port.kind != PortKind::Serial) return 0;
+    std::optional<int> lines = ports_.device(port).readLines();
+    return lines ? host::ModemStatusOfLines(*lines) : 0;
+}
+
+std::optional<host::TrafficCount> HostCommDriver::kernelCount(PortId port) {
+    if (port.kind != PortKind::Serial) return std::nullopt;
     WatchedDevice& device = ports_.device(port);
     int fd = device.queryFd();
-    if (fd < 0) return 0;
-    int lines = 0;
-    int r = ports_.io().tiocmget(fd, lines);
-    if (r < 0) {
-        device.reportFailure(r);
-        return 0;
-    }
-    return host::ModemStatusOfLines(lines);
+    if (fd < 0) return std::nullopt;
+    host::TrafficCount kernel;
+    int r = ports_.io().tiocgicount(fd, kernel);
+    if (r >= 0) return kernel;
+    if (host::isDeviceGone(r)) device.reportFailure(r);
+    return std::nullopt;
 }
 
 HostCommDriver::Traffic HostCommDriver::trafficSince(PortId port, TrafficBaseline& baseline) {
     WatchedDevice& device = ports_.device(port);
-    host::TrafficCount count{device.ownRx, device.ownTx};
-    bool kernelCounts = false;
-    int fd = device.queryFd();
-    if (fd >= 0) {
-        host::TrafficCount kernel;
-        int r = ports_.io().tiocgicount(fd, kernel);
-        if (r >= 0) {
-            count = kernel;
-            kernelCounts = true;
-        } else if (host::isDeviceGone(r)) {
-            device.reportFailure(r);
-            baseline.valid = false;
-            return {};
-        }
-    }
+    std::optional<host::TrafficCount> kernel = kernelCount(port);
     if (device.gone()) {
         baseline.valid = false;
         return {};
     }
-    bool continues = baseline.valid && baseline.kernelCounts == kernelCounts &&
-                     baseline.generation == device.generation();
+    host::TrafficCount seen{device.ownRx + device.spiedRx, device.ownTx + device.spiedTx};
     Traffic traffic;
-    if (continues) {
-        traffic.rx = count.rx != baseline.count.rx;
-        traffic.tx = count.tx != baseline.count.tx;
+    if (baseline.valid && baseline.generation == device.generation()) {
+        // Some drivers answer with counts that never grow: our own count still shows traffic.
+        bool kernelGoesOn = kernel && baseline.kernel;
+        traffic.rx =
+            seen.rx != baseline.seen.rx || (kernelGoesOn && kernel->rx != baseline.kernel->rx);
+        traffic.tx =
+            seen.tx != baseline.seen.tx || (kernelGoesOn && kernel->tx != baseline.kernel->tx);
     }
-    baseline = TrafficBaseline{true, kernelCounts, device.generation(), count};
+    baseline = TrafficBaseline{true, device.generation(), kernel, seen};
     return traffic;
 }
 
@@ -252,6 +266,29 @@ std::int32_t HostCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t fu
     if (!kernel.known || kernel.irq < 0 || kernel.irq > 0x7FFF) return -1;
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(kernel.irq) << 16) |
                                      (kernel.base & 0xFFFF));
+}
+
+PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
+    PortId port;
+    if (!stateOf(id, &port)) return PortCondition::NoDevice;
+    WatchedDevice& device = ports_.device(port);
+    device.queryFd();
+    PortCondition condition = device.condition();
+    const std::string name = host::PortName(port);
+    const std::string kind = port.kind == PortKind::Serial ? "a serial" : "a parallel";
+    const std::string remedy =
+        "map " + name + " to " + kind + " port device in " + ports_.systemIniPath() + " [Devices]";
+    if (condition == PortCondition::NoDevice && device.path().empty()) {
+        ports_.notes().once(name + " has no device; " + remedy);
+    } else if (condition == PortCondition::NoDevice) {
+        const std::string what = device.pathMissing() ? device.path() + " does not exist"
+                                                      : "no device answers at " + device.path();
+        ports_.notes().once(name + ": " + what + "; connect the device or " + remedy);
+    } else if (condition == PortCondition::NotATty) {
+        ports_.notes().once(name + ": " + device.path() + " is not " + kind + " port device; " +
+                            remedy);
+    }
+    return condition;
 }
 
 void HostCommDriver::poll() {

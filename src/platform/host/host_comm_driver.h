@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/comm.h"
@@ -50,6 +51,9 @@ class HostCommDriver : public CommDriver {
                                 std::int16_t txThreshold) override;
     // GETBASEIRQ: (irq << 16) | base as the kernel knows them; negative when it does not.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
+    // The watched device's condition (the first question opens its watch). A device that is
+    // missing or no port device is also told to the user, once.
+    PortCondition GetPortCondition(std::int16_t id) override;
 
     void setNotificationPoster(NotificationPoster poster) { poster_ = std::move(poster); }
     // Posts due notifications and reopens devices that went away; call ~50 times a second.
@@ -57,12 +61,28 @@ class HostCommDriver : public CommDriver {
 
     host::HostPorts& ports() { return ports_; }
 
+    // Another program's transfer, replayed through the comm API so that the spy's interceptors
+    // see it: until endReplay, a ReadComm or WriteComm on id answers `length` bytes (copied
+    // into a ReadComm's buffer when `bytes` is given) and the device is not touched.
+    void beginReplay(std::int16_t id, const std::uint8_t* bytes, std::int16_t length);
+    void endReplay();
+    // The kernel's byte counts of the port's device; nothing when its driver keeps none.
+    std::optional<host::TrafficCount> kernelCount(host::PortId port);
+
   private:
+    // Traffic is seen in two counts: the kernel's, where the device's driver keeps them, and
+    // the bytes that passed through us (our own calls and the spied programs' transfers).
     struct TrafficBaseline {
         bool valid = false;
-        bool kernelCounts = false;
         std::uint32_t generation = 0;
-        host::TrafficCount count;
+        std::optional<host::TrafficCount> kernel;
+        host::TrafficCount seen;
+    };
+    struct Replay {
+        bool active = false;
+        std::int16_t id = 0;
+        const std::uint8_t* bytes = nullptr;
+        std::int16_t length = 0;
     };
     struct Traffic {
         bool rx = false;
@@ -86,10 +106,12 @@ class HostCommDriver : public CommDriver {
     Traffic trafficSince(host::PortId port, TrafficBaseline& baseline);
     void refreshEvents(host::PortId port, PortState& state);
     std::uint8_t modemStatus(host::PortId port);
+    std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);
 
     host::HostPorts ports_;
     std::array<PortState, host::kPortCount> states_{};
     NotificationPoster poster_;
+    Replay replay_;
 };
 
 }  // namespace lg

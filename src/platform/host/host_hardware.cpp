@@ -73,19 +73,7 @@ std::uint8_t HostHardware::readSerial(PortId port, int offset) {
     host::UartRegisters& uart = uarts_[port.number - 1];
     std::optional<int> lines;
     bool needsLines = uart.kind() != host::UartKind::Absent && (offset == 4 || offset == 6);
-    if (needsLines) {
-        host::WatchedDevice& device = ports_.device(port);
-        int fd = device.queryFd();
-        int bits = 0;
-        if (fd >= 0) {
-            int r = ports_.io().tiocmget(fd, bits);
-            if (r >= 0) {
-                lines = bits;
-            } else {
-                device.reportFailure(r);
-            }
-        }
-    }
+    if (needsLines) lines = ports_.device(port).readLines();
     return uart.read(offset, lines);
 }
 

@@ -16,6 +16,7 @@ std::uint64_t monotonicMs() {
 HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortOptions options)
     : io_(options.io ? *options.io : RealTtyIo::instance()),
       map_(profile, systemIniPath),
+      systemIniPath_(systemIniPath),
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
       nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)) {
@@ -25,7 +26,10 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
 WatchedDevice& HostPorts::device(PortId port) {
     const std::string& path = map_.devicePath(port);
     auto& slot = devices_[path];
-    if (!slot) slot = std::make_unique<WatchedDevice>(path, io_, notes_, nowMs_);
+    if (!slot) {
+        slot = std::make_unique<WatchedDevice>(path, port.kind == PortKind::Serial, io_, notes_,
+                                               nowMs_);
+    }
     return *slot;
 }
 

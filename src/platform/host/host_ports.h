@@ -25,7 +25,8 @@ struct HostPortOptions {
     std::string lockDirectory = "/var/lock";
     MonotonicMs nowMs;  // empty: CLOCK_MONOTONIC
     Notes::Sink notes;  // empty: standard error
-    // Ports that watch another device than SYSTEM.INI names, for this run.
+    // Ports that watch another device than SYSTEM.INI names, for this run (a device named on
+    // the command line, the modem on a pty).
     std::vector<std::pair<PortId, std::string>> devices;
 };
 
@@ -34,6 +35,8 @@ class HostPorts {
     HostPorts(Profile& profile, std::string_view systemIniPath, HostPortOptions options);
 
     const DeviceMap& map() const { return map_; }
+    // The file whose [Devices] section maps the ports, for messages.
+    const std::string& systemIniPath() const { return systemIniPath_; }
     WatchedDevice& device(PortId port);
     TtyIo& io() { return io_; }
     UucpLock& lock() { return lock_; }
@@ -50,6 +53,7 @@ class HostPorts {
   private:
     TtyIo& io_;
     DeviceMap map_;
+    std::string systemIniPath_;
     UucpLock lock_;
     Notes notes_;
     MonotonicMs nowMs_;

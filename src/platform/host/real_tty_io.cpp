@@ -2,6 +2,7 @@
 #include <linux/ppdev.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,13 @@ namespace lg::host {
 namespace {
 int result(int value) {
     return value < 0 ? -errno : value;
+}
+
+NodeInfo nodeOf(const struct stat& st) {
+    NodeInfo node;
+    node.characterDevice = S_ISCHR(st.st_mode);
+    node.deviceNumber = node.characterDevice ? static_cast<std::uint64_t>(st.st_rdev) : 0;
+    return node;
 }
 }  // namespace
 
@@ -33,6 +41,20 @@ int RealTtyIo::open(const std::string& path, int flags) {
 
 void RealTtyIo::close(int fd) {
     ::close(fd);
+}
+
+int RealTtyIo::stat(const std::string& path, NodeInfo& node) {
+    struct stat st {};
+    int r = result(::stat(path.c_str(), &st));
+    if (r >= 0) node = nodeOf(st);
+    return r;
+}
+
+int RealTtyIo::fstat(int fd, NodeInfo& node) {
+    struct stat st {};
+    int r = result(::fstat(fd, &st));
+    if (r >= 0) node = nodeOf(st);
+    return r;
 }
 
 long RealTtyIo::read(int fd, void* buffer, std::size_t size) {

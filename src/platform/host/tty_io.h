@@ -37,6 +37,12 @@ struct SerialInfo {
 
 enum class ParallelRegister { Data, Status, Control };
 
+// What stands at a path or behind a descriptor (stat and fstat).
+struct NodeInfo {
+    bool characterDevice = false;
+    std::uint64_t deviceNumber = 0;  // st_rdev of a character device
+};
+
 class TtyIo {
   public:
     virtual ~TtyIo() = default;
@@ -44,6 +50,9 @@ class TtyIo {
     // A descriptor, or -errno.
     virtual int open(const std::string& path, int flags) = 0;
     virtual void close(int fd) = 0;
+    // stat (following symbolic links) and fstat: 0, or -errno.
+    virtual int stat(const std::string& path, NodeInfo& node) = 0;
+    virtual int fstat(int fd, NodeInfo& node) = 0;
     virtual long read(int fd, void* buffer, std::size_t size) = 0;
     virtual long write(int fd, const void* buffer, std::size_t size) = 0;
 
@@ -67,6 +76,8 @@ class RealTtyIo : public TtyIo {
   public:
     int open(const std::string& path, int flags) override;
     void close(int fd) override;
+    int stat(const std::string& path, NodeInfo& node) override;
+    int fstat(int fd, NodeInfo& node) override;
     long read(int fd, void* buffer, std::size_t size) override;
     long write(int fd, const void* buffer, std::size_t size) override;
     int tcgetattr(int fd, termios& settings) override;

@@ -3,15 +3,24 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace lg::host {
 
 namespace {
 constexpr std::uint64_t kReopenIntervalMs = 1000;
-}
 
-WatchedDevice::WatchedDevice(std::string path, TtyIo& io, Notes& notes, MonotonicMs nowMs)
-    : path_(std::move(path)), io_(io), notes_(notes), nowMs_(std::move(nowMs)) {}
+PortCondition conditionOfOpenError(int negativeErrno) {
+    return negativeErrno == -EACCES || negativeErrno == -EPERM ? PortCondition::NoPermission
+                                                               : PortCondition::NoDevice;
+}
+}  // namespace
+
+WatchedDevice::WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes,
+                             MonotonicMs nowMs)
+    : path_(std::move(path)), serial_(serial), io_(io), notes_(notes), nowMs_(std::move(nowMs)) {
+    if (path_.empty()) openCondition_ = PortCondition::NoDevice;
+}
 
 WatchedDevice::~WatchedDevice() {
     closeWatch();
@@ -22,16 +31,77 @@ void WatchedDevice::reportOpenError(int negativeErrno) {
         notes_.once(path_ + " is not readable: add the user to the dialout group");
 }
 
+PortCondition WatchedDevice::condition() const {
+    if (gone_) return PortCondition::Gone;
+    if (openFd() >= 0) return linesUnknown_ ? PortCondition::LinesUnknown : PortCondition::Ok;
+    return openCondition_;
+}
+
+std::optional<int> WatchedDevice::readLines() {
+    int fd = queryFd();
+    if (fd < 0) return std::nullopt;
+    int lines = 0;
+    int r = io_.tiocmget(fd, lines);
+    if (r >= 0) {
+        linesUnknown_ = false;
+        return lines;
+    }
+    if (isDeviceGone(r)) {
+        reportFailure(r);
+        return std::nullopt;
+    }
+    linesUnknown_ = true;
+    notes_.once(path_ + " cannot tell its modem lines (" + std::strerror(-r) +
+                "); their lamps show no light, and no ring or call is seen on it");
+    return std::nullopt;
+}
+
 bool WatchedDevice::openWatch() {
     if (attempted_ && nowMs_() - lastAttemptMs_ < kReopenIntervalMs) return false;
+    return openWatchNow();
+}
+
+bool WatchedDevice::openWatchNow() {
+    if (path_.empty()) return false;
     attempted_ = true;
     lastAttemptMs_ = nowMs_();
+    NodeInfo node;
+    int r = io_.stat(path_, node);
+    pathMissing_ = r == -ENOENT || r == -ENOTDIR;
+    if (r < 0) {
+        openCondition_ = conditionOfOpenError(r);
+        reportOpenError(r);
+        return false;
+    }
+    if (!node.characterDevice) {
+        openCondition_ = PortCondition::NotATty;
+        return false;
+    }
     int fd = io_.open(path_, O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
+        openCondition_ = conditionOfOpenError(fd);
         reportOpenError(fd);
         return false;
     }
+    // What was opened is what was looked at, and a serial port answers as a tty.
+    NodeInfo opened;
+    termios settings{};
+    PortCondition refused = PortCondition::Ok;
+    if (io_.fstat(fd, opened) < 0 || !opened.characterDevice) {
+        refused = PortCondition::NotATty;
+    } else if (serial_) {
+        int t = io_.tcgetattr(fd, settings);
+        if (t < 0) refused = isDeviceGone(t) ? PortCondition::NoDevice : PortCondition::NotATty;
+    }
+    if (refused != PortCondition::Ok) {
+        io_.close(fd);
+        openCondition_ = refused;
+        return false;
+    }
     watchFd_ = fd;
+    watchedDeviceNumber_ = opened.deviceNumber;
+    lastPathCheckMs_ = lastAttemptMs_;
+    openCondition_ = PortCondition::Ok;
     ++generation_;
     if (gone_) {
         gone_ = false;
@@ -51,7 +121,27 @@ int WatchedDevice::queryFd() {
 }
 
 void WatchedDevice::maintain() {
-    if (watchFd_ < 0 && (attempted_ || ownerFd_ >= 0)) openWatch();
+    if (watchFd_ >= 0) {
+        checkPathStillNamesDevice();
+    } else if (attempted_ || ownerFd_ >= 0) {
+        openWatch();
+    }
+}
+
+void WatchedDevice::checkPathStillNamesDevice() {
+    std::uint64_t now = nowMs_();
+    if (now - lastPathCheckMs_ < kReopenIntervalMs) return;
+    lastPathCheckMs_ = now;
+    NodeInfo node;
+    int r = io_.stat(path_, node);
+    if (r >= 0 && node.characterDevice && node.deviceNumber == watchedDeviceNumber_) return;
+    closeWatch();
+    if (r < 0 && !gone_) {
+        gone_ = true;
+        notes_.say(path_ + " disappeared; waiting for it to return");
+        return;
+    }
+    if (openWatchNow()) notes_.say(path_ + " now names another device; watching that one");
 }
 
 void WatchedDevice::reportFailure(int negativeErrno) {

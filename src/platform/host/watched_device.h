@@ -5,12 +5,18 @@
 //   set through it) and kept for the rest of the run. When the device goes away (USB adapter
 //   unplugged) it is closed, the user is told, and it is opened again at most once a second
 //   until the device is back.
+// Only a character device is ever opened (a serial one must also answer as a tty), so that a
+// file, a FIFO or a directory at the path is never opened at all. A path that comes to name
+// another device while it is watched (a symbolic link pointed elsewhere, a node made anew) is
+// opened again as that device.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/comm.h"
 #include "platform/host/host_notes.h"
 #include "platform/host/tty_io.h"
 
@@ -20,7 +26,8 @@ using MonotonicMs = std::function<std::uint64_t()>;
 
 class WatchedDevice {
   public:
-    WatchedDevice(std::string path, TtyIo& io, Notes& notes, MonotonicMs nowMs);
+    // serial: the device must be a tty. An empty path stands for no device: nothing is opened.
+    WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes, MonotonicMs nowMs);
     ~WatchedDevice();
     WatchedDevice(const WatchedDevice&) = delete;
     WatchedDevice& operator=(const WatchedDevice&) = delete;
@@ -36,35 +43,57 @@ class WatchedDevice {
     // gone close the watch: it is opened again at once (a hang-up leaves the device in place),
     // and when that fails the user is told and monitoring waits for the device to return.
     void reportFailure(int negativeErrno);
-    // Opens the watch again if it is due (used by the periodic poll).
+    // Opens the watch again if it is due (used by the periodic poll), and at most once a second
+    // looks whether the path still names the watched device.
     void maintain();
     bool gone() const { return gone_; }
+    // Why the device cannot be watched; Ok while the watch (or the owner descriptor) is open.
+    PortCondition condition() const;
+    // The last look found nothing at all at the path.
+    bool pathMissing() const { return pathMissing_; }
     // Grows each time the watch is opened afresh; counts read before that do not continue.
     std::uint32_t generation() const { return generation_; }
 
     int ownerFd() const { return ownerFd_; }
     void setOwnerFd(int fd) { ownerFd_ = fd; }
 
+    // TIOCMGET through a descriptor of the device (the watch is opened when needed). Nothing
+    // when the device is not there, or when it answers but cannot tell its lines (a pty, a
+    // device without modem lines): then condition() says LinesUnknown until a later read
+    // succeeds, and the user is told once why.
+    std::optional<int> readLines();
+
     // Tells the user once when the device may not be opened.
     void reportOpenError(int negativeErrno);
 
-    // Bytes our own program moved, for devices whose kernel driver keeps no counts.
+    // Bytes our own program moved through the device.
     std::uint32_t ownRx = 0;
     std::uint32_t ownTx = 0;
+    // Bytes that spied programs moved (handed on through lineglow-spy).
+    std::uint32_t spiedRx = 0;
+    std::uint32_t spiedTx = 0;
 
   private:
     bool openWatch();
+    bool openWatchNow();
     void closeWatch();
+    void checkPathStillNamesDevice();
 
     std::string path_;
+    bool serial_;
     TtyIo& io_;
     Notes& notes_;
     MonotonicMs nowMs_;
     int watchFd_ = -1;
     int ownerFd_ = -1;
+    std::uint64_t watchedDeviceNumber_ = 0;
     bool attempted_ = false;
     std::uint64_t lastAttemptMs_ = 0;
+    std::uint64_t lastPathCheckMs_ = 0;
     bool gone_ = false;
+    bool pathMissing_ = false;
+    bool linesUnknown_ = false;
+    PortCondition openCondition_ = PortCondition::Ok;
     std::uint32_t generation_ = 0;
 };
 

@@ -1,0 +1,135 @@
+// The spy's path on the host machine: a spied program's append to the ring (what the
+// preloaded library adds to each of its transfers), Lineglow's poll of a watched pty with no
+// traffic (every 20 ms for the whole run), and a poll that replays a spied program's modem
+// replies through the comm spy's interceptors.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "host/fake_profile.h"
+#include "monitor/shared_record.h"
+#include "platform/comm_api.h"
+#include "platform/host/host_comm_driver.h"
+#include "platform/host/spy_replay.h"
+#include "platform/host/spy_ring_file.h"
+#include "spy/comm_spy.h"
+#include "spyshim/spy_ring.h"
+#include "support/temp_dir.h"
+
+namespace lg {
+namespace {
+
+namespace ring = spyring;
+
+void* mapRing(const std::string& path) {
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    void* map = mmap(nullptr, ring::kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    return map;
+}
+
+void BM_AppendToRing(benchmark::State& run) {
+    test::TempDir dir;
+    std::string error;
+    auto file = host::SpyRingFile::Create(dir.path(), 1, error);
+    void* map = mapRing(file->path());
+    const std::string bytes(static_cast<std::size_t>(run.range(0)), 'x');
+    int sinceDrain = 0;
+    for (auto _ : run) {
+        ring::AppendRecord(map, ring::kRead, 1, bytes.data(),
+                           static_cast<std::uint32_t>(bytes.size()));
+        if (++sinceDrain == 32) {
+            run.PauseTiming();
+            file->drain(host::SpyRingClockMs(), [](const host::SpyRingFile::Transfer&) {});
+            sinceDrain = 0;
+            run.ResumeTiming();
+        }
+    }
+    run.SetBytesProcessed(run.iterations() * run.range(0));
+    munmap(map, ring::kFileSize);
+}
+BENCHMARK(BM_AppendToRing)->Arg(1)->Arg(64)->Arg(4096);
+
+// A host machine whose COM1 is a pty, watched, with the spy counting and capturing.
+struct WatchedPty {
+    WatchedPty() {
+        char name[128];
+        openpty(&master, &slave, name, nullptr, nullptr);
+        // Every port away from the machine's own devices.
+        const std::string systemIni = dir.file("SYSTEM.INI");
+        profile.set(systemIni, "Devices", "COM1", name);
+        for (const char* other : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
+            profile.set(systemIni, "Devices", other, dir.file("no-such-device"));
+        }
+        driver = std::make_unique<HostCommDriver>(profile, dir.file("SYSTEM.INI"),
+                                                  host::HostPortOptions{nullptr, dir.path()});
+        api = std::make_unique<CommApi>(*driver, code);
+        spy = std::make_unique<CommSpy>(code, shared);
+        shared.state.PortNumber = 1;
+        shared.settings.SpyConnectInDisplay = 1;
+        shared.settings.DialNumber = 1;
+        shared.state.connectArmed = shared.state.dialArmed = true;
+        shared.state.connectHook = spy->InstallRead();
+        shared.state.countHook = spy->InstallRead();
+        spy->InstallWrite();
+        replay = std::make_unique<host::SpyReplay>(*driver, *api,
+                                                   host::SpyReplay::Options{dir.path(), {}, {}});
+        driver->GetCommEventMask(0, EV_RXCHAR);  // the program watches COM1
+        replay->poll();
+        struct stat st;
+        fstat(slave, &st);
+        char path[256];
+        ring::RingPathFor(dir.path().c_str(), major(st.st_rdev), minor(st.st_rdev), path,
+                          sizeof path);
+        map = mapRing(path);
+    }
+    ~WatchedPty() {
+        munmap(map, ring::kFileSize);
+        close(slave);
+        close(master);
+    }
+    test::TempDir dir;
+    test::FakeProfile profile;
+    int master = -1, slave = -1;
+    std::unique_ptr<HostCommDriver> driver;
+    CodeSpace code;
+    std::unique_ptr<CommApi> api;
+    SharedRecord shared;
+    std::unique_ptr<CommSpy> spy;
+    std::unique_ptr<host::SpyReplay> replay;
+    void* map = nullptr;
+};
+
+void BM_PollWatchedPtyWithoutTraffic(benchmark::State& run) {
+    WatchedPty pty;
+    for (auto _ : run) {
+        pty.driver->poll();
+        pty.replay->poll();
+    }
+}
+BENCHMARK(BM_PollWatchedPtyWithoutTraffic);
+
+void BM_PollReplayingModemReplies(benchmark::State& run) {
+    WatchedPty pty;
+    const std::string reply = "\r\nCONNECT 14400/ARQ\r\n";
+    for (auto _ : run) {
+        for (int i = 0; i < 8; ++i) {
+            ring::AppendRecord(pty.map, ring::kRead, 1, reply.data(),
+                               static_cast<std::uint32_t>(reply.size()));
+        }
+        pty.shared.state.connectArmed = true;
+        pty.replay->poll();
+    }
+    benchmark::DoNotOptimize(pty.shared.spy.connectText);
+}
+BENCHMARK(BM_PollReplayingModemReplies);
+
+}  // namespace
+}  // namespace lg

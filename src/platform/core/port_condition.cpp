@@ -1,0 +1,23 @@
+#include "platform/comm.h"
+
+namespace lg {
+
+const char* PortConditionText(PortCondition condition) {
+    switch (condition) {
+        case PortCondition::Ok:
+            return "";
+        case PortCondition::NoDevice:
+            return "no device";
+        case PortCondition::NotATty:
+            return "not a port device";
+        case PortCondition::NoPermission:
+            return "no permission";
+        case PortCondition::Gone:
+            return "device gone";
+        case PortCondition::LinesUnknown:
+            return "lines unknown";
+    }
+    return "";
+}
+
+}  // namespace lg

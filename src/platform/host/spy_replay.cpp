@@ -1,0 +1,147 @@
+#include "platform/host/spy_replay.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "spyshim/spy_ring.h"
+
+namespace lg::host {
+
+namespace {
+
+constexpr std::size_t kMostGreeted = 256;
+
+}  // namespace
+
+std::string ProcessName(std::uint32_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+SpyReplay::SpyReplay(HostCommDriver& driver, CommApi& api, Options options)
+    : driver_(driver), api_(api), options_(std::move(options)) {
+    if (!options_.programName) options_.programName = ProcessName;
+    if (!options_.nowMs) options_.nowMs = SpyRingClockMs;
+    if (!options_.ringDirectory.empty()) RemoveLeftRings(options_.ringDirectory);
+}
+
+std::map<std::uint64_t, SpyReplay::Watched> SpyReplay::watchedDevices() {
+    std::map<std::uint64_t, Watched> watched;
+    HostPorts& ports = driver_.ports();
+    for (int number = 1; number <= kSerialPortCount; ++number) {
+        PortId port{PortKind::Serial, number};
+        WatchedDevice& device = ports.device(port);
+        int fd = device.openFd();  // only what the program watches; nothing is opened here
+        if (fd < 0 || device.gone()) continue;
+        NodeInfo node;
+        if (ports.io().fstat(fd, node) < 0 || !node.characterDevice) continue;
+        Watched& entry = watched[node.deviceNumber];
+        entry.deviceNumber = node.deviceNumber;
+        entry.ports.push_back(port);
+        if (std::find(entry.devices.begin(), entry.devices.end(), &device) == entry.devices.end())
+            entry.devices.push_back(&device);
+    }
+    return watched;
+}
+
+void SpyReplay::keepRings(const std::map<std::uint64_t, Watched>& watched) {
+    for (auto it = rings_.begin(); it != rings_.end();) {
+        it = watched.count(it->first) ? std::next(it) : rings_.erase(it);
+    }
+    if (options_.ringDirectory.empty()) return;
+    for (const auto& [number, entry] : watched) {
+        if (rings_.count(number)) continue;
+        std::string error;
+        auto ring = SpyRingFile::Create(options_.ringDirectory, number, error);
+        if (!ring) {
+            driver_.ports().notes().once(error + "; programs started through lineglow-spy on " +
+                                         entry.devices.front()->path() + " are not seen");
+            continue;
+        }
+        rings_[number] = std::move(ring);
+    }
+}
+
+void SpyReplay::poll() {
+    const auto watched = watchedDevices();
+    keepRings(watched);
+    const std::uint64_t now = options_.nowMs();
+    for (const auto& [number, entry] : watched) {
+        auto ring = rings_.find(number);
+        if (ring != rings_.end()) replayRing(*ring->second, entry, now);
+        replayUnseen(entry, now);
+    }
+    for (auto it = feeds_.begin(); it != feeds_.end();) {
+        bool stillWatched = std::any_of(watched.begin(), watched.end(), [&](const auto& entry) {
+            const auto& devices = entry.second.devices;
+            return std::find(devices.begin(), devices.end(), it->first) != devices.end();
+        });
+        it = stillWatched ? std::next(it) : feeds_.erase(it);
+    }
+}
+
+void SpyReplay::replayRing(SpyRingFile& ring, const Watched& watched, std::uint64_t nowMs) {
+    const std::string& path = watched.devices.front()->path();
+    ring.drain(nowMs, [&](const SpyRingFile::Transfer& transfer) {
+        greet(transfer.pid, path);
+        for (WatchedDevice* device : watched.devices) {
+            (transfer.kind == spyring::kRead ? device->spiedRx : device->spiedTx) +=
+                transfer.length;
+        }
+        for (PortId port : watched.ports)
+            replay(port, transfer.kind, transfer.bytes, transfer.length);
+    });
+    std::uint64_t lost = ring.lostBytes();
+    if (lost > lostReported_[watched.deviceNumber]) {
+        lostReported_[watched.deviceNumber] = lost;
+        driver_.ports().notes().once(
+            "the spied traffic on " + path +
+            " came faster than Lineglow took it; some of it was not seen (the programs' own "
+            "data were not touched)");
+    }
+}
+
+void SpyReplay::replayUnseen(const Watched& watched, std::uint64_t nowMs) {
+    // Ports whose paths name the same device share its kernel count: the first stands for all.
+    WatchedDevice* device = watched.devices.front();
+    TrafficCount seen{device->ownRx + device->spiedRx, device->ownTx + device->spiedTx};
+    TrafficCount unseen = feeds_[device].step(nowMs, device->generation(),
+                                              driver_.kernelCount(watched.ports.front()), seen);
+    for (PortId port : watched.ports) {
+        replay(port, spyring::kRead, nullptr, static_cast<std::int32_t>(unseen.rx));
+        replay(port, spyring::kWrite, nullptr, static_cast<std::int32_t>(unseen.tx));
+    }
+}
+
+void SpyReplay::replay(PortId port, std::uint16_t kind, const std::uint8_t* bytes,
+                       std::int32_t length) {
+    const std::int16_t id = CommIdOf(port);
+    std::uint8_t buffer[spyring::kLargestPayload];
+    while (length > 0) {
+        const std::int32_t room = bytes ? static_cast<std::int32_t>(sizeof buffer) : 0x7FFF;
+        const auto part = static_cast<std::int16_t>(std::min(length, room));
+        driver_.beginReplay(id, bytes, part);
+        if (kind == spyring::kRead) {
+            api_.ReadComm(id, bytes ? buffer : nullptr, part);
+        } else {
+            api_.WriteComm(id, bytes, part);
+        }
+        driver_.endReplay();
+        if (bytes) bytes += part;
+        length -= part;
+    }
+}
+
+void SpyReplay::greet(std::uint32_t pid, const std::string& path) {
+    if (greeted_.count(pid) || greeted_.size() >= kMostGreeted) return;
+    greeted_.insert(pid);
+    std::string name = options_.programName(pid);
+    std::string who = name.empty() ? "process " + std::to_string(pid)
+                                   : name + " (process " + std::to_string(pid) + ")";
+    driver_.ports().notes().say("seeing the traffic of " + who + " on " + path +
+                                " through lineglow-spy");
+}
+
+}  // namespace lg::host

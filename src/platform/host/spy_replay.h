@@ -1,0 +1,67 @@
+// Other programs' traffic on the watched serial ports, handed to the comm spy as ReadComm and
+// WriteComm calls through the comm API, so that its interceptors (when the program has them
+// installed) count and capture it exactly as they do for a program on the emulated PC:
+// - the transfers of programs started through lineglow-spy, from the ring of each watched
+//   device (one ring per device, made while the device is watched);
+// - the bytes the kernel counted that nobody handed on (KernelCountFeed), as calls without
+//   data: counted, never examined.
+// The driver answers these calls from the replayed bytes and never touches the device. Call
+// poll() from the platform's loop, after the driver's own poll.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/comm_api.h"
+#include "platform/host/host_comm_driver.h"
+#include "platform/host/kernel_count_feed.h"
+#include "platform/host/spy_ring_file.h"
+
+namespace lg::host {
+
+class SpyReplay {
+  public:
+    struct Options {
+        std::string ringDirectory;  // empty: no rings (only the kernel's counts)
+        // The name of a process, for the user ("picocom"); empty when unknown.
+        std::function<std::string(std::uint32_t pid)> programName;
+        // The rings' clock (empty: CLOCK_MONOTONIC, which the spied programs read too).
+        std::function<std::uint64_t()> nowMs;
+    };
+
+    SpyReplay(HostCommDriver& driver, CommApi& api, Options options);
+
+    void poll();
+
+  private:
+    struct Watched {
+        std::uint64_t deviceNumber = 0;
+        std::vector<PortId> ports;  // the ports that name it
+        std::vector<WatchedDevice*> devices;
+    };
+
+    std::map<std::uint64_t, Watched> watchedDevices();
+    void keepRings(const std::map<std::uint64_t, Watched>& watched);
+    void replayRing(SpyRingFile& ring, const Watched& watched, std::uint64_t nowMs);
+    void replayUnseen(const Watched& watched, std::uint64_t nowMs);
+    void replay(PortId port, std::uint16_t kind, const std::uint8_t* bytes, std::int32_t length);
+    void greet(std::uint32_t pid, const std::string& path);
+
+    HostCommDriver& driver_;
+    CommApi& api_;
+    Options options_;
+    std::map<std::uint64_t, std::unique_ptr<SpyRingFile>> rings_;  // by device number
+    std::map<std::uint64_t, std::uint64_t> lostReported_;
+    std::map<const WatchedDevice*, KernelCountFeed> feeds_;
+    std::set<std::uint32_t> greeted_;
+};
+
+// The command name of a process from /proc; empty when it cannot be read.
+std::string ProcessName(std::uint32_t pid);
+
+}  // namespace lg::host

@@ -1,0 +1,29 @@
+#include "platform/modem_pty/modem_line_io.h"
+
+namespace lg {
+
+ModemLineIo::ModemLineIo(host::TtyIo& kernel, const ModemPty& modem)
+    : kernel_(kernel), modem_(modem) {
+    host::NodeInfo node;
+    if (kernel_.stat(modem_.portPath(), node) == 0) portDevice_ = node.deviceNumber;
+}
+
+bool ModemLineIo::isModemPort(int fd) {
+    host::NodeInfo node;
+    return portDevice_ != 0 && kernel_.fstat(fd, node) == 0 && node.characterDevice &&
+           node.deviceNumber == portDevice_;
+}
+
+int ModemLineIo::tiocmget(int fd, int& lines) {
+    if (!isModemPort(fd)) return kernel_.tiocmget(fd, lines);
+    lines = modem_.lines();
+    return 0;
+}
+
+int ModemLineIo::tiocgicount(int fd, host::TrafficCount& count) {
+    if (!isModemPort(fd)) return kernel_.tiocgicount(fd, count);
+    count = modem_.count();
+    return 0;
+}
+
+}  // namespace lg

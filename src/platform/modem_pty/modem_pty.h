@@ -1,0 +1,61 @@
+// The emulated PC's modem (SimModem) at the far end of a new pseudo-terminal, for real
+// programs: they open the pty's slave (/dev/pts/N) as a serial port, type AT commands, dial
+// and exchange text, and the modem answers as it does on the emulated PC.
+//
+// A pty has no modem lines of its own, so the lines of this port are the modem's, as its cable
+// would carry them (CTS, DSR, DCD, RI from the modem; DTR and RTS from the computer, on while
+// the port's speed is not B0, which is how a program hangs up a line it cannot drop otherwise).
+// The bytes it moves are counted as a UART's driver counts them.
+//
+// Call poll() often (every few milliseconds): it moves the bytes both ways and follows DTR.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/scheduler.h"
+#include "platform/host/tty_io.h"
+#include "platform/sim/modem.h"
+
+namespace lg {
+
+class ModemPty : public DteLink {
+  public:
+    // A new pty with the modem behind it; nullptr with `error` set when none can be made.
+    static std::unique_ptr<ModemPty> Open(Scheduler& scheduler, std::string& error);
+    ~ModemPty() override;
+    ModemPty(const ModemPty&) = delete;
+    ModemPty& operator=(const ModemPty&) = delete;
+
+    // The serial port that programs open.
+    const std::string& portPath() const { return portPath_; }
+    SimModem& modem() { return modem_; }
+
+    void poll();
+
+    // The port's lines as TIOCM_* bits, and the bytes moved (rx: to the computer).
+    int lines() const;
+    host::TrafficCount count() const { return count_; }
+
+    // DteLink: the modem's side.
+    void sendToDte(std::string_view block) override;
+    void setDeviceLines(const StatusLines& lines) override { deviceLines_ = lines; }
+
+  private:
+    ModemPty(Scheduler& scheduler, int master, int slave, std::string portPath);
+    void flush();
+    void followDtr();
+
+    SimModem modem_;
+    int master_;
+    int slave_;  // kept open, so that the far end stays usable while no program has the port
+    std::string portPath_;
+    std::string outbox_;  // what the computer has not taken yet
+    StatusLines deviceLines_;
+    bool dtr_ = false;
+    host::TrafficCount count_;
+};
+
+}  // namespace lg

@@ -1,0 +1,158 @@
+// The shared-memory ring through which programs started by lineglow-spy hand their traffic on a
+// watched device to the Lineglow that watches it.
+//
+// Lineglow makes one ring per watched device, as the file $XDG_RUNTIME_DIR/lineglow-spy-MAJ.MIN
+// (the device number of the tty; mode 0600, published complete by a rename) and removes it when
+// it stops watching. The preloaded library of a spied program finds the ring by the device
+// number of the descriptor it reads or writes, and appends one record per transfer. Any number
+// of writers (threads, processes) append without locks: a writer reserves room by moving `head`
+// forward, copies its record and then stamps it complete. The one reader (Lineglow) takes the
+// complete records in order and moves `tail`. A full ring, or a reader that stopped beating,
+// makes the writer drop the record (counted in the ring), never wait.
+//
+// Records start at 16-byte boundaries and never run past the end of the data area: a writer
+// that would cross it first fills the rest with a padding record.
+//
+// This header is shared by the preloaded library and the host machine, so it uses only the
+// language and the C library: no allocation, no exceptions, nothing that could block.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace lg::spyring {
+
+constexpr std::uint32_t kMagic = 0x5053474C;  // "LGSP"
+constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kDataSize = 1u << 18;  // bytes of records
+constexpr std::uint32_t kRecordAlign = 16;
+constexpr std::uint32_t kLargestPayload = 4096;  // longer transfers take several records
+constexpr std::size_t kDataOffset = 256;
+constexpr std::size_t kFileSize = kDataOffset + kDataSize;
+// A reader that has not beaten for this long is taken to be gone.
+constexpr std::uint64_t kReaderTimeoutMs = 3000;
+
+enum RecordKind : std::uint16_t {
+    kPadding = 0,  // fills the data area up to its end
+    kRead = 1,     // bytes a program read from the device
+    kWrite = 2,    // bytes a program wrote to it (as many as the kernel took)
+};
+
+struct RecordHeader {
+    std::atomic<std::uint64_t> stamp;  // the record's position + 1 once it is complete
+    std::uint32_t pid;                 // the program that moved the bytes
+    std::uint16_t kind;
+    std::uint16_t length;  // payload bytes that follow the header
+};
+static_assert(sizeof(RecordHeader) == kRecordAlign);
+
+struct RingHeader {
+    std::atomic<std::uint32_t> magic;  // written last, once the rest is set
+    std::uint32_t version;
+    std::uint32_t dataSize;
+    std::uint32_t readerPid;
+    std::uint64_t deviceNumber;                   // st_rdev of the device the ring is for
+    std::atomic<std::uint64_t> heartbeatMs;       // CLOCK_MONOTONIC ms of the reader's last look
+    alignas(64) std::atomic<std::uint64_t> head;  // bytes reserved by writers, ever
+    alignas(64) std::atomic<std::uint64_t> tail;  // bytes the reader has taken, ever
+    std::atomic<std::uint64_t> droppedRecords;
+    std::atomic<std::uint64_t> droppedBytes;
+};
+static_assert(sizeof(RingHeader) <= kDataOffset);
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+static_assert(kDataSize % kRecordAlign == 0 && (kDataSize & (kDataSize - 1)) == 0);
+
+constexpr std::uint32_t RecordSize(std::uint32_t payload) {
+    return (static_cast<std::uint32_t>(sizeof(RecordHeader)) + payload + kRecordAlign - 1) &
+           ~(kRecordAlign - 1);
+}
+
+inline RecordHeader* RecordAt(void* ring, std::uint64_t position) {
+    auto* data = static_cast<unsigned char*>(ring) + kDataOffset;
+    return reinterpret_cast<RecordHeader*>(data + (position % kDataSize));
+}
+
+inline unsigned char* PayloadOf(RecordHeader* record) {
+    return reinterpret_cast<unsigned char*>(record) + sizeof(RecordHeader);
+}
+
+// The ring's file name for a device number: "lineglow-spy-MAJ.MIN" in `directory`. Writes at
+// most `room` bytes with the terminating NUL; false when the name does not fit.
+inline bool RingPathFor(const char* directory, std::uint32_t major, std::uint32_t minor, char* out,
+                        std::size_t room) {
+    std::size_t used = 0;
+    auto put = [&](const char* text) {
+        std::size_t n = std::strlen(text);
+        if (used + n >= room) return false;
+        std::memcpy(out + used, text, n);
+        used += n;
+        out[used] = 0;
+        return true;
+    };
+    auto putNumber = [&](std::uint32_t value) {
+        char digits[12];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        char text[12];
+        for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
+        text[n] = 0;
+        return put(text);
+    };
+    if (room == 0) return false;
+    out[0] = 0;
+    return put(directory) && put("/lineglow-spy-") && putNumber(major) && put(".") &&
+           putNumber(minor);
+}
+
+// A ring is live while its reader beats.
+inline bool ReaderAlive(const RingHeader& header, std::uint64_t nowMs) {
+    std::uint64_t beat = header.heartbeatMs.load(std::memory_order_acquire);
+    return nowMs < beat + kReaderTimeoutMs;
+}
+
+// Appends one record of at most kLargestPayload bytes. False (and the record counted as
+// dropped) when the ring has no room; never waits.
+inline bool AppendRecord(void* ring, RecordKind kind, std::uint32_t pid, const void* payload,
+                         std::uint32_t length) {
+    auto* header = static_cast<RingHeader*>(ring);
+    if (length > kLargestPayload) length = kLargestPayload;
+    const std::uint32_t need = RecordSize(length);
+    constexpr int kTries = 16;  // other writers moving head at the same time
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        std::uint64_t head = header->head.load(std::memory_order_relaxed);
+        std::uint64_t tail = header->tail.load(std::memory_order_acquire);
+        std::uint64_t offset = head % kDataSize;
+        std::uint64_t padding = offset + need > kDataSize ? kDataSize - offset : 0;
+        if (head + padding + need - tail > kDataSize) break;
+        if (!header->head.compare_exchange_weak(head, head + padding + need,
+                                                std::memory_order_acq_rel,
+                                                std::memory_order_relaxed)) {
+            continue;
+        }
+        if (padding != 0) {
+            RecordHeader* pad = RecordAt(ring, head);
+            pad->pid = 0;
+            pad->kind = kPadding;
+            pad->length = 0;
+            pad->stamp.store(head + 1, std::memory_order_release);
+        }
+        const std::uint64_t position = head + padding;
+        RecordHeader* record = RecordAt(ring, position);
+        record->pid = pid;
+        record->kind = kind;
+        record->length = static_cast<std::uint16_t>(length);
+        if (length != 0) std::memcpy(PayloadOf(record), payload, length);
+        record->stamp.store(position + 1, std::memory_order_release);
+        return true;
+    }
+    header->droppedRecords.fetch_add(1, std::memory_order_relaxed);
+    header->droppedBytes.fetch_add(length, std::memory_order_relaxed);
+    return false;
+}
+
+}  // namespace lg::spyring

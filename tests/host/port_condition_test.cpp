@@ -1,0 +1,125 @@
+// What the host machine says about the device behind a port: missing, no port device, not
+// permitted, gone, or watched; files, FIFOs and directories at a device path are never opened.
+#include <cerrno>
+
+#include "host_fixture.h"
+
+namespace lg {
+namespace {
+
+constexpr std::int16_t kCom1 = 0;
+constexpr std::int16_t kLpt1 = 128;
+constexpr const char* kDevice = "/dev/ttyFAKE0";
+
+class PortConditionTest : public test::HostFixture {};
+
+TEST_F(PortConditionTest, EachKindOfDeviceGivesItsCondition) {
+    struct Case {
+        const char* what;
+        bool present;
+        bool characterDevice;
+        bool tty;
+        int openError;
+        PortCondition condition;
+        int opens;  // of the device, while asking twice
+    };
+    for (const Case& c : {
+             Case{"serial port", true, true, true, 0, PortCondition::Ok, 1},
+             Case{"missing", false, true, true, 0, PortCondition::NoDevice, 0},
+             Case{"file, FIFO or directory", true, false, false, 0, PortCondition::NotATty, 0},
+             Case{"/dev/null", true, true, false, 0, PortCondition::NotATty, 1},
+             Case{"not permitted", true, true, true, -EACCES, PortCondition::NoPermission, 1},
+             Case{"no hardware behind the node", true, true, true, -EIO, PortCondition::NoDevice,
+                  1},
+         }) {
+        io.devices.clear();
+        io.opens.clear();
+        notes.clear();
+        test::FakeDevice& device = attach("COM1", kDevice);
+        device.present = c.present;
+        device.characterDevice = c.characterDevice;
+        device.tty = c.tty;
+        device.openError = c.openError;
+        HostCommDriver driver(profile, test::kSystemIni, [&] {
+            host::HostPortOptions options;
+            options.io = &io;
+            options.lockDirectory = locks.path();
+            options.nowMs = [this] { return now; };
+            options.notes = [this](const std::string& text) { notes.push_back(text); };
+            return options;
+        }());
+        EXPECT_EQ(driver.GetPortCondition(kCom1), c.condition) << c.what;
+        EXPECT_EQ(driver.GetPortCondition(kCom1), c.condition) << c.what;
+        EXPECT_EQ(io.opensOf(kDevice), c.opens) << c.what;
+        if (c.condition != PortCondition::Ok) {
+            EXPECT_EQ(io.openDescriptors(), 0) << c.what;  // nothing held on a refused device
+            EXPECT_EQ(notes.size(), 1u) << c.what;         // said once
+        } else {
+            EXPECT_TRUE(notes.empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(PortConditionTest, MessagesNameThePortTheDeviceAndWhatToDo) {
+    attach("COM1", "/dev/ttyUSB9").present = false;
+    test::FakeDevice& lpt = attach("LPT1", "/dev/null");
+    lpt.tty = false;
+    driver().GetPortCondition(kCom1);
+    driver().GetPortCondition(kLpt1);
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "lineglow: COM1: /dev/ttyUSB9 does not exist; connect the device or map "
+                         "COM1 to a serial port device in /windows/SYSTEM.INI [Devices]",
+                     }));
+    lpt.characterDevice = false;
+    now += 1000;
+    driver().poll();
+    driver().GetPortCondition(kLpt1);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1],
+              "lineglow: LPT1: /dev/null is not a parallel port device; map LPT1 to a parallel "
+              "port device in /windows/SYSTEM.INI [Devices]");
+}
+
+TEST_F(PortConditionTest, DeviceThatGoesAndComesBack) {
+    test::FakeDevice& device = attach("COM1", kDevice);
+    EXPECT_EQ(driver().GetPortCondition(kCom1), PortCondition::Ok);
+    io.unplug(kDevice);
+    hardware().inp(0x3FE);
+    EXPECT_EQ(driver().GetPortCondition(kCom1), PortCondition::Gone);
+    io.plugIn(kDevice);
+    device.lines = host::kLineDcd;
+    now += 1000;
+    driver().poll();
+    EXPECT_EQ(driver().GetPortCondition(kCom1), PortCondition::Ok);
+}
+
+TEST_F(PortConditionTest, PathThatComesToNameAnotherDeviceIsOpenedAgain) {
+    test::FakeDevice& device = attach("COM1", kDevice);
+    device.deviceNumber = 0x400;
+    device.lines = host::kLineCts;
+    EXPECT_EQ(hardware().inp(0x3FE) & 0xF0, 0x10);
+    // The node is made anew for another device (a symbolic link pointed elsewhere looks the
+    // same from here): the descriptor already open still reads the old one.
+    device.deviceNumber = 0x401;
+    device.lines = host::kLineDcd;
+    now += 500;
+    driver().poll();
+    EXPECT_EQ(io.opensOf(kDevice), 1);  // looked at no more than once a second
+    now += 600;
+    driver().poll();
+    EXPECT_EQ(io.opensOf(kDevice), 2);
+    EXPECT_EQ(io.openDescriptors(), 1);
+    EXPECT_EQ(hardware().inp(0x3FE) & 0xF0, 0x80);
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "lineglow: /dev/ttyFAKE0 now names another device; watching that one"}));
+
+    // Replaced by something that is no device at all: let go, and said.
+    device.characterDevice = false;
+    now += 1000;
+    driver().poll();
+    EXPECT_EQ(io.openDescriptors(), 0);
+    EXPECT_EQ(driver().GetPortCondition(kCom1), PortCondition::NotATty);
+}
+
+}  // namespace
+}  // namespace lg

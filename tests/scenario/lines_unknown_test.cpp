@@ -1,0 +1,82 @@
+// The lineglow command watching a pty with nothing behind it: the pty cannot tell its modem
+// lines, so their lamps show no light, the caption says "lines unknown" once, standard error
+// says why once, and a "RING" or "CONNECT" on the line plays nothing and logs nothing.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+#include <thread>
+
+#include "run_binary.h"
+#include "support/temp_dir.h"
+
+namespace lg {
+namespace {
+
+using test::RunLineglow;
+using test::TempDir;
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(LinesUnknown, ShowNoLightAndAreSaidOnce) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    std::string pty = ptsname(master);
+    // What a modem would say on the line, as far as a pty can carry it.
+    std::thread line([&] {
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            (void)!write(master, "\r\nRING\r\n\r\nCONNECT 9600\r\n", 24);
+        }
+    });
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("win"));
+    std::string none = dir.file("no-such-device");
+    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty + "\nCOM2=" + none + "\nCOM3=" + none +
+                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
+                                    "\nLPT3=" + none + "\n");
+    dir.write("win/LINEGLOW.INI",
+              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
+              "[LineglowMonitor on COM1]\nNewOrientation=5\nLampLook=1\nTimer Interval=18\n"
+              "Log RI=1\nLog DCD=1\nDCD Interval=1\nRIPlaySound=1\nConnectPlaySound=1\n"
+              "DisconnectPlaySound=1\nSPY Connect in Display=1\n");
+    dir.write("run.scn", "at 1800 snapshot " + dir.file("shot.png") + "\nat 2000 end\n");
+    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                               dir.file("win"), "--progdir", dir.file("prog"), "1"});
+    line.join();
+    close(master);
+    ASSERT_FALSE(result.hung);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Count(result.out, "Caption: COM 1  lines unknown\n"), 1u) << result.out;
+    EXPECT_EQ(Count(result.err, pty + " cannot tell its modem lines"), 1u) << result.err;
+    EXPECT_EQ(result.out.find("Sound: "), std::string::npos) << result.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("prog/LINEGLOW.RI")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("prog/LINEGLOW.DCD")));
+
+    // Layout 5, round look: the no-light image shows its cross where a dark lamp is grey.
+    QImage shot(QString::fromStdString(dir.file("shot.png")));
+    ASSERT_FALSE(shot.isNull());
+    auto centre = [&](int column) { return shot.pixelColor(8 + 13 * column + 6, 8); };
+    const QColor dark(130, 130, 130);
+    for (int column : {1, 2, 6, 7, 8, 9}) {  // RI, DCD, DTR, DSR, RTS, CTS
+        EXPECT_NE(centre(column), dark) << "column " << column;
+        EXPECT_EQ(centre(column), centre(3)) << "column " << column;  // as OH, always no light
+    }
+    EXPECT_EQ(centre(4), dark);  // RD: known, and nothing was read here
+    EXPECT_EQ(centre(5), dark);  // SD
+}
+
+}  // namespace
+}  // namespace lg

@@ -1,0 +1,328 @@
+// Real terminal programs (picocom, tio, minicom), started through lineglow-spy in tmux, dial
+// the emulated modem that `lineglow --modem-pty` puts on a pty while Lineglow watches that pty
+// as COM1: the connect message reaches the caption and the panel, TD and RD blink in the
+// panel's snapshots, the dialled number and the bytes of the call reach LINEGLOW.DCD, and the
+// terminal's screen is what it is without the spy.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "background_program.h"
+#include "support/temp_dir.h"
+
+namespace lg {
+namespace {
+
+using namespace std::chrono_literals;
+using test::BackgroundProgram;
+using test::RunCommand;
+using test::TempDir;
+
+bool installed(const std::string& program) {
+    return !RunCommand({"sh", "-c", "command -v " + program}).empty();
+}
+
+// A terminal program in a tmux session of its own (its own server, so that parallel tests and
+// the user's tmux never meet).
+class Terminal {
+  public:
+    explicit Terminal(const std::string& command) {
+        static std::atomic<int> counter{0};
+        socket_ = "lineglow-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        RunCommand({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "t", "-x",
+                    "80", "-y", "24", command});
+    }
+    ~Terminal() { RunCommand({"tmux", "-L", socket_, "kill-server"}); }
+
+    std::string screen() const {
+        return RunCommand({"tmux", "-L", socket_, "capture-pane", "-p", "-t", "t"});
+    }
+    void keys(const std::vector<std::string>& keys) const {
+        std::vector<std::string> command{"tmux", "-L", socket_, "send-keys", "-t", "t"};
+        command.insert(command.end(), keys.begin(), keys.end());
+        RunCommand(command);
+    }
+    // Types text one key at a time, as a person does.
+    void typeSlowly(const std::string& text) const {
+        for (char c : text) {
+            keys({"-l", std::string(1, c)});
+            std::this_thread::sleep_for(40ms);
+        }
+    }
+    // Sends the program's keys to quit and waits for it (and its session) to end.
+    bool quit(const std::vector<std::string>& quitKeys) const {
+        keys(quitKeys);
+        for (int i = 0; i < 200; ++i) {
+            if (RunCommand({"tmux", "-L", socket_, "list-sessions"}).empty()) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    bool waitFor(const std::string& text, std::chrono::milliseconds limit = 10s) const {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+  private:
+    std::string socket_;
+};
+
+struct TerminalProgram {
+    const char* name;
+    const char* command;  // %s: the port
+    const char* ready;    // on its screen once it has the port
+    std::vector<std::string> quitKeys;
+};
+
+const TerminalProgram kPicocom{"picocom", "picocom -b 19200 %s", "Terminal ready", {"C-a", "C-x"}};
+const TerminalProgram kTio{"tio", "tio -b 19200 %s", "Connected", {"C-t", "q"}};
+const TerminalProgram kMinicom{
+    "minicom", "minicom -o -b 19200 -D %s", "Press CTRL-A Z for help", {"C-a", "x", "Enter"}};
+
+// Layout 5 (the modem panel): lamp column c is drawn at x = 8 + 13c, y = 2, 12 pixels square.
+constexpr int kRdColumn = 4;
+constexpr int kSdColumn = 5;
+
+bool lampLit(const QImage& shot, int column) {
+    return shot.pixelColor(8 + 13 * column + 6, 8) == QColor(255, 0, 0);
+}
+
+// Whether the panel's text line (rows 25 to 33, under the lamps and the etched line) holds any
+// text.
+bool textLineWritten(const QImage& shot) {
+    QColor background = shot.pixelColor(shot.width() - 5, 29);
+    for (int y = 25; y <= 33 && y < shot.height(); ++y) {
+        for (int x = 3; x < shot.width() - 5; ++x) {
+            if (shot.pixelColor(x, y) != background) return true;
+        }
+    }
+    return false;
+}
+
+class RealTerminalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!installed("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/bootstrap --tests)";
+        std::filesystem::create_directories(dir.file("win"));
+        std::filesystem::create_directories(dir.file("rt"));
+        chmod(dir.file("rt").c_str(), 0700);
+        std::filesystem::create_directories(dir.file("shots"));
+        std::string none = dir.file("no-such-device");
+        dir.write("win/SYSTEM.INI", "[Devices]\nCOM2=" + none + "\nCOM3=" + none +
+                                        "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
+                                        "\nLPT3=" + none + "\n");
+        dir.write("win/LINEGLOW.INI",
+                  "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
+                  "[LineglowMonitor on COM1]\nNewOrientation=5\nTimer Interval=18\n"
+                  "Log DCD=1\nDCD Interval=1\nDial number=1\nLog total bytes=1\n"
+                  "SPY Connect in Display=1\nSPY Connect in Title=1\nSPY Speed in Display=0\n"
+                  "Status in Display=0\n");
+        std::string scenario;
+        for (int t = 500; t < 60000; t += 100) {
+            scenario +=
+                "at " + std::to_string(t) + " snapshot shots/" + std::to_string(t) + ".png\n";
+        }
+        dir.write("run.scn", scenario);
+        lineglow = std::make_unique<BackgroundProgram>(
+            LINEGLOW_BINARY,
+            std::vector<std::string>{"--modem-pty", "--scenario", dir.file("run.scn"), "--windir",
+                                     dir.file("win"), "--progdir", dir.file("prog")},
+            std::vector<std::string>{"QT_QPA_PLATFORM=offscreen",
+                                     "XDG_RUNTIME_DIR=" + dir.file("rt")});
+        auto pts = lineglow->waitForWordAfter("answers on ", 15s);
+        ASSERT_TRUE(pts) << lineglow->err();
+        port = *pts;
+        auto fifo = lineglow->waitForWordAfter("echo ring > ", 5s);
+        ASSERT_TRUE(fifo) << lineglow->err();
+        control = *fifo;
+    }
+
+    void tellModem(const std::string& command) { std::ofstream(control) << command << "\n"; }
+
+    std::string commandFor(const TerminalProgram& program, bool spied) {
+        char text[256];
+        std::snprintf(text, sizeof text, program.command, port.c_str());
+        std::string command = "env TERM=xterm XDG_RUNTIME_DIR=" + dir.file("rt") + " ";
+        if (spied) command += std::string(SPY_LAUNCHER) + " ";
+        return command + text;
+    }
+
+    // One call as a user makes it: dial, type, get text from the far end, the far end hangs
+    // up. The terminal's screen at the end.
+    std::string call(const TerminalProgram& program, bool spied) {
+        Terminal terminal(commandFor(program, spied));
+        EXPECT_TRUE(terminal.waitFor(program.ready)) << terminal.screen();
+        terminal.keys({"ATDT5551234", "Enter"});
+        EXPECT_TRUE(terminal.waitFor("CONNECT 14400/ARQ")) << terminal.screen();
+        std::this_thread::sleep_for(300ms);
+        std::thread remote([&] {
+            for (int i = 0; i < 40; ++i) {
+                tellModem("send .");
+                std::this_thread::sleep_for(40ms);
+            }
+            tellModem("send \\r\\nbye\\r\\n");
+        });
+        terminal.typeSlowly("hello modem");
+        remote.join();
+        EXPECT_TRUE(terminal.waitFor("bye")) << terminal.screen();
+        std::this_thread::sleep_for(300ms);
+        tellModem("hangup");
+        EXPECT_TRUE(terminal.waitFor("NO CARRIER")) << terminal.screen();
+        std::this_thread::sleep_for(700ms);  // the tick sees the carrier go and logs the call
+        std::string screen = terminal.screen();
+        EXPECT_TRUE(terminal.quit(program.quitKeys)) << program.name << " did not quit";
+        return screen;
+    }
+
+    std::vector<std::string> callLog() {
+        std::ifstream in(dir.file("prog/LINEGLOW.DCD"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    // Snapshots in time order, read back.
+    std::vector<QImage> shots() {
+        std::vector<QImage> images;
+        for (int t = 500; t < 60000; t += 100) {
+            QImage image(QString::fromStdString(dir.file("shots/" + std::to_string(t) + ".png")));
+            if (!image.isNull()) images.push_back(image);
+        }
+        return images;
+    }
+
+    TempDir dir;
+    std::unique_ptr<BackgroundProgram> lineglow;
+    std::string port;
+    std::string control;
+};
+
+// "Sent: 11  Recieved: 45 bytes": the bytes of a call as LINEGLOW.DCD has them.
+std::pair<int, int> bytesOf(const std::string& line) {
+    std::smatch m;
+    if (!std::regex_search(line, m, std::regex("Sent: (\\d+)  Recieved: (\\d+) bytes")))
+        return {-1, -1};
+    return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+constexpr int kTyped = 11;           // "hello modem"
+constexpr int kFromFarEnd = 40 + 7;  // 40 dots and "\r\nbye\r\n"
+// What else may fall inside the call, depending on when the tick sees the carrier come and
+// go: the connect message and "NO CARRIER".
+constexpr int kRepliesAtTheEdges = 21 + 14;
+
+TEST_F(RealTerminalTest, PicocomThroughTheSpyIsSeenWhole) {
+    if (!installed("picocom")) GTEST_SKIP() << "picocom is not installed";
+    std::string spiedScreen = call(kPicocom, true);
+    std::string plainScreen = call(kPicocom, false);
+    EXPECT_EQ(spiedScreen, plainScreen) << "the spy changed what picocom shows";
+    EXPECT_EQ(lineglow->stop(), 0) << lineglow->err();
+
+    std::vector<std::string> log = callLog();
+    ASSERT_EQ(log.size(), 2u);
+    // The spied call: its number, and every byte once.
+    EXPECT_NE(log[0].find("Dialed: 5551234"), std::string::npos) << log[0];
+    auto [sent, received] = bytesOf(log[0]);
+    EXPECT_EQ(sent, kTyped) << log[0];
+    EXPECT_GE(received, kFromFarEnd) << log[0];
+    EXPECT_LE(received, kFromFarEnd + kRepliesAtTheEdges) << log[0];
+    // Without the spy the number is not seen, but the port's counts still give the bytes.
+    EXPECT_EQ(log[1].find("Dialed: 5551234"), std::string::npos) << log[1];
+    auto [plainSent, plainReceived] = bytesOf(log[1]);
+    EXPECT_EQ(plainSent, kTyped) << log[1];
+    EXPECT_GE(plainReceived, kFromFarEnd) << log[1];
+
+    std::string transcript = lineglow->out();
+    EXPECT_NE(transcript.find("Caption: COM 1  14400/ARQ\n"), std::string::npos) << transcript;
+    EXPECT_NE(lineglow->err().find("seeing the traffic of picocom"), std::string::npos);
+
+    std::vector<QImage> images = shots();
+    ASSERT_FALSE(images.empty());
+    int rdLit = 0, sdLit = 0, withText = 0;
+    for (const QImage& shot : images) {
+        rdLit += lampLit(shot, kRdColumn);
+        sdLit += lampLit(shot, kSdColumn);
+        withText += textLineWritten(shot);
+    }
+    EXPECT_GT(rdLit, 0);
+    EXPECT_GT(sdLit, 0);
+    EXPECT_GT(withText, 0);  // the connect message in the panel during the calls
+    EXPECT_FALSE(textLineWritten(images.front()));  // and not before them
+    // Nothing of the run stays in the runtime folder.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("rt")));
+}
+
+class OtherTerminalTest : public RealTerminalTest,
+                          public ::testing::WithParamInterface<TerminalProgram> {};
+
+TEST_P(OtherTerminalTest, DialledNumberAndConnectMessageAreSeen) {
+    const TerminalProgram& program = GetParam();
+    if (!installed(program.name)) GTEST_SKIP() << program.name << " is not installed";
+    call(program, true);
+    EXPECT_EQ(lineglow->stop(), 0) << lineglow->err();
+    std::vector<std::string> log = callLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Dialed: 5551234"), std::string::npos) << log[0];
+    EXPECT_EQ(bytesOf(log[0]).first, kTyped) << log[0];
+    EXPECT_NE(lineglow->out().find("Caption: COM 1  14400/ARQ\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OtherTerminalTest, ::testing::Values(kTio, kMinicom),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// A runtime folder as a session has one: the user's alone.
+std::string privateFolder(const test::TempDir& dir) {
+    std::filesystem::create_directories(dir.file("rt"));
+    chmod(dir.file("rt").c_str(), 0700);
+    return dir.file("rt");
+}
+
+TEST(ModemPtyCommand, RefusesAParallelPort) {
+    test::TempDir dir;
+    test::BackgroundProgram lineglow(
+        LINEGLOW_BINARY,
+        {"--modem-pty", "--windir", dir.file("win"), "--progdir", dir.file("prog"), "129"},
+        {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + privateFolder(dir)});
+    auto said = lineglow.waitForWordAfter("--modem-pty puts a ", std::chrono::seconds(15));
+    EXPECT_EQ(said, "serial") << lineglow.err();
+    EXPECT_EQ(lineglow.waitForExit(std::chrono::seconds(15)), 1);
+}
+
+TEST(ModemPtyCommand, RefusesADeviceOfItsOwn) {
+    test::TempDir dir;
+    const std::string device = dir.file("ttyUSB9");
+    test::BackgroundProgram lineglow(
+        LINEGLOW_BINARY,
+        {"--modem-pty", "--windir", dir.file("win"), "--progdir", dir.file("prog"), device},
+        {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + privateFolder(dir)});
+    EXPECT_EQ(lineglow.waitForExit(std::chrono::seconds(15)), 2);
+    EXPECT_EQ(lineglow.err(), "lineglow: --modem-pty brings its own device; give a port number "
+                              "(1-4), not " +
+                                  device + "\n");
+}
+
+}  // namespace
+}  // namespace lg
