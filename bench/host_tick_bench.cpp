@@ -72,6 +72,11 @@ void BM_HostTickNothingChanged(benchmark::State& run) {
     host::HostPortOptions options;
     options.lockDirectory = locks.path();
     options.notes = [](const std::string&) {};
+    options.freshness = host::ProgramFreshness;  // as the program runs it
+    // The driver's clock moves with the ticks: 56 ms each, as timer 1 runs 18 times a second.
+    test::FakeClock clock;
+    clock.tick = 100000;
+    options.nowMs = [&clock] { return std::uint64_t{clock.tick}; };
     HostCommDriver driver(profile, windir.file("SYSTEM.INI"), std::move(options));
     HostHardware hardware(driver);
     HostSystem system(profile, windir.path(), progdir.path());
@@ -80,7 +85,6 @@ void BM_HostTickNothingChanged(benchmark::State& run) {
     VirtualScheduler scheduler;
     Transcript transcript;
     WindowSystem windows(scheduler, transcript);
-    test::FakeClock clock;
     test::FakeTextRenderer text;
     test::FakeSound sound;
     test::FakeShell shell;

@@ -40,6 +40,7 @@ public:
     HWND MainWindow() override { return window_; }
     void RefreshTexts() override;
     bool EndSessionFromTimer(WPARAM timerId) override;
+    void NotificationChanged() override;
 
     SharedRecord& shared() { return shared_; }
     const std::string& settingsPath() const { return iniPath_; }
@@ -76,6 +77,10 @@ private:
     CommandLine commandLine_;
     HWND window_ = 0;
     bool closed_ = false;
+    // Timer 2 runs while notifications are granted (it was started at set-up, where a refusal
+    // ends the program).
+    bool notifyTimerRunning_ = false;
+    bool notifyTimerRefused_ = false;
     LampDisplay display_;
     CommSpy spy_;
     CallLog log_;

@@ -61,6 +61,9 @@ public:
     // 0 on success, the selector when it was not allocated.
     std::uint16_t FreeSelector(std::uint16_t selector);
     int AliasCount() const { return aliasCount_; }
+    // Called when an alias is made, that is when a program is about to patch code: the
+    // platform follows the patches of the comm API's entries from then on.
+    void setAliasMade(std::function<void()> call) { aliasMade_ = std::move(call); }
 
     // Null when no instance is left; freed instances are given out again.
     FarPtr MakeProcInstance(InstanceProc procedure, void* instanceData);
@@ -150,6 +153,7 @@ private:
     std::uint8_t memory_[kSystemSegmentSize];
     Descriptor descriptors_[kDescriptorCount] = {};  // by selector / 8
     int aliasCount_ = 0;
+    std::function<void()> aliasMade_;
     std::map<std::string, FarPtr> exports_;  // "MODULE.NAME" upper case
     std::uint16_t systemSelector_ = 0;
     std::vector<CommProc> natives_;  // of the system segment, by entry

@@ -97,6 +97,7 @@ std::uint16_t CodeSpace::AllocCStoDSAlias(std::uint16_t codeSelector) {
     descriptors_[index] =
         Descriptor{code->base, code->readLimit, code->readLimit, codeSelector, Access::Data, 0};
     ++aliasCount_;
+    if (aliasMade_) aliasMade_();
     return static_cast<std::uint16_t>(index << 3);
 }
 

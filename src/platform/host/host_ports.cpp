@@ -19,18 +19,31 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       systemIniPath_(systemIniPath),
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
-      nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)) {
+      nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)),
+      freshness_(options.freshness) {
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
 }
 
 WatchedDevice& HostPorts::device(PortId port) {
+    WatchedDevice*& known = byPort_[PortIndex(port)];
+    if (known) return *known;
     const std::string& path = map_.devicePath(port);
     auto& slot = devices_[path];
     if (!slot) {
         slot = std::make_unique<WatchedDevice>(path, port.kind == PortKind::Serial, io_, notes_,
-                                               nowMs_);
+                                               nowMs_, freshness_);
     }
-    return *slot;
+    known = slot.get();
+    return *known;
+}
+
+bool HostPorts::lockedByOther(PortId port) {
+    LockAnswer& answer = locks_[PortIndex(port)];
+    if (!answer.known || freshness_.lockMs == 0) {
+        const std::uint64_t now = freshness_.lockMs > 0 ? nowMs_() : 0;
+        answer = LockAnswer{true, lock_.heldByOther(map_.devicePath(port)), now};
+    }
+    return answer.lockedByOther;
 }
 
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
@@ -44,6 +57,16 @@ KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
 
 void HostPorts::maintain() {
     for (auto& [path, dev] : devices_) dev->maintain();
+    const std::uint64_t now = nowMs_();
+    for (int i = 0; i < kPortCount; ++i) {
+        LockAnswer& answer = locks_[i];
+        if (answer.known && freshness_.lockMs > 0 && now - answer.askedMs >= freshness_.lockMs)
+            answer = LockAnswer{true, lock_.heldByOther(map_.devicePath(PortAtIndex(i))), now};
+    }
+    if (now - portTableMs_ >= freshness_.portTableMs) {
+        portTableMs_ = now;
+        ++portTableEpoch_;
+    }
 }
 
 }  // namespace lg::host
