@@ -26,14 +26,12 @@ HostHardware::HostHardware(host::HostPorts& ports, HostHardwareOptions options)
 // opened afresh (a device that came back may be another one), and otherwise on the slow clock
 // of the ports' maintenance.
 void HostHardware::refreshAddressMap() {
-    std::array<std::uint32_t, host::kSerialPortCount> generations{};
-    for (int n = 1; n <= host::kSerialPortCount; ++n)
-        generations[n - 1] = ports_.device(PortId{PortKind::Serial, n}).generation();
-    if (mapBuilt_ && generations == mapGenerations_ && ports_.portTableEpoch() == mapEpoch_)
+    if (mapBuilt_ && ports_.watchesOpened() == mapWatches_ &&
+        ports_.portTableEpoch() == mapEpoch_)
         return;
     mapBuilt_ = true;
     mapEpoch_ = ports_.portTableEpoch();
-    mapGenerations_ = generations;
+    mapWatches_ = ports_.watchesOpened();
     ranges_.clear();
     auto taken = [&](std::uint32_t base) {
         for (const Range& r : ranges_) {

@@ -65,7 +65,7 @@ class HostHardware : public Hardware {
     std::vector<Range> ranges_;
     bool mapBuilt_ = false;
     std::uint32_t mapEpoch_ = 0;
-    std::array<std::uint32_t, host::kSerialPortCount> mapGenerations_{};
+    std::uint32_t mapWatches_ = 0;
     std::array<host::UartRegisters, host::kSerialPortCount> uarts_{};
 };
 

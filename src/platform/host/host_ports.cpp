@@ -24,14 +24,13 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
 }
 
-WatchedDevice& HostPorts::device(PortId port) {
+WatchedDevice& HostPorts::firstDevice(PortId port) {
     WatchedDevice*& known = byPort_[PortIndex(port)];
-    if (known) return *known;
     const std::string& path = map_.devicePath(port);
     auto& slot = devices_[path];
     if (!slot) {
         slot = std::make_unique<WatchedDevice>(path, port.kind == PortKind::Serial, io_, notes_,
-                                               nowMs_, freshness_);
+                                               nowMs_, freshness_, watchesOpened_);
     }
     known = slot.get();
     return *known;

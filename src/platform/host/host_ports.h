@@ -53,7 +53,10 @@ class HostPorts {
     const DeviceMap& map() const { return map_; }
     // The file whose [Devices] section maps the ports, for messages.
     const std::string& systemIniPath() const { return systemIniPath_; }
-    WatchedDevice& device(PortId port);
+    WatchedDevice& device(PortId port) {
+        WatchedDevice* known = byPort_[PortIndex(port)];
+        return known ? *known : firstDevice(port);
+    }
     TtyIo& io() { return io_; }
     UucpLock& lock() { return lock_; }
     Notes& notes() { return notes_; }
@@ -69,6 +72,8 @@ class HostPorts {
     // Grows each time freshness().portTableMs has passed at a maintain(): the register view
     // builds its addresses again then.
     std::uint32_t portTableEpoch() const { return portTableEpoch_; }
+    // Grows with every watch opened (a device that came back may be another one).
+    std::uint32_t watchesOpened() const { return watchesOpened_; }
 
     // The kernel's answer for a port. mayOpen: a serial device that sysfs does not describe
     // may be asked through the watch descriptor (which opens it).
@@ -79,6 +84,8 @@ class HostPorts {
     void maintain();
 
   private:
+    WatchedDevice& firstDevice(PortId port);
+
     TtyIo& io_;
     DeviceMap map_;
     std::string systemIniPath_;
@@ -96,6 +103,7 @@ class HostPorts {
     };
     std::array<LockAnswer, kPortCount> locks_{};
     std::uint32_t portTableEpoch_ = 0;
+    std::uint32_t watchesOpened_ = 0;
     std::uint64_t portTableMs_ = 0;
 };
 

@@ -19,13 +19,15 @@ PortCondition conditionOfOpenError(int negativeErrno) {
 }  // namespace
 
 WatchedDevice::WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes,
-                             MonotonicMs nowMs, const Freshness& freshness)
+                             MonotonicMs nowMs, const Freshness& freshness,
+                             std::uint32_t& watchesOpened)
     : path_(std::move(path)),
       serial_(serial),
       io_(io),
       notes_(notes),
       nowMs_(std::move(nowMs)),
-      freshness_(freshness) {
+      freshness_(freshness),
+      watchesOpened_(watchesOpened) {
     if (path_.empty()) openCondition_ = PortCondition::NoDevice;
 }
 
@@ -141,6 +143,7 @@ bool WatchedDevice::openWatchNow() {
     lastPathCheckMs_ = lastAttemptMs_;
     openCondition_ = PortCondition::Ok;
     ++generation_;
+    ++watchesOpened_;
     if (gone_) {
         gone_ = false;
         notes_.say(path_ + " is back");

@@ -29,8 +29,9 @@ struct Freshness;
 class WatchedDevice {
   public:
     // serial: the device must be a tty. An empty path stands for no device: nothing is opened.
+    // watchesOpened grows with every watch opened, of this device or another.
     WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes, MonotonicMs nowMs,
-                  const Freshness& freshness);
+                  const Freshness& freshness, std::uint32_t& watchesOpened);
     ~WatchedDevice();
     WatchedDevice(const WatchedDevice&) = delete;
     WatchedDevice& operator=(const WatchedDevice&) = delete;
@@ -102,6 +103,7 @@ class WatchedDevice {
     Notes& notes_;
     MonotonicMs nowMs_;
     const Freshness& freshness_;
+    std::uint32_t& watchesOpened_;
     Kept<std::optional<int>> lines_;
     Kept<std::optional<TrafficCount>> counts_;
     int watchFd_ = -1;
