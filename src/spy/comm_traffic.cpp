@@ -136,9 +136,9 @@ void NoteRead(SharedRecord& shared, std::int16_t id, const std::uint8_t* buffer,
     shared.spy.receivedCount += m;
     if (carrier(shared)) shared.spy.receivedThisCall += m;
 
+    if (!connectCaptureWanted(shared) && !dialCaptureWanted(shared)) return;
     // Only what the call can have put into the caller's buffer is looked at.
     if (m <= 0 || m > kLongestExaminedRead || buffer == nullptr || m > size) return;
-    if (!connectCaptureWanted(shared) && !dialCaptureWanted(shared)) return;
     collectReply(shared, buffer, m);
 }
 

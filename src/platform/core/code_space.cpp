@@ -167,6 +167,11 @@ std::int16_t CodeSpace::CallFar(FarPtr target, std::int16_t id, std::uint8_t* bu
         if (code[0] != kFarJumpOpcode) return callNative(target, id, buffer, size);
         target = FarPtr{static_cast<std::uint16_t>(code[1] | (code[2] << 8)),
                         static_cast<std::uint16_t>(code[3] | (code[4] << 8))};
+        // A patched entry jumps straight to a procedure instance: take it without another turn.
+        if (target.selector == kThunkSelector) {
+            const Instance* instance = instanceAt(target.offset);
+            return instance ? instance->procedure(instance->data, id, buffer, size) : IE_DEFAULT;
+        }
     }
     return IE_DEFAULT;
 }
