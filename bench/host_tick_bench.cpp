@@ -18,6 +18,7 @@
 #include "platform/host/host_system.h"
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"
+#include "support/no_dialogs.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -88,8 +89,9 @@ void BM_HostTickNothingChanged(benchmark::State& run) {
     test::FakeTextRenderer text;
     test::FakeSound sound;
     test::FakeShell shell;
-    Platform platform{comm,    code, hardware, clock, system, profile,
-                      windows, text, sound,    shell, {}};
+    test::NoDialogs dialogs;
+    Platform platform{comm,    code, hardware, clock, system,  profile,
+                      windows, text, sound,    shell, dialogs, {}};
 
     SharedRecord shared;
     PortSettings& s = shared.settings;

@@ -9,6 +9,7 @@
 
 #include "bench_iterations.h"
 #include "display/display_rig.h"
+#include "support/no_dialogs.h"
 #include "display/lamp_display.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_presenter.h"
@@ -56,8 +57,9 @@ struct QtPaintRig {
     QtTextRenderer text;
     test::FakeSound sound;
     test::FakeShell shell;
-    Platform platform{comm,    code, hardware, clock, system, profile,
-                      windows, text, sound,    shell, {}};
+    test::NoDialogs dialogs;
+    Platform platform{comm,    code, hardware, clock, system,  profile,
+                      windows, text, sound,    shell, dialogs, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     DisplayWindow procedure{windows, display};

@@ -11,6 +11,7 @@
 #include "platform/sim/sim_machine.h"
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"
+#include "support/no_dialogs.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -37,8 +38,10 @@ void BM_EmulatedTickNothingChanged(benchmark::State& run) {
     machine.attachCommApi(comm);
     WindowSystem windows(scheduler, transcript);
     test::FakeTextRenderer text;
-    Platform platform{comm,    code, machine.hardware(), machine.clock(), machine.system(),
-                      profile, windows, text, machine.sound(), machine.shell(), {}};
+    test::NoDialogs dialogs;
+    Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
+                      profile, windows, text,               machine.sound(), machine.shell(),
+                      dialogs, {}};
 
     SharedRecord shared;
     PortSettings& s = shared.settings;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "dialogs/setup_host.h"
 #include "display/lamp_display.h"
 #include "monitor/call_log.h"
 #include "monitor/sampling_tick.h"
@@ -23,7 +24,7 @@ constexpr UINT kCmdUpdateNow = 300;
 constexpr UINT kCmdFirstCom = 101;
 constexpr UINT kCmdFirstLpt = 201;
 
-class MonitorWindow final : public WindowProc, public TickHost {
+class MonitorWindow final : public WindowProc, public TickHost, public SetupHost {
 public:
     // Construction: reads "Default Port", the command line and the port's settings.
     explicit MonitorWindow(Platform& platform);
@@ -42,6 +43,11 @@ public:
     bool EndSessionFromTimer(WPARAM timerId) override;
     void NotificationChanged() override;
 
+    // What the setup dialogs ask of the main window.
+    bool StartMainTimer(UINT id, int rate) override;
+    void SendInitStringNow(HWND owner) override;
+    void OpenPortSummary(HWND parent) override;
+
     SharedRecord& shared() { return shared_; }
     const std::string& settingsPath() const { return iniPath_; }
     bool closed() const { return closed_; }
@@ -50,7 +56,6 @@ private:
     bool SetupWindow();
     void LoadSettings();
     void SaveSettings();
-    void ReadComBaseOverrides();
     void ChoosePortWithoutCheck();
     bool ChoosePortWithCheck();
     void BuildPortMenu();
@@ -81,6 +86,7 @@ private:
     // ends the program).
     bool notifyTimerRunning_ = false;
     bool notifyTimerRefused_ = false;
+    bool setupOpen_ = false;
     LampDisplay display_;
     CommSpy spy_;
     CallLog log_;

@@ -4,7 +4,10 @@
 
 #include "app/monitor_window.h"
 #include "app/port_probe.h"
+#include "app/port_summary.h"
 #include "app/start_timer.h"
+#include "dialogs/setup_about_dialog.h"
+#include "modem/modem_init.h"
 #include "monitor/port_condition.h"
 
 namespace lg {
@@ -97,7 +100,13 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
 
 void MonitorWindow::OpenSetupAbout() {
     // The Setup & About dialog edits the shared record in place; afterwards the window follows
-    // whatever it changed.
+    // whatever it changed. While it runs the main window takes no second one (a command that
+    // was already on its way when the dialog opened).
+    if (setupOpen_) return;
+    setupOpen_ = true;
+    SetupAboutDialog(p_, shared_, *this).Execute(window_);
+    setupOpen_ = false;
+    if (closed_) return;
     MonitorState& st = shared_.state;
     if (!p_.windowing.IsIconic(window_)) {
         p_.windowing.SetWindowPos(window_, 0, 0, 0, st.panelWidth, st.panelHeight,
@@ -106,6 +115,18 @@ void MonitorWindow::OpenSetupAbout() {
     RefreshTexts();
     ResetUpdateNowItem();
     st.repaintCount = 0;
+}
+
+bool MonitorWindow::StartMainTimer(UINT id, int rate) {
+    return StartTimer(p_.windowing, window_, id, rate);
+}
+
+void MonitorWindow::SendInitStringNow(HWND owner) {
+    SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::OnDemand, owner);
+}
+
+void MonitorWindow::OpenPortSummary(HWND parent) {
+    lg::OpenPortSummary(p_, shared_, parent);
 }
 
 void MonitorWindow::UpdateNow() {

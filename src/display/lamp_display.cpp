@@ -7,6 +7,7 @@
 #include "display/bitmap_resource.h"
 #include "display/lamp_display_impl.h"
 #include "display/pixel_ops.h"
+#include "settings/drawn_layout.h"
 
 namespace lg {
 
@@ -18,10 +19,12 @@ LampDisplay::Impl::Impl(Platform& platform, SharedRecord& record)
       loader([](std::string_view name) { return LoadBitmap(name); }),
       splashWindow(platform.windowing) {}
 
-// The main window and its panel, or its icon while minimised: caption, z-order, size and
-// background of the window, then the panel composed off screen and copied to the window once.
+// The lamps in the active window's caption; then the main window and its panel, or its icon
+// while minimised: caption, z-order, size and background of the window, then the panel composed
+// off screen and copied to the window once.
 void LampDisplay::Impl::Paint(HWND window) {
     mainWindow = window;
+    TitleBarMode();
     if (state.splash != 0 && settings.NewOrientation < 0) return;
 
     ApplyLoadedNoTitleBar(window);
@@ -29,16 +32,14 @@ void LampDisplay::Impl::Paint(HWND window) {
     // Only the text lines use the spy font's height; a panel without them never loads the font.
     if (TextLineCount() > 0) state.textLineHeight = p.text.GetTextMetrics(spyFont).tmHeight;
 
-    const LayoutInfo* layout = FindLayout(settings.NewOrientation);
+    const LayoutInfo& layout = *FindLayout(DrawnLayout(settings.NewOrientation));
     SizeWindow(window, layout);
     p.windowing.SetClassBackground(window, Colours().background);
 
-    if (!layout) {
-        PreparePlainPanel();
-    } else if (!layout->isIcon() || !state.windows95) {
-        PreparePanel(layout->slot, layout->background, layout->imageWidth, layout->imageHeight,
-                     layout->code);
-        DrawLamps(*layout);
+    if (!layout.isIcon() || !state.windows95) {
+        PreparePanel(layout.slot, layout.background, layout.imageWidth, layout.imageHeight,
+                     layout.code);
+        DrawLamps(layout);
     }
     if (SingleRowPanel() && TextLineCount() > 0) DrawDisplayTexts();
 
@@ -65,21 +66,17 @@ void LampDisplay::Impl::SetZOrder(HWND window) {
                              SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
-void LampDisplay::Impl::SizeWindow(HWND window, const LayoutInfo* layout) {
+void LampDisplay::Impl::SizeWindow(HWND window, const LayoutInfo& layout) {
     Windowing& w = p.windowing;
     if (settings.NewOrientation < 0) {
         w.ShowWindow(window, SW_MINIMIZE);
         return;
     }
-    if (!layout) {
-        w.ShowWindow(window, SW_SHOWNORMAL);
-        return;
-    }
     int captionHeight = w.GetSystemMetrics(SM_CYSIZE);
-    Size size = LayoutWindowSize(*layout, captionHeight);
+    Size size = LayoutWindowSize(layout, captionHeight);
     state.panelWidth = size.cx;
     state.panelHeight = size.cy;
-    if (layout->hasTextLines()) state.panelHeight += TextLinesHeight();
+    if (layout.hasTextLines()) state.panelHeight += TextLinesHeight();
     bool captionHidden = settings.NoTitleBar == 1;
     if (captionHidden) state.panelHeight -= captionHeight + 1;
     w.ShowWindow(window, SW_SHOWNORMAL);
@@ -89,28 +86,22 @@ void LampDisplay::Impl::SizeWindow(HWND window, const LayoutInfo* layout) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// A layout value outside the table has no artwork: the panel is the background colour alone.
-void LampDisplay::Impl::PreparePlainPanel() {
-    if (!state.panelRebuild && composedExists) return;
-    Rect client = ClientRect();
-    composedPanel = Image(client.right, client.bottom, Colours().background);
-    composedExists = true;
-    state.panelRebuild = false;
-    ++counters.panelsComposed;
-}
-
 void LampDisplay::Impl::DrawLamps(const LayoutInfo& layout) {
     // No port chosen: every lamp is off.
     bool portChosen = state.PortNumber != 0;
     if (portChosen && layout.hasHighSpeedLamp()) {
         p.comm.GetCommState(static_cast<std::int16_t>(state.PortNumber - 1), state.dcb);
     }
-    const bool linesUnknown = state.portCondition == PortCondition::LinesUnknown;
     for (const LampCell& cell : layout.lamps) {
         bool lit = portChosen && LampLit(cell, shared.lamps, settings, state.dcb.BaudRate);
-        bool unknown = linesUnknown && cell.kind == LampKind::Serial && IsPortLine(cell.index);
+        bool unknown = LineUnknown(cell);
         DrawLamp(composedPanel, lit && !unknown, cell.column, cell.row, layout.code, unknown);
     }
+}
+
+bool LampDisplay::Impl::LineUnknown(const LampCell& cell) const {
+    return state.portCondition == PortCondition::LinesUnknown && cell.kind == LampKind::Serial &&
+           IsPortLine(cell.index);
 }
 
 // The one copy to the window. An icon is cut to the platform's icon size.

@@ -24,6 +24,16 @@ class PlainWindow final : public WindowProc {
     Windowing& windowing_;
 };
 
+// Where the title-bar mode draws in a caption, in the caption window's coordinates.
+struct CaptionAnchors {
+    int left = 0;        // left anchor
+    int right = 0;       // right anchor
+    int stripWidth = 0;  // w
+    int x = 0;           // where the strip stands
+    int frame = 0;       // top of the strip
+    bool stripShown = false;
+};
+
 struct LampDisplay::Impl {
     Impl(Platform& platform, SharedRecord& shared);
 
@@ -41,15 +51,20 @@ struct LampDisplay::Impl {
     Image iconLogo;
     HFONT spyFont = 0;
     HWND mainWindow = 0;
+    HWND captionHolder = 0;  // the window whose caption holds what the title-bar mode drew
     PlainWindow splashWindow;
     DisplayCounters counters;
 
     // Paint steps of the main window.
     void Paint(HWND window);
+    // Step 1: the lamp strip and the connect time in the active window's caption.
+    void TitleBarMode();
+    void WipeCaptionDrawing();
+    HWND ActiveTopLevel();
+    void DrawCaptionConnectTime(HWND target, const CaptionAnchors& anchors);
     void ApplyLoadedNoTitleBar(HWND window);
     void SetZOrder(HWND window);
-    void SizeWindow(HWND window, const LayoutInfo* layout);
-    void PreparePlainPanel();
+    void SizeWindow(HWND window, const LayoutInfo& layout);
     void DrawLamps(const LayoutInfo& layout);
     void HandOver(HWND window);
 
@@ -57,6 +72,8 @@ struct LampDisplay::Impl {
     Image Load(std::string_view name);
     void PreparePanel(BackgroundSlot slot, std::string_view name, int w, int h, int code);
     Image& PrepareTitleStrip(int stripWidth);
+    // Whether the cell shows a line that the port cannot tell.
+    bool LineUnknown(const LampCell& cell) const;
     // unknownLine: the lamp shows a line that the port cannot tell.
     void DrawLamp(Image& target, bool lit, int column, int row, int code, bool unknownLine = false);
     void LoadLampImage(LampSlot slot, int width, int height);

@@ -6,15 +6,23 @@
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
+#include "display/bitmap_resource.h"
+#include "platform/core/dialog_system.h"
+#include "platform/qt/qt_colour_chooser.h"
+#include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_image.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/core/profile_ini.h"
+#include "platform/core/emulated_desktop.h"
+#include "platform/host/alsa_sound.h"
 #include "platform/core/virtual_time_pump.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
+#include "platform/qt/screen_desktop.h"
 #include "platform/sim/demo_scenario.h"
+#include "platform/sim/desktop_actions.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
 #include "platform/sim/sim_machine.h"
@@ -64,6 +72,12 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
     VirtualScheduler scheduler;
     SimMachine machine(scenario.machine, scheduler, profile, transcript, options.windir,
                        options.progdir);
+    // The demo, shown to a person, plays its sounds; scenario runs only print them.
+    std::optional<AlsaSound> speaker;
+    if (options.demo && !options.mute) {
+        speaker.emplace();
+        machine.sound().playThrough(&*speaker);
+    }
     CodeSpace code;
     CommApi comm(machine.comm(), code);
     machine.attachCommApi(comm);
@@ -72,6 +86,15 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
     QtPresenter presenter(windows);
     ScenarioResponder responder;
     windows.setMessageBoxResponder(&responder);
+    DialogSystem dialogs(windows, transcript);
+    QtDialogHost dialogHost(dialogs, &presenter);
+    dialogHost.setImageSource([](std::string_view name) { return LoadBitmap(name); });
+    // The demo is for people: its colour dialog is the real one; scenarios answer their own.
+    QtColourChooser colours(windows, &dialogHost, &presenter);
+    ScenarioColourChooser scenarioColours;
+    dialogs.setColourChooser(options.demo ? static_cast<ColourChooser*>(&colours)
+                                          : &scenarioColours);
+    ScenarioDialogDriver dialogDriver(dialogs, scenarioColours);
     std::optional<double> speed;
     if (options.simSpeed > 0) speed = options.simSpeed;
     VirtualTimePump pump(scheduler, speed, QtVirtualTimeHooks());
@@ -86,9 +109,21 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
 
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
-                      options.programArgs};
-    ScenarioProgramControl control(windows, responder, SavePng);
+                      dialogs, options.programArgs};
+    ScenarioProgramControl control(windows, responder, SavePng, &dialogDriver);
     ScenarioRunner runner(scenario, scheduler, &machine, control);
+    // A scenario that opens windows of other programs has a desktop of its own; the demo and
+    // other scenarios see the windows of the screen.
+    std::optional<EmulatedDesktop> emulatedDesktop;
+    std::optional<ScreenDesktop> screenDesktop;
+    std::optional<DesktopActions> desktopActions;
+    if (!OpensWindows(scenario)) {
+        screenDesktop.emplace(windows);
+    } else {
+        emulatedDesktop.emplace(windows);
+        desktopActions.emplace(*emulatedDesktop, SavePng);
+        runner.setDesktop(&*desktopActions);
+    }
     runner.setLoop(options.demo);
     runner.start();
     LineglowMain(platform);

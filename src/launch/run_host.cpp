@@ -11,6 +11,10 @@
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
+#include "display/bitmap_resource.h"
+#include "platform/core/dialog_system.h"
+#include "platform/qt/qt_colour_chooser.h"
+#include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_image.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/core/profile_ini.h"
@@ -23,9 +27,11 @@
 #include "platform/host/host_system.h"
 #include "platform/host/spy_replay.h"
 #include "platform/qt/qt_event_pumps.h"
+#include "platform/qt/qt_help_window.h"
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
+#include "platform/qt/screen_desktop.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
 
@@ -61,7 +67,8 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         return 2;
     }
     if (named.device) portOptions.devices.push_back(*named.device);
-    InstallProgramFiles(FindDataDirectory(executablePath), options.progdir);
+    const std::string dataDirectory = FindDataDirectory(executablePath);
+    InstallProgramFiles(dataDirectory, options.progdir);
 
     Transcript transcript;
     transcript.setEnabled(scenario.has_value());
@@ -74,23 +81,32 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     }
     HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
-    HostSystem system(profile, options.windir, options.progdir);
+    HostSystem system(profile, options.windir, options.progdir, &driver.ports());
     HostClock clock;
     AlsaSound sound;
-    HostShell shell;
+    QtHelpWindow help(dataDirectory + "/help");
+    HostShell shell(std::nullopt, &help, &transcript);
     CodeSpace code;
     CommApi comm(driver, code);
     host::SpyReplay spyReplay(driver, comm, {SpyRingDirectory(), {}, {}});
 
     WindowSystem windows(scheduler, transcript);
     QtPresenter presenter(windows);
-    QtMessageBoxResponder dialogs(windows, &presenter);
+    ScreenDesktop desktop(windows);
+    QtMessageBoxResponder messageBoxes(windows, &presenter);
     ScenarioResponder scenarioAnswers;
     if (scenario) {
         windows.setMessageBoxResponder(&scenarioAnswers);
     } else {
-        windows.setMessageBoxResponder(&dialogs);
+        windows.setMessageBoxResponder(&messageBoxes);
     }
+    DialogSystem dialogs(windows, transcript);
+    QtDialogHost dialogHost(dialogs, &presenter);
+    dialogHost.setImageSource([](std::string_view name) { return LoadBitmap(name); });
+    QtColourChooser colours(windows, &dialogHost, &presenter);
+    ScenarioColourChooser scenarioColours;
+    dialogs.setColourChooser(scenario ? static_cast<ColourChooser*>(&scenarioColours) : &colours);
+    ScenarioDialogDriver dialogDriver(dialogs, scenarioColours);
     QtRealTimePump pump(scheduler);
     windows.setEventPump(&pump);
     driver.setNotificationPoster(
@@ -111,9 +127,9 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
     });
 
-    Platform platform{comm,  code,  hardware,           clock, system, profile, windows, text,
-                      sound, shell, options.programArgs};
-    ScenarioProgramControl control(windows, scenarioAnswers, SavePng);
+    Platform platform{comm,    code, hardware, clock, system,  profile,
+                      windows, text, sound,    shell, dialogs, options.programArgs};
+    ScenarioProgramControl control(windows, scenarioAnswers, SavePng, &dialogDriver);
     std::unique_ptr<ScenarioRunner> runner;
     if (scenario) {
         runner = std::make_unique<ScenarioRunner>(*scenario, scheduler, nullptr, control);

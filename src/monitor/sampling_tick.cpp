@@ -1,6 +1,7 @@
 #include "monitor/sampling_tick.h"
 
 #include "monitor/port_condition.h"
+#include "settings/drawn_layout.h"
 #include "spy/comm_spy.h"
 
 namespace lg {
@@ -301,7 +302,7 @@ void MonitorTick::repaint() {
 }
 
 bool MonitorTick::lampsChanged() const {
-    std::int16_t layout = settings_.NewOrientation;
+    std::int16_t layout = DrawnLayout(settings_.NewOrientation);
     bool basic = (layout >= -5 && layout <= -1) || (layout >= 1 && layout <= 3);
     bool modem = isModemLayout(layout);
     if (!basic && !modem) return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/comm_api.h"
+#include "platform/dialogs.h"
 #include "platform/hardware.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
@@ -26,6 +27,7 @@ struct Platform {
     TextRenderer& text;
     Sound& sound;
     Shell& shell;
+    Dialogs& dialogs;
     // The program's own command-line parameters, after the platform's options were taken out.
     std::vector<std::string> args;
 };

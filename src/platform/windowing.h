@@ -29,6 +29,7 @@ struct CreateWindowSpec {
     int height = 0;
     HWND owner = 0;
     COLORREF background = RGB(192, 192, 192);  // the class background brush
+    bool dialog = false;  // a dialog window: the dialog host shows it, not the window presenter
 };
 
 class Windowing {
@@ -62,10 +63,18 @@ public:
     virtual void UpdateWindow(HWND window) = 0;
     virtual void PaintClient(HWND window, const Image& image) = 0;
 
-    // The desktop.
+    // The desktop. The active window may belong to another program; such a window answers
+    // IsWindow, GetWindowLong (GWL_STYLE), GetWindowRect (its frame), IsIconic, GetParent and
+    // WM_NCACTIVATE, which makes its owner draw its caption again.
     virtual HWND GetActiveWindow() = 0;
     virtual HWND GetParent(HWND window) = 0;
     virtual HWND GetWindow(HWND window, int relation) = 0;  // GW_OWNER
+    // Draws into the caption of another program's window (what GetWindowDC and a blit into it
+    // do): image is stretched to dest, in the window's coordinates (0, 0 is the top-left of
+    // its frame). It stays until that program draws its caption again: when the window gets
+    // or loses the focus, is sent WM_NCACTIVATE, is minimised, resized or closed. Windows of
+    // this program and windows without a caption get nothing.
+    virtual void DrawIntoCaption(HWND window, const Rect& dest, const Image& image) = 0;
 
     // Messages.
     virtual bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/lineglow_main.h"
+#include "platform/core/dialog_system.h"
+#include "platform/core/emulated_desktop.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
 #include "platform/sim/scenario_control.h"
@@ -60,24 +64,38 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
         return windows.PostMessage(w, m, wp, lp);
     });
     FakeTextRenderer text;
+    DialogSystem dialogs(windows, transcript);
+    ScenarioColourChooser colours;
+    dialogs.setColourChooser(&colours);
+    ScenarioDialogDriver dialogDriver(dialogs, colours);
     if (configure) configure(windows);
 
     readEntryBefore = entryBytes(code, comm.readCommEntry());
     writeEntryBefore = entryBytes(code, comm.writeCommEntry());
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
-                      std::move(args)};
+                      dialogs, std::move(args)};
     ScenarioProgramControl control(windows, responder,
                                    [&](const Image& image, const std::string& path) {
                                        snapshots[path] = image;
                                        snapshotWindowRects[path] =
                                            windows.GetWindowRect(windows.mainWindow());
                                        return true;
-                                   });
+                                   },
+                                   &dialogDriver);
     ScenarioRunner runner(*parsed.scenario, scheduler, &machine, control);
+    EmulatedDesktop desktop(windows);
+    DesktopActions desktopActions(desktop, [this](const Image& image, const std::string& file) {
+        windowSnapshots[std::filesystem::path(file).filename().string()] = image;
+        return true;
+    });
+    runner.setDesktop(&desktopActions);
     runner.start();
     int result = LineglowMain(platform);
     runner.stop();
+    for (const char* name : {"term", "editor", "dialog"}) {
+        if (HWND window = desktop.byName(name)) windowsAtEnd[name] = desktop.render(window);
+    }
     readEntryAfter = entryBytes(code, comm.readCommEntry());
     writeEntryAfter = entryBytes(code, comm.writeCommEntry());
     mainWindowLeft = windows.mainWindow() != 0 && windows.IsWindow(windows.mainWindow());

@@ -48,6 +48,10 @@ public:
     std::array<std::uint8_t, 5> readEntryBefore{}, readEntryAfter{};
     std::array<std::uint8_t, 5> writeEntryBefore{}, writeEntryAfter{};
     bool mainWindowLeft = false;  // a main window still existed after the run
+    // What "window NAME snapshot FILE" showed, by the file's name.
+    std::map<std::string, Image> windowSnapshots;
+    // The windows "term", "editor" and "dialog" as they looked after the program ended.
+    std::map<std::string, Image> windowsAtEnd;
 };
 
 }  // namespace lg::test

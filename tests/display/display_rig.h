@@ -116,8 +116,9 @@ struct DisplayRig {
     RecordingTextRenderer text;
     FakeSound sound;
     FakeShell shell;
-    Platform platform{comm,      code, hardware, clock, system, profile,
-                      windowing, text, sound,    shell, {}};
+    NoDialogs dialogs;
+    Platform platform{comm,      code, hardware, clock,   system, profile,
+                      windowing, text, sound,    shell,   dialogs, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     PositionTracking tracking{windowing, shared.state};

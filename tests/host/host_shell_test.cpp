@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "platform/host/host_shell.h"
+#include "platform/messages.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -68,9 +70,84 @@ TEST_F(HostShellTest, OnlyTheKnownProgramsAreStarted) {
     EXPECT_FALSE(dir.exists("editor.args"));
 }
 
-TEST_F(HostShellTest, HelpIsAcceptedForNow) {
-    HostShell shell(editor());
-    EXPECT_TRUE(shell.WinHelp(1, "lineglow.hlp", 3, 0));
+// Sets an environment variable for the test's time.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(HostShellTest, TheEditorIsVisualElseXdgOpen) {
+    std::filesystem::create_directories(dir.file("bin"));
+    dir.write("bin/xdg-open", "#!/bin/sh\n");
+    ::chmod(dir.file("bin/xdg-open").c_str(), 0755);
+    ScopedEnv path("PATH", dir.path() + "/bin");
+    {
+        ScopedEnv visual("VISUAL", "gvim -f");
+        const auto chosen = DesktopEditor();
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->argv, (std::vector<std::string>{"gvim", "-f"}));
+        EXPECT_FALSE(chosen->oneFilePerProcess);
+    }
+    {
+        ScopedEnv visual("VISUAL", "");
+        const auto chosen = DesktopEditor();
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->argv, std::vector<std::string>{"xdg-open"});
+        EXPECT_TRUE(chosen->oneFilePerProcess);
+        ScopedEnv nothing("PATH", dir.path() + "/none");
+        EXPECT_FALSE(DesktopEditor());
+    }
+    {
+        ScopedEnv visual("VISUAL", dir.file("editor"));
+        HostShell shell;
+        EXPECT_EQ(shell.WinExec("notepad " + dir.file("LINEGLOW.DCD"), 1), 33);
+        EXPECT_EQ(editorArguments(1), std::vector<std::string>{dir.file("LINEGLOW.DCD")});
+    }
+}
+
+class RecordingHelp : public HelpViewer {
+  public:
+    std::vector<std::string> calls;
+    bool showContext(std::uint32_t context) override {
+        calls.push_back("context " + std::to_string(context));
+        return context != 99;
+    }
+    bool showIndex() override {
+        calls.push_back("index");
+        return true;
+    }
+    void quit() override { calls.push_back("quit"); }
+};
+
+TEST_F(HostShellTest, HelpGoesToTheHelpWindowAndTheTranscript) {
+    RecordingHelp help;
+    Transcript transcript;
+    transcript.setEnabled(true);
+    transcript.setPrinting(false);
+    HostShell shell(editor(), &help, &transcript);
+    EXPECT_TRUE(shell.WinHelp(1, "lineglow.hlp", HELP_CONTEXT, 4));
+    EXPECT_FALSE(shell.WinHelp(1, "lineglow.hlp", HELP_CONTEXT, 99));
+    EXPECT_TRUE(shell.WinHelp(1, "lineglow.hlp", HELP_INDEX, 0));
+    EXPECT_TRUE(shell.WinHelp(1, "lineglow.hlp", HELP_QUIT, 0));
+    EXPECT_EQ(help.calls, (std::vector<std::string>{"context 4", "context 99", "index", "quit"}));
+    EXPECT_EQ(transcript.lines(),
+              (std::vector<std::string>{"Help: lineglow.hlp 4", "Help: lineglow.hlp 99",
+                                        "Help: lineglow.hlp INDEX", "Help: lineglow.hlp QUIT"}));
+    EXPECT_FALSE(HostShell(editor()).WinHelp(1, "lineglow.hlp", HELP_INDEX, 0))
+        << "no help window, nothing shown";
 }
 
 }  // namespace

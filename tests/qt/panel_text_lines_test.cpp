@@ -18,7 +18,7 @@ struct PanelRig {
     test::FakePlatform fakes{profile};
     QtTextRenderer text;
     Platform platform{fakes.comm,    fakes.code, fakes.hardware, fakes.clock, fakes.system, profile,
-                      fakes.windowing, text,     fakes.sound,    fakes.shell, {}};
+                      fakes.windowing, text,     fakes.sound,    fakes.shell, fakes.dialogs, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     HWND window = 0;

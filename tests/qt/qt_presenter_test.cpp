@@ -222,6 +222,39 @@ TEST_F(QtPresenterTest, IconicWindowIsMinimisedWithItsPaintedIcon) {
     EXPECT_FALSE(widget->windowIcon().isNull());
 }
 
+TEST_F(QtPresenterTest, WindowManagerGetsAFixedSizeThatFollowsTheModel) {
+    HWND w = makeWindow();
+    QWidget* widget = presenter.widgetOf(w);
+    EXPECT_EQ(widget->minimumSize(), QSize(150, 100));
+    EXPECT_EQ(widget->maximumSize(), QSize(150, 100));
+    // The caption hidden: 19 pixels less, the top 19 lower, in one step.
+    ws.SetWindowPos(w, 0, 50, 79, 150, 81, SWP_NOZORDER);
+    ProcessQtEvents();
+    EXPECT_EQ(widget->geometry(), QRect(50, 79, 150, 81));
+    EXPECT_EQ(widget->minimumSize(), QSize(150, 81));
+    EXPECT_EQ(widget->maximumSize(), QSize(150, 81));
+}
+
+TEST_F(QtPresenterTest, LiveIconAtTaskBarSizesChangesWithItsLamps) {
+    HWND w = makeWindow();
+    QWidget* widget = presenter.widgetOf(w);
+    ws.ShowWindow(w, SW_MINIMIZE);
+    Image icon(32, 32, RGB(192, 192, 192));
+    icon.set(5, 5, RGB(255, 0, 0));
+    ws.PaintClient(w, icon);
+    ProcessQtEvents();
+    const QIcon shown = widget->windowIcon();
+    EXPECT_EQ(shown.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    EXPECT_EQ(shown.pixmap(32, 32).toImage().pixel(5, 5), qRgb(255, 0, 0));
+    ws.PaintClient(w, icon);  // the same lamps: the icon is not set again
+    ProcessQtEvents();
+    EXPECT_EQ(widget->windowIcon().cacheKey(), shown.cacheKey());
+    icon.set(5, 5, RGB(0, 255, 0));
+    ws.PaintClient(w, icon);
+    ProcessQtEvents();
+    EXPECT_EQ(widget->windowIcon().pixmap(32, 32).toImage().pixel(5, 5), qRgb(0, 255, 0));
+}
+
 TEST_F(QtPresenterTest, DesktopRestoreOpensTheIconOnlyWhenTheProgramAgrees) {
     HWND w = makeWindow();
     QWidget* widget = presenter.widgetOf(w);

@@ -24,6 +24,8 @@ class NoProgram : public ProgramControl {
     void menu(int) override {}
     void snapshot(const std::string&) override {}
     void end() override { ended = true; }
+    void dialog(const DialogAction&) override {}
+    void answerColour(std::optional<std::uint32_t>) override {}
     bool ended = false;
 };
 

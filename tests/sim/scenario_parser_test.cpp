@@ -54,6 +54,17 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
         {"start 2024-02-01 24:00:00", "1: bad time '24:00:00'"},
         {"at 10 ring COM2 1", "1: COM2 has no modem (the modem is on COM1)"},
         {"machine COM3 16550A base 0x3F8", "1: COM1 and COM3 use the same I/O addresses"},
+        {"at 10 click", "1: missing control id"},
+        {"at 10 click 65536", "1: number out of range '65536'"},
+        {"at 10 text 224 25", "1: expected a quoted text"},
+        {"at 10 scroll 314 up",
+         "1: bad scroll code 'up' (expected lineup|linedown|pageup|pagedown|top|bottom|endscroll)"},
+        {"at 10 key F2", "1: bad key 'F2' (expected F1)"},
+        {"at 10 ok now", "1: unexpected 'now'"},
+        {"at 10 dump", "1: missing dump file"},
+        {"at 10 colour 255 0", "1: missing blue"},
+        {"at 10 colour 256 0 0", "1: number out of range '256'"},
+        {"at 10 colour red", "1: bad number 'red'"},
     };
     for (const Case& c : cases) {
         const ScenarioParseResult result = ParseScenario(c.text, "t.scn");
@@ -177,6 +188,37 @@ TEST(ScenarioParser, EveryActionWithItsArguments) {
     EXPECT_EQ(a[14].kind, ActionKind::End);
     EXPECT_EQ(a[14].line, 15);
     EXPECT_EQ(a[14].at, 30u);
+}
+
+TEST(ScenarioParser, DialogActionsWithTheirArguments) {
+    const Scenario s = Parse(
+        "at 0 click 254\n"
+        "at 0 text 202 \"AT&F\\r\"\n"
+        "at 0 scroll 314 pagedown\n"
+        "at 0 select 103 \"[media]\"\n"
+        "at 0 dblclick 102 \"ring.wav\"\n"
+        "at 0 key F1\n"
+        "at 0 ok\n"
+        "at 0 cancel\n"
+        "at 0 dump dumps/setup.txt\n"
+        "at 0 colour 255 128 0\n"
+        "at 0 colour cancel\n");
+    ASSERT_EQ(s.actions.size(), 11u);
+    const auto& a = s.actions;
+    EXPECT_EQ(a[0].kind, ActionKind::Click);
+    EXPECT_EQ(a[0].controlId, 254);
+    EXPECT_EQ(a[1].text, "AT&F\r");
+    EXPECT_EQ(a[2].code, 3) << "SB_PAGEDOWN";
+    EXPECT_EQ(a[3].kind, ActionKind::Select);
+    EXPECT_EQ(a[3].text, "[media]");
+    EXPECT_EQ(a[4].kind, ActionKind::DoubleClick);
+    EXPECT_EQ(a[5].code, 0x70) << "VK_F1";
+    EXPECT_EQ(a[6].kind, ActionKind::Ok);
+    EXPECT_EQ(a[7].kind, ActionKind::Cancel);
+    EXPECT_EQ(a[8].text, "dir/dumps/setup.txt");
+    EXPECT_EQ(a[9].colour, std::optional<std::uint32_t>(0x0080FF));
+    EXPECT_FALSE(a[10].colour.has_value());
+    for (const auto& action : a) EXPECT_FALSE(ActionNeedsEmulatedPc(action)) << action.line;
 }
 
 TEST(ScenarioParser, EqualTimesKeepFileOrder) {

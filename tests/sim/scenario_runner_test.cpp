@@ -24,6 +24,14 @@ class RecordingProgram : public ProgramControl {
     void menu(int id) override { note("menu " + std::to_string(id)); }
     void snapshot(const std::string& file) override { note("snapshot " + file); }
     void end() override { note("end"); }
+    void dialog(const DialogAction& action) override {
+        note("dialog " + std::to_string(static_cast<int>(action.kind)) + " " +
+             std::to_string(action.id) + " " + std::to_string(action.code) + " '" + action.text +
+             "' " + action.where);
+    }
+    void answerColour(std::optional<std::uint32_t> colour) override {
+        note(colour ? "colour " + std::to_string(*colour) : std::string("colour cancel"));
+    }
 
   private:
     void note(const std::string& what) {
@@ -60,6 +68,18 @@ TEST_F(ScenarioRunnerTest, ProgramActionsAtTheirTimesInFileOrder) {
               (std::vector<std::string>{"1100 menu 2", "1100 menu 1", "1250 answer no",
                                         "1250 close", "1300 endsession", "1400 snapshot s/p.png"}));
     EXPECT_TRUE(runner.finished());
+}
+
+TEST_F(ScenarioRunnerTest, DialogActionsAndColourAnswersReachTheProgram) {
+    const Scenario scenario =
+        Parse("at 5 colour 1 2 3\nat 5 text 224 \"25\"\nat 6 scroll 314 top\nat 7 cancel\n");
+    ScenarioRunner runner(scenario, scheduler_, nullptr, program_);
+    runner.start();
+    test::RunUntil(scheduler_, 100);
+    EXPECT_EQ(program_.calls,
+              (std::vector<std::string>{"5 colour 197121", "5 dialog 1 224 0 '25' s/run.scn:2: text 224",
+                                        "6 dialog 2 314 6 '' s/run.scn:3: scroll 314",
+                                        "7 dialog 7 0 0 '' s/run.scn:4: cancel"}));
 }
 
 TEST_F(ScenarioRunnerTest, NothingRunsAfterEnd) {

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "support/fake_windowing.h"
+#include "support/no_dialogs.h"
 
 namespace lg::test {
 
@@ -153,6 +154,7 @@ struct FakePlatform {
     FakeTextRenderer text;
     FakeSound sound;
     FakeShell shell;
+    NoDialogs dialogs;
     Platform platform;
 };
 

@@ -55,6 +55,11 @@ public:
     struct Timer {
         UINT elapse;
     };
+    struct CaptionDrawing {
+        HWND window;
+        Rect dest;
+        Image image;
+    };
 
     // Answers for the next message boxes (IDYES/IDNO/IDOK); IDOK or IDYES when none is left.
     std::deque<int> answers;
@@ -63,6 +68,7 @@ public:
     std::map<std::pair<HWND, UINT>, Timer> timers;
     std::map<HMENU, std::vector<MenuItem>> menus;
     std::map<HWND, Window> windows;
+    std::vector<CaptionDrawing> captionDrawings;
     int timersLeft = 1000;  // SetTimer refuses once this reaches 0
     bool quit = false;
     int quitCode = 0;
@@ -94,6 +100,9 @@ public:
     HWND GetActiveWindow() override { return active; }
     HWND GetParent(HWND) override { return 0; }
     HWND GetWindow(HWND window, int relation) override;
+    void DrawIntoCaption(HWND window, const Rect& dest, const Image& image) override {
+        captionDrawings.push_back(CaptionDrawing{window, dest, image});
+    }
     bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostQuitMessage(int exitCode) override {

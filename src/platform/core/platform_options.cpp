@@ -41,8 +41,10 @@ std::string SetSimSpeed(Options& o, const std::string& value) {
     double speed = 0;
     const char* end = value.data() + value.size();
     const auto [stop, ec] = std::from_chars(value.data(), end, speed);
-    if (ec != std::errc() || stop != end || !std::isfinite(speed) || speed <= 0) {
-        return "--sim-speed needs a positive number or \"max\", not \"" + value + "\"";
+    if (ec != std::errc() || stop != end || !(speed >= kSlowestSimSpeed) ||
+        !(speed <= kFastestSimSpeed)) {
+        return "--sim-speed needs a number from 0.001 to 1000000 or \"max\", not \"" + value +
+               "\"";
     }
     o.simSpeed = speed;
     return {};
@@ -72,6 +74,11 @@ constexpr OptionSpec kOptions[] = {
          o.demo = true;
          return std::string();
      }},
+    {"mute", "", "the demo plays no sounds (scenario runs never play them)",
+     [](Options& o, const std::string&) {
+         o.mute = true;
+         return std::string();
+     }},
     {"direct-io", "", "host: real port I/O instead of the register view (needs root)",
      [](Options& o, const std::string&) {
          o.directIo = true;
@@ -81,6 +88,11 @@ constexpr OptionSpec kOptions[] = {
      "host: the watched port (COM1 unless given) on a new pty, with the emulated modem",
      [](Options& o, const std::string&) {
          o.modemPty = true;
+         return std::string();
+     }},
+    {"summary", "", "print the Comm Port Summary as text and exit (no display needed)",
+     [](Options& o, const std::string&) {
+         o.summary = true;
          return std::string();
      }},
     {"help", "", "show this help and exit",

@@ -9,7 +9,7 @@ const char* PortConditionText(PortCondition condition) {
         case PortCondition::NoDevice:
             return "no device";
         case PortCondition::NotATty:
-            return "not a port device";
+            return "not a port";
         case PortCondition::NoPermission:
             return "no permission";
         case PortCondition::Gone:

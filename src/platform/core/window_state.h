@@ -27,6 +27,7 @@ struct WindowState {
     bool invalid = false;
     bool captionActive = false;  // as the last WM_NCACTIVATE said
     bool destroying = false;     // WM_DESTROY is on its way
+    bool dialog = false;         // shown by the dialog host
     Image clientImage;           // what the last paint of the client area handed over
     Image iconImage;             // what the last paint while iconic handed over
     bool lastPaintWasIcon = false;

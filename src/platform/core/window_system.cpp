@@ -63,6 +63,7 @@ HWND WindowSystem::CreateWindow(const CreateWindowSpec& spec, WindowProc* proced
         Rect{spec.x, spec.y, spec.x + std::max(0, spec.width), spec.y + std::max(0, spec.height)};
     state.text = spec.title;
     state.background = spec.background;
+    state.dialog = spec.dialog;
     state.visible = (spec.style & WS_VISIBLE) != 0;
     state.iconic = (spec.style & WS_MINIMIZE) != 0;
     state.invalid = true;
@@ -98,8 +99,10 @@ bool WindowSystem::DestroyWindow(HWND window) {
 }
 
 std::uint32_t WindowSystem::GetWindowLong(HWND window, int index) {
-    const WindowState* state = find(window);
-    return state && index == GWL_STYLE ? state->fullStyle() : 0;
+    if (index != GWL_STYLE) return 0;
+    if (const WindowState* state = find(window)) return state->fullStyle();
+    const auto other = foreign(window);
+    return other ? other->style : 0;
 }
 
 std::uint32_t WindowSystem::SetWindowLong(HWND window, int index, std::uint32_t value) {
@@ -214,13 +217,15 @@ bool WindowSystem::ShowWindow(HWND window, int command) {
 }
 
 bool WindowSystem::IsIconic(HWND window) {
-    const WindowState* state = find(window);
-    return state && state->iconic;
+    if (const WindowState* state = find(window)) return state->iconic;
+    const auto other = foreign(window);
+    return other && (other->style & WS_MINIMIZE);
 }
 
 Rect WindowSystem::GetWindowRect(HWND window) {
-    const WindowState* state = find(window);
-    return state ? state->rect : Rect{};
+    if (const WindowState* state = find(window)) return state->rect;
+    const auto other = foreign(window);
+    return other ? other->rect : Rect{};
 }
 
 Rect WindowSystem::GetClientRect(HWND window) {
@@ -287,13 +292,20 @@ const Image* WindowSystem::lastPainted(HWND window) const {
 }
 
 HWND WindowSystem::GetActiveWindow() {
+    if (desktop_) {
+        if (HWND other = desktop_->activeWindow()) return other;
+    }
     return find(active_) ? active_ : 0;
 }
 
 HWND WindowSystem::GetParent(HWND window) {
     // The parent of a child window, the owner of a popup; top-level windows have none.
     const WindowState* state = find(window);
-    if (!state || !(state->style & (WS_CHILD | WS_POPUP))) return 0;
+    if (!state) {
+        const auto other = foreign(window);
+        return other && IsWindow(other->parent) ? other->parent : 0;
+    }
+    if (!(state->style & (WS_CHILD | WS_POPUP))) return 0;
     return find(state->owner) ? state->owner : 0;
 }
 
@@ -312,6 +324,7 @@ void WindowSystem::activate(HWND window, bool fromProgram) {
         SendMessage(previous, WM_ACTIVATE, 0, static_cast<LPARAM>(window & 0xFFFF));
     }
     if (!find(window) || active_ != window) return;
+    if (desktop_) desktop_->ownWindowActivated();
     SendMessage(window, WM_NCACTIVATE, 1, 0);
     SendMessage(window, WM_ACTIVATE, 1, static_cast<LPARAM>(previous & 0xFFFF));
     if (fromProgram) notify(window, kChangeActivate);

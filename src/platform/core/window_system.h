@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/event_pump.h"
+#include "platform/core/foreign_desktop.h"
 #include "platform/core/message_box_responder.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/transcript.h"
@@ -37,13 +38,15 @@ class WindowSystem final : public Windowing {
     void setPresenter(WindowPresenter* presenter);
     void setEventPump(EventPump* pump) { pump_ = pump; }
     void setMessageBoxResponder(MessageBoxResponder* responder) { responder_ = responder; }
+    // The other programs' windows; without a desktop there are none.
+    void setForeignDesktop(ForeignDesktop* desktop) { desktop_ = desktop; }
     // SetTimer refuses (returns 0) a new timer once this many timers exist.
     void setTimerLimit(int limit) { timers_.setLimit(limit); }
 
     // Windowing.
     HWND CreateWindow(const CreateWindowSpec& spec, WindowProc* procedure) override;
     bool DestroyWindow(HWND window) override;
-    bool IsWindow(HWND window) override { return find(window) != nullptr; }
+    bool IsWindow(HWND window) override { return find(window) || foreign(window); }
     LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     std::uint32_t GetWindowLong(HWND window, int index) override;
     std::uint32_t SetWindowLong(HWND window, int index, std::uint32_t value) override;
@@ -63,7 +66,11 @@ class WindowSystem final : public Windowing {
     HWND GetActiveWindow() override;
     HWND GetParent(HWND window) override;
     HWND GetWindow(HWND window, int relation) override;
+    void DrawIntoCaption(HWND window, const Rect& dest, const Image& image) override;
     bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Runs task when the loop reaches it in the posted queue, in order with posted messages
+    // (the scenario's dialog actions follow the menu command that opens the dialog).
+    void postTask(std::function<void()> task);
     LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostQuitMessage(int exitCode) override;
     int RunMessageLoop() override;
@@ -116,6 +123,9 @@ class WindowSystem final : public Windowing {
     // The desktop wants to close the window: WM_SYSCOMMAND SC_CLOSE.
     void closeRequest(HWND window);
     void nativeActivated(HWND window, bool active);
+    // A window of another program became active: the program's own active window loses the
+    // focus.
+    void otherProgramActivated();
 
   private:
     struct Posted {
@@ -124,6 +134,7 @@ class WindowSystem final : public Windowing {
         WPARAM wParam;
         LPARAM lParam;
         bool fromTimer;
+        std::function<void()> task;  // a posted task instead of a message
     };
 
     WindowState* find(HWND window);
@@ -136,6 +147,10 @@ class WindowSystem final : public Windowing {
     void openSystemMenuOf(HWND window);
     LRESULT hitTest(HWND window, Point screen);
     SystemMenu& menuOf(WindowState& state);
+    // What the desktop knows of a window of another program; nothing for the program's own.
+    std::optional<ForeignWindowInfo> foreign(HWND window) const;
+    // Another program's window answers only WM_NCACTIVATE (it draws its caption again).
+    LRESULT sendToForeign(HWND window, UINT message);
 
     bool runLoop(const std::function<bool()>* done);
     bool dispatchOnePosted();
@@ -147,6 +162,7 @@ class WindowSystem final : public Windowing {
     WindowPresenter* presenter_ = nullptr;
     EventPump* pump_ = nullptr;
     MessageBoxResponder* responder_ = nullptr;
+    ForeignDesktop* desktop_ = nullptr;
     WindowTimers timers_;
     std::map<HWND, WindowState> windows_;
     std::map<HMENU, HWND> menus_;

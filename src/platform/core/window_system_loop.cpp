@@ -10,13 +10,17 @@ namespace lg {
 bool WindowSystem::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Window 0 stands for the program itself (its WM_QUIT); other handles must exist.
     if (window != 0 && !find(window)) return false;
-    posted_.push_back(Posted{window, message, wParam, lParam, false});
+    posted_.push_back(Posted{window, message, wParam, lParam, false, {}});
     return true;
+}
+
+void WindowSystem::postTask(std::function<void()> task) {
+    posted_.push_back(Posted{0, WM_NULL, 0, 0, false, std::move(task)});
 }
 
 LRESULT WindowSystem::SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowState* state = find(window);
-    if (!state) return 0;
+    if (!state) return sendToForeign(window, message);
     if (!state->procedure) return DefWindowProc(window, message, wParam, lParam);
     return state->procedure->WndProc(window, message, wParam, lParam);
 }
@@ -42,13 +46,17 @@ bool WindowSystem::KillTimer(HWND window, UINT id) {
 }
 
 void WindowSystem::postTimer(HWND window, UINT id) {
-    posted_.push_back(Posted{window, WM_TIMER, id, 0, true});
+    posted_.push_back(Posted{window, WM_TIMER, id, 0, true, {}});
 }
 
 bool WindowSystem::dispatchOnePosted() {
     if (posted_.empty()) return false;
-    const Posted message = posted_.front();
+    Posted message = std::move(posted_.front());
     posted_.pop_front();
+    if (message.task) {
+        message.task();
+        return true;
+    }
     if (message.message == WM_QUIT) {
         quit_ = true;
         quitCode_ = static_cast<int>(message.wParam);

@@ -53,6 +53,7 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
 
     WatchedDevice& device = ports_.device(*port);
     const std::string& path = device.path();
+    if (path.empty()) return IE_HARDWARE;
     ports_.forgetLock(*port);  // whatever happens here, the lock is asked afresh after
     auto lock = ports_.lock().acquire(path);
     if (lock == host::UucpLock::Acquire::HeldByOther) return IE_OPEN;

@@ -43,7 +43,7 @@ void HostHardware::refreshAddressMap() {
     for (int n = 1; n <= host::kSerialPortCount; ++n) {
         PortId port{PortKind::Serial, n};
         host::KernelPort kernel = ports_.kernelPort(port, false);
-        uarts_[n - 1].setKind(kernel.known
+        uarts_[n - 1].setKind(kernel.known && !kernel.usb
                                   ? host::UartKindOfKernelType(kernel.type, kernel.fromSysfs)
                                   : host::UartKind::Unidentified);
         if (kernel.known && kernel.base != 0 && !taken(kernel.base)) {
@@ -127,7 +127,8 @@ void HostHardware::outp(std::uint16_t address, std::uint8_t value) {
 std::uint16_t HostHardware::biosBase(PortId port) {
     host::KernelPort kernel = ports_.kernelPort(port, false);
     if (!kernel.known) return 0;
-    if (port.kind == PortKind::Serial && kernel.type == 0) return 0;  // no UART found there
+    // No UART found there, or a USB adapter or modem, which has none.
+    if (port.kind == PortKind::Serial && (kernel.type == 0 || kernel.usb)) return 0;
     return static_cast<std::uint16_t>(kernel.base & 0xFFFF);
 }
 

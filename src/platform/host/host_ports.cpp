@@ -20,7 +20,8 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
       nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)),
-      freshness_(options.freshness) {
+      freshness_(options.freshness),
+      roots_(std::move(options.roots)) {
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
 }
 
@@ -40,18 +41,25 @@ bool HostPorts::lockedByOther(PortId port) {
     LockAnswer& answer = locks_[PortIndex(port)];
     if (!answer.known || freshness_.lockMs == 0) {
         const std::uint64_t now = freshness_.lockMs > 0 ? nowMs_() : 0;
-        answer = LockAnswer{true, lock_.heldByOther(map_.devicePath(port)), now};
+        answer = LockAnswer{true, askLock(port), now};
     }
     return answer.lockedByOther;
 }
 
+bool HostPorts::askLock(PortId port) const {
+    const std::string& path = map_.devicePath(port);
+    return !path.empty() && lock_.heldByOther(path);
+}
+
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
-    if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, map_.devicePath(port));
-    KernelPort sysfs = QuerySerialPort(io_, map_.devicePath(port), -1);
+    const std::string& path = map_.devicePath(port);
+    if (path.empty()) return {};
+    if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, roots_, path);
+    KernelPort sysfs = QuerySerialPort(io_, roots_, path, -1);
     if (sysfs.known) return sysfs;
     WatchedDevice& dev = device(port);
     int fd = mayOpen ? dev.queryFd() : dev.openFd();
-    return fd >= 0 ? QuerySerialPort(io_, map_.devicePath(port), fd) : sysfs;
+    return fd >= 0 ? QuerySerialPort(io_, roots_, path, fd) : sysfs;
 }
 
 void HostPorts::maintain() {
@@ -60,7 +68,7 @@ void HostPorts::maintain() {
     for (int i = 0; i < kPortCount; ++i) {
         LockAnswer& answer = locks_[i];
         if (answer.known && freshness_.lockMs > 0 && now - answer.askedMs >= freshness_.lockMs)
-            answer = LockAnswer{true, lock_.heldByOther(map_.devicePath(PortAtIndex(i))), now};
+            answer = LockAnswer{true, askLock(PortAtIndex(i)), now};
     }
     if (now - portTableMs_ >= freshness_.portTableMs) {
         portTableMs_ = now;

@@ -13,6 +13,7 @@
 #include "platform/host/device_map.h"
 #include "platform/host/host_notes.h"
 #include "platform/host/kernel_ports.h"
+#include "platform/host/kernel_roots.h"
 #include "platform/host/port_names.h"
 #include "platform/host/tty_io.h"
 #include "platform/host/uucp_lock.h"
@@ -40,10 +41,11 @@ struct HostPortOptions {
     std::string lockDirectory = "/var/lock";
     MonotonicMs nowMs;  // empty: CLOCK_MONOTONIC
     Notes::Sink notes;  // empty: standard error
-    Freshness freshness;
     // Ports that watch another device than SYSTEM.INI names, for this run (a device named on
     // the command line, the modem on a pty).
     std::vector<std::pair<PortId, std::string>> devices;
+    KernelRoots roots;  // where sysfs, procfs and /dev are
+    Freshness freshness;
 };
 
 class HostPorts {
@@ -74,6 +76,7 @@ class HostPorts {
     std::uint32_t portTableEpoch() const { return portTableEpoch_; }
     // Grows with every watch opened (a device that came back may be another one).
     std::uint32_t watchesOpened() const { return watchesOpened_; }
+    const KernelRoots& roots() const { return roots_; }
 
     // The kernel's answer for a port. mayOpen: a serial device that sysfs does not describe
     // may be asked through the watch descriptor (which opens it).
@@ -85,6 +88,8 @@ class HostPorts {
 
   private:
     WatchedDevice& firstDevice(PortId port);
+    // A port without a device is held by nobody.
+    bool askLock(PortId port) const;
 
     TtyIo& io_;
     DeviceMap map_;
@@ -93,6 +98,7 @@ class HostPorts {
     Notes notes_;
     MonotonicMs nowMs_;
     Freshness freshness_;
+    KernelRoots roots_;
     std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
     // The device of each port, found in devices_ once (ports that name one path share it).
     std::array<WatchedDevice*, kPortCount> byPort_{};

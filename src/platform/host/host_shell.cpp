@@ -1,5 +1,7 @@
 #include "platform/host/host_shell.h"
 
+#include "platform/messages.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,7 +89,6 @@ std::vector<std::string> systemFiles(const std::string& directory) {
 }  // namespace
 
 std::optional<EditorCommand> DesktopEditor() {
-    if (onPath("xdg-open")) return EditorCommand{{"xdg-open"}, true};
     if (const char* visual = std::getenv("VISUAL"); visual && *visual) {
         EditorCommand editor;
         std::istringstream words(visual);
@@ -95,12 +96,16 @@ std::optional<EditorCommand> DesktopEditor() {
         while (words >> word) editor.argv.push_back(word);
         if (!editor.argv.empty()) return editor;
     }
+    if (onPath("xdg-open")) return EditorCommand{{"xdg-open"}, true};
     return std::nullopt;
 }
 
-HostShell::HostShell(std::optional<EditorCommand> editor) : editor_(std::move(editor)) {}
+HostShell::HostShell(std::optional<EditorCommand> editor, HelpViewer* help,
+                     Transcript* transcript)
+    : editor_(std::move(editor)), help_(help), transcript_(transcript) {}
 
 std::uint16_t HostShell::WinExec(std::string_view commandLine, int) {
+    if (transcript_) transcript_->exec(commandLine);
     auto [program, argument] = splitCommand(commandLine);
     std::vector<std::string> files;
     if (program == "notepad") {
@@ -127,8 +132,20 @@ std::uint16_t HostShell::WinExec(std::string_view commandLine, int) {
     return kStarted;
 }
 
-bool HostShell::WinHelp(HWND, std::string_view, UINT, std::uint32_t) {
-    return true;
+bool HostShell::WinHelp(HWND, std::string_view helpFile, UINT command, std::uint32_t data) {
+    if (transcript_) transcript_->helpCall(helpFile, command, data);
+    if (!help_) return false;
+    switch (command) {
+        case HELP_CONTEXT:
+            return help_->showContext(data);
+        case HELP_INDEX:
+            return help_->showIndex();
+        case HELP_QUIT:
+            help_->quit();
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace lg

@@ -17,6 +17,7 @@
 #include "platform/qt/caption_painter.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_presenter.h"
+#include "platform/qt/window_manager_move.h"
 
 namespace lg {
 
@@ -49,12 +50,21 @@ bool NativeWindow::event(QEvent* event) {
 }
 
 void NativeWindow::placeAt(const QRect& geometry) {
-    if (geometry == this->geometry()) return;
+    const bool fixed = minimumSize() == geometry.size() && maximumSize() == geometry.size();
+    if (geometry == this->geometry() && fixed) return;
     if (geometry.topLeft() != pos()) {
         placedPositions_.push_back(geometry.topLeft());
         if (placedPositions_.size() > kMaxPlacedPositions) placedPositions_.pop_front();
     }
+    // The window manager gets a minimum and a maximum size equal to the window's own, so that
+    // it neither resizes nor maximises it. The limits are opened first, so that a new size and
+    // position reach it in one step.
+    if (!fixed) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     setGeometry(geometry);
+    if (!fixed) setFixedSize(geometry.size());
 }
 
 void NativeWindow::setTopmost(bool topmost) {
@@ -103,6 +113,8 @@ void NativeWindow::paintEvent(QPaintEvent* event) {
     const WindowState* state = windows_.window(handle_);
     if (!state) return;
     QPainter painter(this);
+    // On a HiDPI screen every pixel of the panel becomes a block of whole device pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const Rect client = ClientAreaOf(state->style, state->size());
     const QRect clientRect(client.left, client.top, client.width(), client.height());
     const QRect area = event->rect() & clientRect;
@@ -156,10 +168,12 @@ void NativeWindow::mouseMoveEvent(QMouseEvent* event) {
     if (dragArmed_ && (event->buttons() & Qt::LeftButton) &&
         (global - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
         dragArmed_ = false;
+        dragOffset_ = pressPoint_ - pos();
+        // The window manager moves the window, from the point where it was grabbed.
         QWindow* native = windowHandle();
-        if (!native || !native->startSystemMove()) {
+        if (!StartWindowManagerMove(*this, pressPoint_) &&
+            (!native || !native->startSystemMove())) {
             manualDrag_ = true;
-            dragOffset_ = pressPoint_ - pos();
         }
     }
     if (manualDrag_ && (event->buttons() & Qt::LeftButton)) move(global - dragOffset_);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <deque>
 
+#include "platform/image.h"
 #include "platform/win_types.h"
 
 namespace lg {
@@ -26,6 +27,9 @@ class NativeWindow final : public QWidget {
     void placeAt(const QRect& geometry);
     // The client area shows the part of the window's image that the last paint changed.
     void showClientChange(const Rect& change);
+    // The icon image last shown as the window's icon.
+    const Image& liveIcon() const { return liveIcon_; }
+    void setLiveIcon(const Image& icon) { liveIcon_ = icon; }
     void setTopmost(bool topmost);
     // The left button went down on the caption: a drag starts once the pointer moves.
     void armDrag(QPoint screen);
@@ -49,6 +53,7 @@ class NativeWindow final : public QWidget {
     QtPresenter& presenter_;
     WindowSystem& windows_;
     HWND handle_;
+    Image liveIcon_;
     std::deque<QPoint> placedPositions_;  // positions set from the model, not yet seen back
     bool dragArmed_ = false;
     bool manualDrag_ = false;

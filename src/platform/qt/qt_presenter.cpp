@@ -12,6 +12,8 @@
 #include "platform/messages.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_image.h"
+#include "platform/qt/live_icon.h"
+#include "platform/qt/system_menu_actions.h"
 
 namespace lg {
 
@@ -56,7 +58,7 @@ QWidget* QtPresenter::widgetOf(HWND window) const {
 
 void QtPresenter::windowCreated(HWND window) {
     const WindowState* state = windows_.window(window);
-    if (!state || natives_.count(window)) return;
+    if (!state || state->dialog || natives_.count(window)) return;
     // Popups (the splash) are frameless splash windows that do not take the focus.
     const bool popup = (state->style & WS_POPUP) != 0;
     Qt::WindowFlags flags = (popup ? Qt::SplashScreen : Qt::Window) | Qt::FramelessWindowHint;
@@ -69,8 +71,12 @@ void QtPresenter::windowCreated(HWND window) {
         owner->winId();
         native->windowHandle()->setTransientParent(owner->windowHandle());
     }
+    // The program's own icon, where it is installed, until the window paints its live icon.
+    const QIcon installed = QIcon::fromTheme(QStringLiteral("lineglow"));
+    if (!installed.isNull()) native->setWindowIcon(installed);
     natives_[window] = std::move(native);
     windowChanged(window, kEverything);
+    if (window == windows_.mainWindow()) showInTray(window, installed);
 }
 
 void QtPresenter::windowDestroyed(HWND window) {
@@ -82,6 +88,7 @@ void QtPresenter::windowDestroyed(HWND window) {
         menu_.hide();
         menuWindow_ = 0;
     }
+    if (tray_ && tray_->window() == window) tray_.reset();
     native->hide();
     if (eventDepth_ > 0) destroyed_.push_back(std::move(native));
 }
@@ -99,7 +106,7 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
     if (changes & kChangeText) native->setWindowTitle(Latin1(state->text));
     if (changes & kChangeImage) {
         if (state->lastPaintWasIcon && !state->iconImage.empty())
-            native->setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(state->iconImage))));
+            showLiveIcon(*native, *state);
         else
             native->showClientChange(state->paintedChange);
     }
@@ -113,6 +120,24 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
         raiseOwnedWindows(window);
     // A paint of the client area shows only what it changed; the caption stays as it is.
     if (changes & ~kChangeImage) native->update();
+}
+
+// The icon that a paint of the minimised window handed over becomes the window's icon (at the
+// sizes task bars ask for) and the tray icon, whenever its lamps change.
+void QtPresenter::showLiveIcon(NativeWindow& native, const WindowState& state) {
+    if (native.liveIcon() == state.iconImage) return;
+    native.setLiveIcon(state.iconImage);
+    const QIcon icon = LiveIcon(state.iconImage);
+    native.setWindowIcon(icon);
+    if (state.handle == windows_.mainWindow()) showInTray(state.handle, icon);
+}
+
+void QtPresenter::showInTray(HWND window, const QIcon& icon) {
+    if (icon.isNull()) return;
+    if (!tray_ && QSystemTrayIcon::isSystemTrayAvailable()) {
+        tray_ = std::make_unique<TrayIcon>(windows_, window);
+    }
+    if (tray_ && tray_->window() == window) tray_->setIcon(icon);
 }
 
 void QtPresenter::raiseOwnedWindows(HWND owner) {
@@ -135,19 +160,8 @@ void QtPresenter::syncShowState(NativeWindow& native, const WindowState& state) 
 
 void QtPresenter::openSystemMenu(HWND window, Point screen) {
     menu_.hide();
-    menu_.clear();
     menuWindow_ = window;
-    for (const MenuItem& item : windows_.systemMenuItems(window)) {
-        if (item.separator) {
-            menu_.addSeparator();
-            continue;
-        }
-        QAction* action = menu_.addAction(Latin1(item.text));
-        action->setData(static_cast<uint>(item.id));
-        action->setCheckable(item.checked);
-        action->setChecked(item.checked);
-        action->setEnabled(windows_.systemCommandAvailable(window, item.id));
-    }
+    FillSystemMenu(menu_, windows_, window);
     menu_.popup(QPoint(screen.x, screen.y));
 }
 

@@ -1,5 +1,6 @@
 // Shows the windows of the window system on screen with Qt: one frameless top-level widget per
-// window, the system menu as a QMenu, minimised windows with their painted icon as window icon.
+// window, of fixed size; the system menu as a QMenu; minimised windows with their painted icon as
+// window icon, and the main window's icon in the system tray where the desktop has one.
 #pragma once
 
 #include <QMenu>
@@ -10,6 +11,7 @@
 
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
+#include "platform/qt/tray_icon.h"
 
 class QWidget;
 
@@ -47,6 +49,8 @@ class QtPresenter final : public QObject, public WindowPresenter {
   private:
     NativeWindow* nativeOf(HWND window) const;
     void syncShowState(NativeWindow& native, const WindowState& state);
+    void showLiveIcon(NativeWindow& native, const WindowState& state);
+    void showInTray(HWND window, const QIcon& icon);
 
     WindowSystem& windows_;
     std::map<HWND, std::unique_ptr<NativeWindow>> natives_;
@@ -54,6 +58,7 @@ class QtPresenter final : public QObject, public WindowPresenter {
     int eventDepth_ = 0;
     QMenu menu_;
     HWND menuWindow_ = 0;
+    std::unique_ptr<TrayIcon> tray_;
 };
 
 }  // namespace lg

@@ -1,10 +1,22 @@
-// What a scenario asks of the program itself (its main window), as opposed to the machine.
-// The platform's main loop implements it.
+// What a scenario asks of the program itself (its main window and its dialogs), as opposed to
+// the machine. The platform's main loop implements it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lg {
+
+// An action for the program's active dialog.
+struct DialogAction {
+    enum class Kind { Click, Text, Scroll, Select, DoubleClick, Key, Ok, Cancel, Dump };
+    Kind kind = Kind::Ok;
+    int id = 0;                // the control
+    std::string text;          // Text: the new text; Select, DoubleClick: the entry; Dump: the file
+    std::uint16_t code = 0;    // Scroll: the scroll code; Key: the virtual key
+    std::string where;         // "FILE:LINE ACTION", for messages
+};
 
 class ProgramControl {
   public:
@@ -21,6 +33,11 @@ class ProgramControl {
     virtual void snapshot(const std::string& file) = 0;
     // The program is closed and the run ends.
     virtual void end() = 0;
+    // Input for the active dialog; it reaches the dialog after the messages already posted
+    // (such as the menu command that opens it).
+    virtual void dialog(const DialogAction& action) = 0;
+    // The answer of the next colour dialog, as 0x00BBGGRR; nothing: it is cancelled.
+    virtual void answerColour(std::optional<std::uint32_t> colour) = 0;
 };
 
 }  // namespace lg

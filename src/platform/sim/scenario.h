@@ -26,8 +26,22 @@ enum class ActionKind {
     EndSession,
     Menu,
     Snapshot,
+    Window,
     End,
+    Click,
+    Text,
+    Scroll,
+    Select,
+    DoubleClick,
+    Key,
+    Ok,
+    Cancel,
+    Dump,
+    Colour,
 };
+
+// What a "window" action does to a window of another program on the emulated desktop.
+enum class WindowVerb { Open, Activate, Minimize, Restore, Move, Size, Close, Snapshot };
 
 // One "at" line. Only the fields of its kind mean anything.
 struct ScenarioAction {
@@ -43,6 +57,17 @@ struct ScenarioAction {
     int count = 0;     // ring
     bool yes = true;   // answer
     int menuId = 0;
+    int controlId = 0;              // click, text, scroll, select, dblclick
+    std::uint16_t code = 0;         // scroll: the scroll code; key: the virtual key
+    std::optional<std::uint32_t> colour;  // colour: 0x00BBGGRR; nothing: cancel
+    // window: the window's name in the scenario ("lineglow" is the program's main window).
+    std::string windowName;
+    WindowVerb windowVerb = WindowVerb::Open;
+    std::string windowTitle;  // open
+    std::string windowOwner;  // open: the window a dialog belongs to
+    std::uint32_t windowStyle = 0;
+    int x = 0, y = 0;           // open, move
+    int width = 0, height = 0;  // open, size
 };
 
 using Action = ScenarioAction;
@@ -55,7 +80,9 @@ struct Scenario {
 
 // The action word of a kind ("line", "program open", ...).
 const char* ActionName(ActionKind kind);
-// All but answer, close, endsession, menu, snapshot and end.
+// The actions of the machine: line, lpt, receive, ring, hangup and the program actions.
 bool ActionNeedsEmulatedPc(const Action& action);
+// Whether the scenario has "window" actions: it runs on a desktop of its own.
+bool OpensWindows(const Scenario& scenario);
 
 }  // namespace lg

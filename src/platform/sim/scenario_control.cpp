@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/core/escaped_text.h"
 
 namespace lg {
 
@@ -33,10 +34,25 @@ void ScenarioProgramControl::snapshot(const std::string& file) {
     HWND main = windows_.mainWindow();
     const Image* image = main ? windows_.lastPainted(main) : nullptr;
     if (!image || image->empty()) {
-        std::cerr << "lineglow: snapshot " << file << ": nothing has been painted yet\n";
+        std::cerr << "lineglow: snapshot " << EscapedForMessage(file)
+                  << ": nothing has been painted yet\n";
         return;
     }
-    if (!writePng_ || !writePng_(*image, file)) std::cerr << "lineglow: cannot write snapshot " << file << "\n";
+    if (!writePng_ || !writePng_(*image, file)) {
+        std::cerr << "lineglow: cannot write snapshot " << EscapedForMessage(file) << "\n";
+    }
+}
+
+void ScenarioProgramControl::dialog(const DialogAction& action) {
+    if (dialogs_) {
+        dialogs_->post(action);
+    } else {
+        std::cerr << "lineglow: " << EscapedForMessage(action.where) << ": no dialog is open\n";
+    }
+}
+
+void ScenarioProgramControl::answerColour(std::optional<std::uint32_t> colour) {
+    if (dialogs_) dialogs_->answerColour(colour);
 }
 
 void ScenarioProgramControl::end() {

@@ -1,5 +1,6 @@
 // How a scenario reaches the program: its close, endsession, menu, snapshot and end actions go
-// to the main window, and its answers go to the program's next question boxes.
+// to the main window, its answers go to the program's next question boxes, and its dialog
+// actions to the dialog driver.
 #pragma once
 
 #include <deque>
@@ -10,6 +11,7 @@
 #include "platform/core/window_system.h"
 #include "platform/image.h"
 #include "platform/sim/program_control.h"
+#include "platform/sim/scenario_dialog_driver.h"
 
 namespace lg {
 
@@ -29,9 +31,13 @@ class ScenarioProgramControl final : public ProgramControl {
 public:
     using ImageWriter = std::function<bool(const Image&, const std::string& path)>;
 
+    // Without a dialog driver, dialog actions are noted as having no dialog.
     ScenarioProgramControl(WindowSystem& windows, ScenarioResponder& responder,
-                           ImageWriter writePng)
-        : windows_(windows), responder_(responder), writePng_(std::move(writePng)) {}
+                           ImageWriter writePng, ScenarioDialogDriver* dialogs = nullptr)
+        : windows_(windows),
+          responder_(responder),
+          writePng_(std::move(writePng)),
+          dialogs_(dialogs) {}
 
     void answerNext(bool yes) override { responder_.queue(yes); }
     void close() override;
@@ -39,6 +45,8 @@ public:
     void menu(int id) override;
     void snapshot(const std::string& file) override;
     void end() override;
+    void dialog(const DialogAction& action) override;
+    void answerColour(std::optional<std::uint32_t> colour) override;
 
     bool ended() const { return ended_; }
 
@@ -46,6 +54,7 @@ private:
     WindowSystem& windows_;
     ScenarioResponder& responder_;
     ImageWriter writePng_;
+    ScenarioDialogDriver* dialogs_;
     bool ended_ = false;
 };
 

@@ -1,13 +1,16 @@
 #include "platform/sim/scenario_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 
-#include "platform/sim/sim_clock.h"
 #include "platform/core/ascii_text.h"
+#include "platform/core/escaped_text.h"
+#include "platform/core/regular_file.h"
+#include "platform/messages.h"
+#include "platform/sim/sim_clock.h"
 
 namespace lg {
 
@@ -21,11 +24,11 @@ struct ParseError {
     throw ParseError{std::move(what)};
 }
 
-// A token as messages show it, cut when it is long.
+// A token as messages show it, cut when it is long, its control bytes escaped.
 std::string Quote(std::string_view text) {
     constexpr std::size_t kShown = 40;
-    if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
-    return "'" + std::string(text) + "'";
+    if (text.size() > kShown) return "'" + EscapedForMessage(text.substr(0, kShown)) + "...'";
+    return "'" + EscapedForMessage(text) + "'";
 }
 
 bool IsBlank(char c) {
@@ -303,14 +306,147 @@ constexpr ActionEntry kActions[] = {
     {"endsession", ActionKind::EndSession, false},
     {"menu", ActionKind::Menu, false},
     {"snapshot", ActionKind::Snapshot, false},
+    {"window", ActionKind::Window, true},
     {"end", ActionKind::End, false},
+    {"click", ActionKind::Click, false},
+    {"text", ActionKind::Text, false},
+    {"scroll", ActionKind::Scroll, false},
+    {"select", ActionKind::Select, false},
+    {"dblclick", ActionKind::DoubleClick, false},
+    {"key", ActionKind::Key, false},
+    {"ok", ActionKind::Ok, false},
+    {"cancel", ActionKind::Cancel, false},
+    {"dump", ActionKind::Dump, false},
+    {"colour", ActionKind::Colour, false},
 };
+
+// Scroll codes of a spinner, as Windows numbers them.
+constexpr std::array<std::pair<const char*, std::uint16_t>, 7> kScrollCodes{{
+    {"lineup", 0},
+    {"linedown", 1},
+    {"pageup", 2},
+    {"pagedown", 3},
+    {"top", 6},
+    {"bottom", 7},
+    {"endscroll", 8},
+}};
+constexpr std::array<std::pair<const char*, std::uint16_t>, 1> kKeys{{{"F1", 0x70}}};
+
+int ControlId(LineCursor& cursor) {
+    return static_cast<int>(Decimal(cursor.need("control id"), 0xFFFF));
+}
+
+// The rest of the line, or a quoted TEXT, taken from the scenario's folder when relative.
+std::string FileArgument(LineCursor& cursor, const ParseContext& context, const char* what) {
+    const std::string file = cursor.peek() == '"' ? cursor.quoted() : std::string(cursor.rest());
+    if (file.empty()) Fail(std::string("missing ") + what);
+    const std::filesystem::path path(file);
+    return (path.is_absolute() ? path : context.folder / path).string();
+}
 
 const ActionEntry& EntryFor(ActionKind kind) {
     for (const auto& entry : kActions) {
         if (entry.kind == kind) return entry;
     }
     return kActions[std::size(kActions) - 1];
+}
+
+// The windows of other programs: a terminal program's main window (sizable, with both boxes),
+// one of fixed size, a dialog, and a window without a minimise box.
+constexpr std::array<std::pair<const char*, std::uint32_t>, 4> kWindowKinds{{
+    {"normal", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                   WS_MAXIMIZEBOX},
+    {"fixed", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX},
+    {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU},
+    {"nominimize", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME},
+}};
+constexpr std::array<std::pair<const char*, WindowVerb>, 8> kWindowVerbs{{
+    {"open", WindowVerb::Open},
+    {"activate", WindowVerb::Activate},
+    {"minimize", WindowVerb::Minimize},
+    {"restore", WindowVerb::Restore},
+    {"move", WindowVerb::Move},
+    {"size", WindowVerb::Size},
+    {"close", WindowVerb::Close},
+    {"snapshot", WindowVerb::Snapshot},
+}};
+constexpr std::string_view kProgramWindowName = "lineglow";
+constexpr std::uint64_t kMaxCoordinate = 10000;
+
+std::string_view WindowName(LineCursor& cursor) {
+    const std::string_view name = cursor.need("window name");
+    const bool wordLike = name.size() <= 32 && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!wordLike) {
+        Fail("bad window name " + Quote(name) + " (letters, digits, - and _, at most 32)");
+    }
+    return name;
+}
+
+int Coordinate(LineCursor& cursor, const char* what, std::uint64_t min) {
+    const std::string_view token = cursor.need(what);
+    const auto value = Decimal(token, kMaxCoordinate);
+    if (value < min) Fail(std::string("bad ") + what + " " + Quote(token));
+    return static_cast<int>(value);
+}
+
+std::string SnapshotFile(LineCursor& cursor, const ParseContext& context) {
+    const std::string file = cursor.peek() == '"' ? cursor.quoted() : std::string(cursor.rest());
+    if (file.empty()) Fail("missing snapshot file");
+    const std::filesystem::path path(file);
+    if (!EqualNoCase(path.extension().string(), ".png")) {
+        Fail("snapshot file " + Quote(file) + " must end in .png");
+    }
+    return (path.is_absolute() ? path : context.folder / path).string();
+}
+
+void ParseWindowAction(LineCursor& cursor, ScenarioAction& action, const ParseContext& context) {
+    action.windowName = std::string(WindowName(cursor));
+    action.windowVerb = Choice(cursor.need("window action"), kWindowVerbs, "window action");
+    const bool program = action.windowName == kProgramWindowName;
+    if (program && action.windowVerb != WindowVerb::Activate) {
+        Fail("the program's own window 'lineglow' can only be activated");
+    }
+    switch (action.windowVerb) {
+        case WindowVerb::Open:
+            action.x = Coordinate(cursor, "x", 0);
+            action.y = Coordinate(cursor, "y", 0);
+            action.width = Coordinate(cursor, "width", 1);
+            action.height = Coordinate(cursor, "height", 1);
+            action.windowStyle = kWindowKinds[0].second;
+            if (!cursor.atEnd() && cursor.peek() != '"') {
+                const std::string_view word = cursor.word();
+                if (word == "owner") {
+                    action.windowOwner = std::string(WindowName(cursor));
+                } else {
+                    action.windowStyle = Choice(word, kWindowKinds, "window kind");
+                    if (!cursor.atEnd() && cursor.peek() != '"') {
+                        const std::string_view next = cursor.word();
+                        if (next != "owner") Fail("unexpected " + Quote(next));
+                        action.windowOwner = std::string(WindowName(cursor));
+                    }
+                }
+            }
+            action.windowTitle = cursor.atEnd() ? action.windowName : cursor.quoted();
+            break;
+        case WindowVerb::Move:
+            action.x = Coordinate(cursor, "x", 0);
+            action.y = Coordinate(cursor, "y", 0);
+            break;
+        case WindowVerb::Size:
+            action.width = Coordinate(cursor, "width", 1);
+            action.height = Coordinate(cursor, "height", 1);
+            break;
+        case WindowVerb::Snapshot:
+            action.text = SnapshotFile(cursor, context);
+            break;
+        case WindowVerb::Activate:
+        case WindowVerb::Minimize:
+        case WindowVerb::Restore:
+        case WindowVerb::Close:
+            break;
+    }
 }
 
 void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseContext& context) {
@@ -347,21 +483,46 @@ void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseConte
         case ActionKind::Menu:
             action.menuId = static_cast<int>(Decimal(cursor.need("menu command id"), 0xFFFF));
             break;
-        case ActionKind::Snapshot: {
-            const std::string file =
-                cursor.peek() == '"' ? cursor.quoted() : std::string(cursor.rest());
-            if (file.empty()) Fail("missing snapshot file");
-            const std::filesystem::path path(file);
-            if (!EqualNoCase(path.extension().string(), ".png")) {
-                Fail("snapshot file " + Quote(file) + " must end in .png");
-            }
-            action.text = (path.is_absolute() ? path : context.folder / path).string();
+        case ActionKind::Snapshot:
+            action.text = SnapshotFile(cursor, context);
+            break;
+        case ActionKind::Window:
+            ParseWindowAction(cursor, action, context);
+            break;
+        case ActionKind::Click:
+            action.controlId = ControlId(cursor);
+            break;
+        case ActionKind::Text:
+        case ActionKind::Select:
+        case ActionKind::DoubleClick:
+            action.controlId = ControlId(cursor);
+            action.text = cursor.quoted();
+            break;
+        case ActionKind::Scroll:
+            action.controlId = ControlId(cursor);
+            action.code = Choice(cursor.need("scroll code"), kScrollCodes, "scroll code");
+            break;
+        case ActionKind::Key:
+            action.code = Choice(cursor.need("key"), kKeys, "key");
+            break;
+        case ActionKind::Dump:
+            action.text = FileArgument(cursor, context, "dump file");
+            break;
+        case ActionKind::Colour: {
+            const std::string_view first = cursor.need("R G B or cancel");
+            if (first == "cancel") break;
+            const auto red = static_cast<std::uint32_t>(Decimal(first, 255));
+            const auto green = static_cast<std::uint32_t>(Decimal(cursor.need("green"), 255));
+            const auto blue = static_cast<std::uint32_t>(Decimal(cursor.need("blue"), 255));
+            action.colour = red | (green << 8) | (blue << 16);
             break;
         }
         case ActionKind::ProgramClose:
         case ActionKind::Close:
         case ActionKind::EndSession:
         case ActionKind::End:
+        case ActionKind::Ok:
+        case ActionKind::Cancel:
             break;
     }
     cursor.expectEnd();
@@ -470,6 +631,11 @@ bool ActionNeedsEmulatedPc(const Action& action) {
     return EntryFor(action.kind).needsEmulatedPc;
 }
 
+bool OpensWindows(const Scenario& scenario) {
+    return std::any_of(scenario.actions.begin(), scenario.actions.end(),
+                       [](const Action& action) { return action.kind == ActionKind::Window; });
+}
+
 namespace {
 
 class ScenarioReader {
@@ -498,6 +664,11 @@ class ScenarioReader {
             cursor.expectEnd();
         } else if (word == "start") {
             machine.start = StartTime(cursor);
+        } else if (word == "ticks") {
+            if (seenAt_) Fail("'ticks' must come before the first 'at'");
+            machine.tickBase =
+                static_cast<std::uint32_t>(Decimal(cursor.need("tick count"), 0xFFFFFFFFu));
+            cursor.expectEnd();
         } else if (word == "at") {
             action(cursor, lineNo);
         } else {
@@ -511,18 +682,46 @@ class ScenarioReader {
             const bool modemAction =
                 action.kind == ActionKind::Ring || action.kind == ActionKind::Hangup;
             if (modemAction && action.port != scenario_.machine.modemPort) {
-                throw ParseError{scenario_.fileName + ":" + std::to_string(action.line) + ": COM" +
+                throw ParseError{EscapedForMessage(scenario_.fileName) + ":" +
+                                 std::to_string(action.line) + ": COM" +
                                  std::to_string(action.port) +
                                  " has no modem (the modem is on COM" +
                                  std::to_string(scenario_.machine.modemPort) + ")"};
             }
         }
-        CheckAddresses(scenario_.machine, machineLines_, scenario_.fileName);
+        CheckAddresses(scenario_.machine, machineLines_, EscapedForMessage(scenario_.fileName));
+        CheckWindowNames();
     }
 
     Scenario& scenario() { return scenario_; }
 
   private:
+    // In file order, a window is opened before anything else is done to it, and not again
+    // while it is open.
+    void CheckWindowNames() {
+        std::set<std::string> open;
+        for (const ScenarioAction& action : scenario_.actions) {
+            if (action.kind != ActionKind::Window || action.windowName == kProgramWindowName) {
+                continue;
+            }
+            auto fail = [&](const std::string& what) {
+                throw ParseError{EscapedForMessage(scenario_.fileName) + ":" +
+                                 std::to_string(action.line) + ": " + what};
+            };
+            const std::string& name = action.windowName;
+            if (action.windowVerb == WindowVerb::Open) {
+                if (open.count(name)) fail("window '" + name + "' is already open");
+                if (!action.windowOwner.empty() && !open.count(action.windowOwner)) {
+                    fail("no window '" + action.windowOwner + "' is open to own '" + name + "'");
+                }
+                open.insert(name);
+                continue;
+            }
+            if (!open.count(name)) fail("no window '" + name + "' is open");
+            if (action.windowVerb == WindowVerb::Close) open.erase(name);
+        }
+    }
+
     void action(LineCursor& cursor, int lineNo) {
         ScenarioAction action;
         action.line = lineNo;
@@ -564,8 +763,8 @@ ScenarioParseResult ParseScenario(std::string_view text, std::string_view fileNa
             try {
                 reader.line(line, lineNo);
             } catch (const ParseError& error) {
-                throw ParseError{std::string(fileName) + ":" + std::to_string(lineNo) + ": " +
-                                 error.what};
+                throw ParseError{EscapedForMessage(fileName) + ":" + std::to_string(lineNo) +
+                                 ": " + error.what};
             }
         }
         reader.finish();
@@ -578,24 +777,25 @@ ScenarioParseResult ParseScenario(std::string_view text, std::string_view fileNa
 }
 
 ScenarioParseResult LoadScenario(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    BoundedRead file = ReadRegularFile(path, kMaxScenarioBytes);
+    if (!file.ok) {
         ScenarioParseResult result;
-        result.error = path + ":0: cannot read the scenario file";
+        result.error =
+            EscapedForMessage(path) + ":0: cannot read the scenario file (" + file.error + ")";
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseScenario(text.str(), path);
+    return ParseScenario(file.content, path);
 }
 
 std::optional<std::string> CheckScenarioForHost(const Scenario& scenario) {
     for (const ScenarioAction& action : scenario.actions) {
         if (!ActionNeedsEmulatedPc(action)) continue;
-        return scenario.fileName + ":" + std::to_string(action.line) + ": '" +
+        return EscapedForMessage(scenario.fileName) + ":" + std::to_string(action.line) + ": '" +
                ActionName(action.kind) +
-               "' needs the emulated PC (with --machine host a scenario may only use answer, "
-               "close, endsession, menu, snapshot and end)";
+               "' needs the emulated PC (with --machine host a scenario may only use the "
+               "actions for the program and its dialogs: answer, close, endsession, menu, "
+               "snapshot, end, click, text, scroll, select, dblclick, key, ok, cancel, dump and "
+               "colour)";
     }
     return std::nullopt;
 }

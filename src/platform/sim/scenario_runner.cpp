@@ -4,9 +4,33 @@
 
 namespace lg {
 
+namespace {
+
+struct DialogKindOf {
+    ActionKind action;
+    DialogAction::Kind dialog;
+};
+constexpr DialogKindOf kDialogKinds[] = {
+    {ActionKind::Click, DialogAction::Kind::Click},
+    {ActionKind::Text, DialogAction::Kind::Text},
+    {ActionKind::Scroll, DialogAction::Kind::Scroll},
+    {ActionKind::Select, DialogAction::Kind::Select},
+    {ActionKind::DoubleClick, DialogAction::Kind::DoubleClick},
+    {ActionKind::Key, DialogAction::Kind::Key},
+    {ActionKind::Ok, DialogAction::Kind::Ok},
+    {ActionKind::Cancel, DialogAction::Kind::Cancel},
+    {ActionKind::Dump, DialogAction::Kind::Dump},
+};
+
+}  // namespace
+
 ScenarioRunner::ScenarioRunner(const Scenario& scenario, Scheduler& scheduler, SimMachine* machine,
                                ProgramControl& program)
-    : actions_(scenario.actions), scheduler_(scheduler), machine_(machine), program_(program) {}
+    : actions_(scenario.actions),
+      fileName_(scenario.fileName),
+      scheduler_(scheduler),
+      machine_(machine),
+      program_(program) {}
 
 ScenarioRunner::~ScenarioRunner() {
     stop();
@@ -55,12 +79,18 @@ void ScenarioRunner::runAction(std::size_t index) {
         case ActionKind::Snapshot:
             program_.snapshot(action.text);
             break;
+        case ActionKind::Window:
+            if (desktop_) desktop_->run(action);
+            break;
         case ActionKind::End:
             stop();
             program_.end();
             return;
+        case ActionKind::Colour:
+            program_.answerColour(action.colour);
+            break;
         default:
-            runMachineAction(action);
+            if (!runDialogAction(action)) runMachineAction(action);
             break;
     }
     if (index + 1 < actions_.size() || finished_) return;
@@ -72,6 +102,24 @@ void ScenarioRunner::runAction(std::size_t index) {
     // A scenario whose actions all stand at time 0 repeats a millisecond later.
     const std::uint64_t period = std::max<std::uint64_t>(actions_.back().at, 1);
     scheduleRound(origin_ + period);
+}
+
+bool ScenarioRunner::runDialogAction(const ScenarioAction& action) {
+    for (const DialogKindOf& kind : kDialogKinds) {
+        if (kind.action != action.kind) continue;
+        DialogAction dialog;
+        dialog.kind = kind.dialog;
+        dialog.id = action.controlId;
+        dialog.text = action.text;
+        dialog.code = action.code;
+        dialog.where = fileName_ + ":" + std::to_string(action.line) + ": " + ActionName(action.kind);
+        if (kind.dialog != DialogAction::Kind::Ok && kind.dialog != DialogAction::Kind::Cancel &&
+            kind.dialog != DialogAction::Kind::Key && kind.dialog != DialogAction::Kind::Dump)
+            dialog.where += " " + std::to_string(action.controlId);
+        program_.dialog(dialog);
+        return true;
+    }
+    return false;
 }
 
 void ScenarioRunner::runMachineAction(const ScenarioAction& action) {

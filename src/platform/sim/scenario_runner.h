@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/scheduler.h"
+#include "platform/sim/desktop_actions.h"
 #include "platform/sim/program_control.h"
 #include "platform/sim/scenario.h"
 #include "platform/sim/sim_machine.h"
@@ -26,6 +28,8 @@ class ScenarioRunner {
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     void setLoop(bool loop) { loop_ = loop; }
+    // Where the "window" actions go; without it they are skipped.
+    void setDesktop(DesktopActions* desktop) { desktop_ = desktop; }
     void start();
     // Cancels everything not yet run.
     void stop();
@@ -37,11 +41,15 @@ class ScenarioRunner {
     void scheduleRound(std::uint64_t origin);
     void runAction(std::size_t index);
     void runMachineAction(const ScenarioAction& action);
+    // False when the action is not one for a dialog.
+    bool runDialogAction(const ScenarioAction& action);
 
     std::vector<ScenarioAction> actions_;
+    std::string fileName_;
     Scheduler& scheduler_;
     SimMachine* machine_;
     ProgramControl& program_;
+    DesktopActions* desktop_ = nullptr;
     bool loop_ = false;
     bool finished_ = false;
     int rounds_ = 0;

@@ -44,7 +44,7 @@ class SimMachine {
     Hardware& hardware() { return hardware_; }
     Clock& clock() { return clock_; }
     System& system() { return system_; }
-    Sound& sound() { return sound_; }
+    SimSound& sound() { return sound_; }
     Shell& shell() { return shell_; }
 
     // Where WM_COMMNOTIFY goes.

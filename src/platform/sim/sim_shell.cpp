@@ -13,20 +13,8 @@ std::uint16_t SimShell::WinExec(std::string_view commandLine, int /*show*/) {
 
 bool SimShell::WinHelp(HWND /*window*/, std::string_view helpFile, UINT command,
                        std::uint32_t data) {
-    switch (command) {
-        case HELP_CONTEXT:
-            transcript_.help(helpFile, std::to_string(data));
-            return true;
-        case HELP_INDEX:
-            transcript_.help(helpFile, "INDEX");
-            return true;
-        case HELP_QUIT:
-            transcript_.help(helpFile, "QUIT");
-            return true;
-        default:
-            transcript_.help(helpFile, "COMMAND " + std::to_string(command));
-            return true;
-    }
+    transcript_.helpCall(helpFile, command, data);
+    return true;
 }
 
 }  // namespace lg

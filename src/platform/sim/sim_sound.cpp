@@ -5,8 +5,9 @@
 
 namespace lg {
 
-bool SimSound::sndPlaySound(std::string_view path, std::uint16_t /*flags*/) {
+bool SimSound::sndPlaySound(std::string_view path, std::uint16_t flags) {
     transcript_.sound(path);
+    if (player_) player_->sndPlaySound(path, flags);
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(path), error);
 }

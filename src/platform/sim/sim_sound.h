@@ -1,5 +1,6 @@
-// Sounds on the emulated PC are not played: each request prints the transcript line
-// "Sound: PATH" and returns at once, true when the file is there.
+// Sounds on the emulated PC: each request prints the transcript line "Sound: PATH" and returns
+// at once, true when the file is there. With a player (the demo's sound device) the sound is
+// played through it as well.
 #pragma once
 
 #include "platform/core/transcript.h"
@@ -11,9 +12,11 @@ class SimSound : public Sound {
   public:
     explicit SimSound(Transcript& transcript) : transcript_(transcript) {}
     bool sndPlaySound(std::string_view path, std::uint16_t flags) override;
+    void playThrough(Sound* player) { player_ = player; }
 
   private:
     Transcript& transcript_;
+    Sound* player_ = nullptr;
 };
 
 }  // namespace lg

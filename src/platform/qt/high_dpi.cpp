@@ -1,0 +1,12 @@
+#include "platform/qt/high_dpi.h"
+
+#include <QGuiApplication>
+
+namespace lg {
+
+void UseWholeDevicePixelRatios() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+}  // namespace lg

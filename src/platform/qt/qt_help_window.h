@@ -1,0 +1,45 @@
+// The program's help on the host machine: a window over the HTML pages of the help folder.
+// The folder's contexts.map names the page of each help context, one "NUMBER FILE" per line,
+// and the contents page as "index FILE"; links between the pages work as in a browser.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <string>
+
+#include "platform/core/help_viewer.h"
+
+class QTextBrowser;
+class QLabel;
+
+namespace lg {
+
+class QtHelpWindow final : public QWidget, public HelpViewer {
+    Q_OBJECT
+
+  public:
+    explicit QtHelpWindow(std::string helpFolder);
+
+    bool showContext(std::uint32_t context) override;
+    bool showIndex() override;
+    void quit() override;
+
+    // The page shown last; empty before the first.
+    QString currentPage() const;
+    // The page of a context; empty when the help names none or it is missing.
+    QString pageOf(std::uint32_t context);
+
+  private:
+    bool showPage(const QString& file);
+    // Reads contexts.map once, when help is first asked for.
+    void readMap();
+
+    QString folder_;
+    std::map<std::uint32_t, QString> contexts_;
+    QString index_;
+    bool mapRead_ = false;
+    QTextBrowser* browser_;
+};
+
+}  // namespace lg

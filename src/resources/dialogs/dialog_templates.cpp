@@ -1,0 +1,23 @@
+#include "resources/dialog_templates.h"
+
+#include "platform/core/ascii_text.h"
+
+namespace lg {
+
+namespace {
+using TemplateFunction = const DialogTemplate& (*)();
+constexpr TemplateFunction kTemplates[] = {
+    SetupAboutTemplate, GeneralOptionsTemplate, LayoutsTemplate, LoggingsTemplate,
+    OpenFileTemplate,   StatusTemplate,
+};
+}  // namespace
+
+const DialogTemplate* FindDialogTemplate(std::string_view name) {
+    for (TemplateFunction get : kTemplates) {
+        const DialogTemplate& dialog = get();
+        if (EqualNoCase(dialog.name, name)) return &dialog;
+    }
+    return nullptr;
+}
+
+}  // namespace lg

@@ -1,0 +1,280 @@
+// The lineglow command on an X server with openbox and xterms, watching a pty as COM1: the lamp
+// strip over the active xterm's caption, nothing over a dialog or the program's own window, the
+// strip gone when the xterm is minimised, the panel kept on top, the live icon of the minimised
+// window, and a drag that moves the panel with the pointer.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <thread>
+
+#include "display/display_rig.h"
+#include "host/pty_pair.h"
+#include "platform/core/profile_ini.h"
+#include "platform/qt/qt_image.h"
+#include "running_program.h"
+#include "settings/settings_file.h"
+#include "x_session.h"
+
+namespace lg {
+namespace {
+
+using test::XSession;
+
+constexpr int kStripWidth = 94;  // Orientation Title 3
+constexpr Point kPanelAt{600, 500};
+
+class Desktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!session.missing().empty()) GTEST_SKIP() << session.missing();
+        ASSERT_FALSE(pty.slaveName().empty());
+        std::filesystem::create_directories(session.dir().file("win"));
+        std::filesystem::create_directories(session.dir().file("prog"));
+        const std::string none = session.dir().file("no-such-device");
+        std::string devices = "[Devices]\nCOM1=" + pty.slaveName() + "\n";
+        for (const char* port : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
+            devices += std::string(port) + "=" + none + "\n";
+        }
+        session.dir().write("win/SYSTEM.INI", devices);
+    }
+
+    xcb_window_t startXterm(const std::string& title, const std::string& geometry) {
+        session.start({"xterm", "-geometry", geometry, "-title", title, "-e", "sleep", "600"});
+        xcb_window_t window = XCB_NONE;
+        session.waitFor([&] { return (window = session.clientNamed(title)) != XCB_NONE; });
+        return window;
+    }
+
+    // The panel at kPanelAt with these settings of COM1; extra arguments after the port.
+    xcb_window_t startLineglow(const std::string& comSettings,
+                               std::vector<std::string> extra = {}) {
+        session.dir().write("win/LINEGLOW.INI",
+                            "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
+                            "[LineglowMonitor on COM1]\nWindow Position X=" +
+                                std::to_string(kPanelAt.x) + "\nWindow Position Y=" +
+                                std::to_string(kPanelAt.y) + "\n" + comSettings);
+        std::vector<std::string> argv{LINEGLOW_BINARY,
+                                      "--machine",
+                                      "host",
+                                      "--windir",
+                                      session.dir().file("win"),
+                                      "--progdir",
+                                      session.dir().file("prog"),
+                                      "1"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        lineglow = &session.start(argv, {"QT_QPA_PLATFORM=xcb", "LINEGLOW_SOUND_DEVICE=null"});
+        xcb_window_t window = XCB_NONE;
+        session.waitFor([&] { return (window = session.clientNamed("COM 1")) != XCB_NONE; });
+        return window;
+    }
+
+    void activate(xcb_window_t window) {
+        session.xdotool({"windowactivate", "--sync", std::to_string(window)});
+    }
+
+    // What the program draws into a caption with the settings it loaded: the strip with its
+    // traffic lamps dark and its line lamps showing no light (a pty cannot tell its lines).
+    Image expectedStrip() {
+        IniProfile profile(session.dir().file("win"));
+        test::DisplayRig rig;
+        LoadPortSettings(profile, session.dir().file("win/LINEGLOW.INI"), 1, -99, false, 1024, 768,
+                         rig.settings());
+        CreateWindowSpec spec;
+        spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                     WS_MAXIMIZEBOX | WS_VISIBLE;
+        spec.width = 500;
+        spec.height = 300;
+        rig.windowing.active = rig.windowing.CreateWindow(spec, nullptr);
+        rig.state().portCondition = PortCondition::LinesUnknown;
+        rig.Paint();
+        return rig.windowing.captionDrawings.empty() ? Image{}
+                                                     : rig.windowing.captionDrawings[0].image;
+    }
+
+    // Where the strip stands over an xterm: at the right, before the minimise and maximise
+    // boxes (19 pixels each) and the sizing frame (4), at the top of the caption.
+    Rect stripRect(xcb_window_t xterm) {
+        const Rect frame = session.frameRect(xterm);
+        const int left = frame.left + frame.width() - kStripWidth - 2 * 19 - 4;
+        return Rect{left, frame.top + 1, left + kStripWidth, frame.top + 1 + 18};
+    }
+
+    // The overlays stay as they are for a while (several samples of the program).
+    bool noOverlayFor(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (!session.captionOverlays().empty()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    XSession session;
+    test::PtyPair pty;
+    test::RunningProgram* lineglow = nullptr;
+};
+
+TEST_F(Desktop, StripOverTheActiveXtermsCaptionOnlyThere) {
+    const xcb_window_t xterm = startXterm("e2e terminal", "80x24+100+100");
+    const xcb_window_t panel = startLineglow("Title=1\n");
+    ASSERT_NE(xterm, XCB_NONE);
+    ASSERT_NE(panel, XCB_NONE) << session.log("lineglow");
+    activate(xterm);
+
+    const Image expected = expectedStrip();
+    ASSERT_EQ(expected.width, kStripWidth);
+    const Rect at = stripRect(xterm);
+    const bool shown = session.waitFor([&] { return session.screenshot(at) == expected; });
+    EXPECT_TRUE(shown) << "no strip at " << at.left << "," << at.top << "\n"
+                       << session.log("lineglow");
+    EXPECT_EQ(session.captionOverlays().size(), 1u);
+
+    // Minimised, the xterm has no caption to draw into.
+    session.xdotool({"windowminimize", "--sync", std::to_string(xterm)});
+    EXPECT_TRUE(session.waitFor([&] { return session.captionOverlays().empty(); }));
+
+    // A dialog and the program's own window get nothing.
+    const xcb_window_t dialog = startXterm("e2e dialog", "40x10+300+300");
+    ASSERT_NE(dialog, XCB_NONE);
+    const xcb_atom_t dialogType = session.atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    xcb_change_property(session.x(), XCB_PROP_MODE_REPLACE, dialog,
+                        session.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dialogType);
+    xcb_flush(session.x());
+    activate(dialog);
+    EXPECT_TRUE(noOverlayFor(1500)) << "a strip over a dialog";
+    activate(panel);
+    EXPECT_TRUE(noOverlayFor(1500)) << "a strip over the program's own window";
+
+    // Back on the xterm, the strip comes back; it goes when the program ends.
+    session.xdotool({"windowactivate", std::to_string(xterm)});
+    EXPECT_TRUE(session.waitFor([&] { return session.captionOverlays().size() == 1; }));
+    lineglow->stop();
+    EXPECT_TRUE(session.captionOverlays().empty());
+}
+
+TEST_F(Desktop, PanelStaysOnTopAndShowsItsLiveIconWhenMinimised) {
+    const xcb_window_t xterm = startXterm("e2e terminal", "80x24+500+450");
+    // The program minimises itself and then snapshots what it painted as its icon.
+    session.dir().write("run.scn", "at 2500 menu 61472\nat 4000 snapshot " +
+                                       session.dir().file("icon.png") + "\nat 60000 end\n");
+    const xcb_window_t panel =
+        startLineglow("OnTop=1\n", {"--scenario", session.dir().file("run.scn")});
+    ASSERT_NE(panel, XCB_NONE) << session.log("lineglow");
+    const xcb_atom_t above = session.atom("_NET_WM_STATE_ABOVE");
+    EXPECT_TRUE(session.waitFor([&] {
+        const auto state = session.atoms(panel, "_NET_WM_STATE");
+        return std::find(state.begin(), state.end(), above) != state.end();
+    }));
+
+    // The xterm, active and raised, stays below the panel.
+    activate(xterm);
+    session.xdotool({"windowraise", std::to_string(xterm)});
+    const auto stacking = session.stacking();
+    const auto panelAt = std::find(stacking.begin(), stacking.end(), panel);
+    const auto xtermAt = std::find(stacking.begin(), stacking.end(), xterm);
+    ASSERT_NE(panelAt, stacking.end());
+    EXPECT_GT(panelAt - stacking.begin(), xtermAt - stacking.begin());
+
+    // Written whole: it reads as the 32 x 32 icon.
+    const QString iconFile = QString::fromStdString(session.dir().file("icon.png"));
+    ASSERT_TRUE(session.waitFor([&] { return QImage(iconFile).width() == 32; }))
+        << session.log("lineglow");
+    const auto wmState = session.words(panel, "WM_STATE");
+    ASSERT_FALSE(wmState.empty());
+    EXPECT_EQ(wmState[0], 3u) << "iconic";
+
+    // _NET_WM_ICON: width, height, then ARGB pixels, for each size.
+    const auto icon = session.cardinals(panel, "_NET_WM_ICON");
+    std::vector<int> sizes;
+    Image icon32;
+    for (std::size_t i = 0; i + 2 <= icon.size();) {
+        const int w = static_cast<int>(icon[i]), h = static_cast<int>(icon[i + 1]);
+        sizes.push_back(w);
+        if (w == 32 && h == 32) {
+            icon32 = Image(32, 32);
+            for (int p = 0; p < 32 * 32; ++p) {
+                const std::uint32_t argb = icon[i + 2 + static_cast<std::size_t>(p)];
+                icon32.pixels[static_cast<std::size_t>(p)] =
+                    RGB(static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                        static_cast<std::uint8_t>(argb));
+            }
+        }
+        i += 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+    const Image painted = FromQImage(QImage(iconFile));
+    ASSERT_EQ(painted.width, 32);
+    EXPECT_TRUE(icon32 == painted) << "the window's icon is the icon the program painted";
+}
+
+TEST_F(Desktop, DragMovesThePanelWithThePointer) {
+    const xcb_window_t panel = startLineglow("");
+    ASSERT_NE(panel, XCB_NONE) << session.log("lineglow");
+    // Placed and sized by its first paint: layout 3 with its caption.
+    ASSERT_TRUE(session.waitFor([&] {
+        return session.clientRect(panel) ==
+               Rect{kPanelAt.x, kPanelAt.y, kPanelAt.x + 104, kPanelAt.y + 18 + 27};
+    }));
+    const Rect before = session.clientRect(panel);
+    const Point grab{before.left + 40, before.top + 30};  // on the lamps, not the caption
+    session.xdotool({"mousemove", std::to_string(grab.x), std::to_string(grab.y)});
+    session.xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 20; ++step) {
+        session.xdotool(
+            {"mousemove", std::to_string(grab.x + 5 * step), std::to_string(grab.y + 3 * step)});
+    }
+    session.xdotool({"mouseup", "1"});
+    const Rect expected{before.left + 100, before.top + 60, before.right + 100, before.bottom + 60};
+    EXPECT_TRUE(session.waitFor([&] { return session.clientRect(panel) == expected; }))
+        << session.clientRect(panel).left << "," << session.clientRect(panel).top;
+
+    // A double click still hides the caption: the panel stays where it is.
+    const Point inside{expected.left + 40, expected.top + 30};
+    session.xdotool({"mousemove", std::to_string(inside.x), std::to_string(inside.y), "click",
+                     "--repeat", "2", "--delay", "80", "1"});
+    EXPECT_TRUE(session.waitFor([&] {
+        return session.clientRect(panel) ==
+               Rect{expected.left, expected.top + 19, expected.right, expected.bottom};
+    }));
+
+    // The position the program tracked is the one it saves: that of the window with caption.
+    EXPECT_EQ(lineglow->stop(), 0);
+    const std::string ini = session.dir().read("win/LINEGLOW.INI");
+    EXPECT_NE(ini.find("Window Position X=" + std::to_string(expected.left)), std::string::npos)
+        << ini;
+    EXPECT_NE(ini.find("Window Position Y=" + std::to_string(expected.top)), std::string::npos)
+        << ini;
+}
+
+TEST(NoX11Display, TitleBarModeIsOffAndSaysSoOnce) {
+    test::TempDir dir;
+    test::PtyPair pty;
+    std::filesystem::create_directories(dir.file("win"));
+    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty.slaveName() + "\n");
+    dir.write("win/LINEGLOW.INI",
+              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n[LineglowMonitor on COM1]\n"
+              "Title=1\n");
+    dir.write("run.scn", "at 1500 end\n");
+    {
+        test::RunningProgram run(
+            {LINEGLOW_BINARY, "--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+             dir.file("win"), "--progdir", dir.file("prog"), "1"},
+            {"QT_QPA_PLATFORM=minimal", "LINEGLOW_SOUND_DEVICE=null", test::LeakSuppressions()},
+            dir.file("out"));
+        for (int i = 0; i < 200 && run.running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(run.stop(), 0);
+    }
+    const std::string out = dir.read("out");
+    const std::string line =
+        "lineglow: no X11 display: the lamps and the connect time in other programs' captions "
+        "are off\n";
+    const auto first = out.find(line);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, first + 1), std::string::npos) << "said once";
+}
+
+}  // namespace
+}  // namespace lg

@@ -1,0 +1,132 @@
+// The lineglow command with scenarios that drive the setup dialogs, on the emulated PC and on
+// the host machine, as scripts use them.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "run_binary.h"
+#include "support/temp_dir.h"
+
+namespace lg {
+namespace {
+
+using test::RunLineglow;
+using test::TempDir;
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(DialogScenario, SetupAndItsSubDialogsOnTheEmulatedPc) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("win"));
+    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    dir.write("run.scn",
+              "at 500 click 254\n"
+              "at 1000 menu 301\n"
+              "at 1000 dump setup.txt\n"
+              "at 1000 click 255\n"
+              "at 1000 colour 0 255 0\n"
+              "at 1000 click 211\n"
+              "at 1000 click 227\n"
+              "at 1000 dblclick 102 \"ring.wav\"\n"
+              "at 1000 ok\n"
+              "at 1000 click 256\n"
+              "at 1000 click 233\n"
+              "at 1000 select 103 \"nothing\"\n"
+              "at 1000 ok\n"
+              "at 1000 ok\n"
+              "at 2000 end\n");
+    auto result = RunLineglow({"--scenario", dir.file("run.scn"), "--sim-speed", "max",
+                               "--windir", dir.file("win"), "--progdir", dir.file("prog"), "1"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string scn = dir.file("run.scn");
+    EXPECT_TRUE(Has(result.err, "lineglow: " + scn + ":1: click 254: no dialog is open"))
+        << result.err;
+    EXPECT_TRUE(Has(result.err, scn + ":12: select 103: the dialog has no control 103"))
+        << result.err;
+    EXPECT_TRUE(Has(result.out, "Dialog: Lineglow - Setup & About\nDialog: Layouts & Sounds\n"))
+        << result.out;
+    EXPECT_TRUE(Has(result.out, "ChooseColor: 255 0 0 -> 0 255 0\n"));
+    EXPECT_TRUE(Has(result.out, "Dialog closed: Select a WAV-file for Ring Indication\n"));
+    EXPECT_TRUE(Has(result.out, "Exec: notepad " + dir.file("prog") + "/LINEGLOW.RI\n"));
+    const std::string dump = dir.read("setup.txt");
+    EXPECT_TRUE(Has(dump, "224 edit - 1 \"2\"\n")) << dump;
+    EXPECT_TRUE(Has(dump, "248 check 0 1 \"&Fast Data**\"\n")) << dump;
+    const std::string ini = dir.read("win/LINEGLOW.INI");
+    EXPECT_TRUE(Has(ini, "LightColorOn=65280")) << ini;
+    EXPECT_TRUE(Has(ini, "RISound=" + dir.file("prog") + "/ring.wav")) << ini;
+}
+
+class Pty {
+  public:
+    Pty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            slave_ = ptsname(master_);
+    }
+    ~Pty() {
+        if (master_ >= 0) close(master_);
+    }
+    const std::string& slave() const { return slave_; }
+
+  private:
+    int master_ = -1;
+    std::string slave_;
+};
+
+TEST(DialogScenario, SetupOnTheHostMachineWithHelpAndTheEditor) {
+    Pty pty;
+    ASSERT_FALSE(pty.slave().empty());
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("win"));
+    const std::string none = dir.file("no-such-device");
+    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty.slave() + "\nCOM2=" + none +
+                                    "\nCOM3=" + none + "\nCOM4=" + none + "\nLPT1=" + none +
+                                    "\nLPT2=" + none + "\nLPT3=" + none + "\n");
+    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    dir.write("editor", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+    ::chmod(dir.file("editor").c_str(), 0755);
+    dir.write("run.scn",
+              "at 1000 menu 301\n"
+              "at 1000 text 202 \"ATZ\"\n"
+              "at 1000 key F1\n"
+              "at 1000 click 256\n"
+              "at 1000 click 233\n"
+              "at 1000 ok\n"
+              "at 1000 dump " + dir.file("setup.txt") + "\n"
+              "at 1000 ok\n"
+              "at 1500 end\n");
+    const char* oldVisual = std::getenv("VISUAL");
+    const std::optional<std::string> saved = oldVisual ? std::optional<std::string>(oldVisual)
+                                                       : std::nullopt;
+    ::setenv("VISUAL", dir.file("editor").c_str(), 1);
+    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                               dir.file("win"), "--progdir", dir.file("prog"), "1"});
+    if (saved)
+        ::setenv("VISUAL", saved->c_str(), 1);
+    else
+        ::unsetenv("VISUAL");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(Has(result.out, "Dialog: Lineglow - Setup & About\n")) << result.out;
+    EXPECT_TRUE(Has(result.out, "Help: lineglow.hlp INDEX\n")) << result.out;
+    EXPECT_TRUE(Has(result.out, "Exec: notepad " + dir.file("prog") + "/LINEGLOW.RI\n"));
+    EXPECT_TRUE(Has(dir.read("setup.txt"), "202 edit - 1 \"ATZ\"\n"));
+    EXPECT_TRUE(Has(dir.read("win/LINEGLOW.INI"), "ModemInitString=ATZ"));
+    std::string args;
+    for (int tries = 0; tries < 200 && args.empty(); ++tries) {
+        args = dir.read("editor.args");
+        if (args.empty()) ::usleep(10000);
+    }
+    EXPECT_EQ(args, dir.file("prog") + "/LINEGLOW.RI\n");
+}
+
+}  // namespace
+}  // namespace lg
