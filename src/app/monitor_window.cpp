@@ -178,7 +178,7 @@ void MonitorWindow::EnableNotification() {
                                        1)) {
         st.notifyGranted = true;
     }
-    NotificationChanged();
+    FollowNotification();
 }
 
 bool MonitorWindow::SetupWindow() {

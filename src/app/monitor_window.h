@@ -41,7 +41,7 @@ public:
     HWND MainWindow() override { return window_; }
     void RefreshTexts() override;
     bool EndSessionFromTimer(WPARAM timerId) override;
-    void NotificationChanged() override;
+    void FollowNotification() override;
 
     // What the setup dialogs ask of the main window.
     bool StartMainTimer(UINT id, int rate) override;

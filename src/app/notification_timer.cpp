@@ -5,7 +5,7 @@
 
 namespace lg {
 
-void MonitorWindow::NotificationChanged() {
+void MonitorWindow::FollowNotification() {
     if (notifyTimerRefused_ || closed_ || !window_) return;
     const bool granted = shared_.state.notifyGranted;
     if (granted && !notifyTimerRunning_) {

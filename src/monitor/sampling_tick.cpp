@@ -91,12 +91,9 @@ void MonitorTick::sample(WPARAM timerId) {
 
     if (hasPort && (settings_.TimerInterval > 0 || state_.updateNow)) {
         if (settings_.HighSpeed == 1 && settings_.TimerInterval > 0) {
-            const bool granted = p_.comm.EnableCommNotification(id, window, 1, 1);
-            if (granted != state_.notifyGranted) {
-                state_.notifyGranted = granted;
-                host_.NotificationChanged();
-            }
+            state_.notifyGranted = p_.comm.EnableCommNotification(id, window, 1, 1);
         }
+        host_.FollowNotification();
         sampleSerialLines(id);
         auto& lamp = lamps_.serial;
         bool dcd = lamp[kDCD];
