@@ -13,7 +13,8 @@ namespace lg::bench {
 
 class PaintedWindow final : public WindowProc {
   public:
-    PaintedWindow(Windowing& windowing, MonitorState& state) : windowing_(windowing), state_(state) {}
+    PaintedWindow(Windowing& windowing, MonitorState& state)
+        : windowing_(windowing), state_(state) {}
 
     LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message != WM_PAINT) return windowing_.DefWindowProc(window, message, wParam, lParam);

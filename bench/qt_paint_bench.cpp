@@ -9,11 +9,11 @@
 
 #include "bench_iterations.h"
 #include "display/display_rig.h"
-#include "support/no_dialogs.h"
 #include "display/lamp_display.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
+#include "support/no_dialogs.h"
 
 namespace lg {
 namespace {

@@ -116,9 +116,9 @@ private:
 
     enum class Access : std::uint8_t { None, Code, Data, Instances };
     struct Descriptor {
-        std::uint32_t base = 0;        // into memory_
-        std::uint32_t readLimit = 0;   // offsets below it may be read
-        std::uint32_t writeLimit = 0;  // offsets below it may be written (data aliases)
+        std::uint32_t base = 0;          // into memory_
+        std::uint32_t readLimit = 0;     // offsets below it may be read
+        std::uint32_t writeLimit = 0;    // offsets below it may be written (data aliases)
         std::uint16_t codeSelector = 0;  // a data alias: the code segment it writes into
         Access access = Access::None;
         std::int32_t fixCount = 0;  // a code segment: GlobalFix less GlobalUnfix

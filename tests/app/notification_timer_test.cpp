@@ -50,13 +50,12 @@ TEST(NotificationTimer, NeverRunsWithoutHighSpeed) {
 
 TEST(NotificationTimer, FollowsTheFastDataBoxOfSetupAndAbout) {
     // Fast data (control 248) on at 2 s with the dialog open, off again at 5 s.
-    const auto seen = NotifyTimerAt(
-        "[LineglowMonitor on COM1]\nHighSpeed=0\nTimer Interval=18\n",
-        "at 1000 program open COM1\n"
-        "at 2000 menu 301\nat 2000 click 248\nat 4000 ok\n"
-        "at 5000 menu 301\nat 5000 click 248\nat 5500 ok\n"
-        "at 8000 end\n",
-        {1500, 3000, 4500, 7000});
+    const auto seen = NotifyTimerAt("[LineglowMonitor on COM1]\nHighSpeed=0\nTimer Interval=18\n",
+                                    "at 1000 program open COM1\n"
+                                    "at 2000 menu 301\nat 2000 click 248\nat 4000 ok\n"
+                                    "at 5000 menu 301\nat 5000 click 248\nat 5500 ok\n"
+                                    "at 8000 end\n",
+                                    {1500, 3000, 4500, 7000});
     EXPECT_EQ(seen, (Seen{{1500, false}, {3000, true}, {4500, true}, {7000, false}}));
 }
 

@@ -148,7 +148,7 @@ const CodeSpace::Instance* CodeSpace::instanceAt(std::uint16_t offset) const {
 }
 
 std::int16_t CodeSpace::callNative(FarPtr target, std::int16_t id, std::uint8_t* buffer,
-                                  std::int16_t size) const {
+                                   std::int16_t size) const {
     const CommProc* native = target.selector == systemSelector_ ? nativeAt(target.offset) : nullptr;
     return native ? (*native)(id, buffer, size) : IE_DEFAULT;
 }

@@ -19,8 +19,8 @@ class HostPolling {
     static constexpr std::uint64_t kBusyMs = 20;
     static constexpr std::uint64_t kIdleMs = 1000;
 
-    HostPolling(Scheduler& scheduler, HostCommDriver& driver, host::SpyReplay& spy,
-                CommApi& comm, CodeSpace& code);
+    HostPolling(Scheduler& scheduler, HostCommDriver& driver, host::SpyReplay& spy, CommApi& comm,
+                CodeSpace& code);
     ~HostPolling();
     HostPolling(const HostPolling&) = delete;
     HostPolling& operator=(const HostPolling&) = delete;

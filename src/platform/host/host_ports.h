@@ -26,9 +26,9 @@ namespace lg::host {
 // as tests of single calls expect; the program (ProgramFreshness) asks for a port's lines and
 // counts once per tick and looks at lock files and the kernel's port table on a slow clock.
 struct Freshness {
-    std::uint64_t linesMs = 0;      // modem lines (TIOCMGET)
-    std::uint64_t countsMs = 0;     // traffic counts (TIOCGICOUNT)
-    std::uint64_t lockMs = 0;       // whether another program holds the port (UUCP lock)
+    std::uint64_t linesMs = 0;         // modem lines (TIOCMGET)
+    std::uint64_t countsMs = 0;        // traffic counts (TIOCGICOUNT)
+    std::uint64_t lockMs = 0;          // whether another program holds the port (UUCP lock)
     std::uint64_t portTableMs = 1000;  // the register view's addresses (sysfs, TIOCGSERIAL)
 };
 // A tick asks several times within microseconds; ticks are 56 ms apart or more. A lock taken

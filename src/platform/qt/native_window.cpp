@@ -85,8 +85,8 @@ namespace {
 // Whether what the painter draws on ends up opaque, as RGBX pixels with 0 in the fourth byte
 // need it to show as they are.
 bool OpaqueTarget(QPainter& painter) {
-    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice()
-                                                      : nullptr;
+    const QPaintDevice* device =
+        painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const auto* image = device && device->devType() == QInternal::Image
                             ? static_cast<const QImage*>(device)
                             : nullptr;

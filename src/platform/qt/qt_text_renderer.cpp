@@ -109,9 +109,8 @@ Size QtTextRenderer::GetTextExtent(HFONT font, std::string_view text) {
 }
 
 QtTextRenderer::Drawn* QtTextRenderer::findDrawn(HFONT font, std::string_view text,
-                                                 const Rect& rect, UINT format,
-                                                 COLORREF background, COLORREF foreground,
-                                                 const Image& target) {
+                                                 const Rect& rect, UINT format, COLORREF background,
+                                                 COLORREF foreground, const Image& target) {
     for (Drawn& d : drawn_) {
         if (d.font == font && d.format == format && d.background == background &&
             d.foreground == foreground && d.rect == rect && d.targetWidth == target.width &&
@@ -123,9 +122,9 @@ QtTextRenderer::Drawn* QtTextRenderer::findDrawn(HFONT font, std::string_view te
 
 QtTextRenderer::Drawn& QtTextRenderer::remember(Drawn drawn) {
     if (drawn_.size() >= kRememberedTexts) {
-        auto oldest = std::min_element(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) {
-            return a.lastUse < b.lastUse;
-        });
+        auto oldest =
+            std::min_element(drawn_.begin(), drawn_.end(),
+                             [](const Drawn& a, const Drawn& b) { return a.lastUse < b.lastUse; });
         *oldest = std::move(drawn);
         return *oldest;
     }
@@ -135,11 +134,11 @@ QtTextRenderer::Drawn& QtTextRenderer::remember(Drawn drawn) {
 
 int QtTextRenderer::DrawText(Image& target, HFONT font, std::string_view text, const Rect& rect,
                              UINT format, COLORREF background, COLORREF foreground) {
-    if (Drawn* again = findDrawn(font, text, rect, format, background, foreground, target);
-        again && again->stamp) {
-        again->lastUse = ++uses_;
-        again->stamp->applyTo(target);
-        return again->height;
+    Drawn* drawn = findDrawn(font, text, rect, format, background, foreground, target);
+    if (drawn && drawn->stamp) {
+        drawn->lastUse = ++uses_;
+        drawn->stamp->applyTo(target);
+        return drawn->height;
     }
 
     const QtFont& f = fontOf(font);
@@ -149,7 +148,6 @@ int QtTextRenderer::DrawText(Image& target, HFONT font, std::string_view text, c
     if (clip.width() == 0 || clip.height() == 0) return height;
     const Point origin{clip.left, clip.top};
 
-    Drawn* drawn = findDrawn(font, text, rect, format, background, foreground, target);
     if (!drawn) {
         QImage canvas(clip.width(), clip.height(), QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);

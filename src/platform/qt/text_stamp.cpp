@@ -35,9 +35,9 @@ void TextStamp::applyTo(Image& target) const {
     for (const Run& run : runs_) {
         if (run.y < 0 || run.y >= target.height || run.x < 0 || run.x + run.length > target.width)
             continue;
-        std::copy_n(colours_.begin() + static_cast<std::ptrdiff_t>(run.first), run.length,
-                    target.pixels.begin() +
-                        static_cast<std::ptrdiff_t>(run.y) * target.width + run.x);
+        std::copy_n(
+            colours_.begin() + static_cast<std::ptrdiff_t>(run.first), run.length,
+            target.pixels.begin() + static_cast<std::ptrdiff_t>(run.y) * target.width + run.x);
     }
 }
 
