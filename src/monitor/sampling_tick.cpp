@@ -143,6 +143,14 @@ void MonitorTick::FollowPortCondition() {
     auto unknown = [](PortCondition c) { return c == PortCondition::LinesUnknown; };
     if (unknown(condition) != unknown(state_.portCondition)) state_.panelRebuild = true;
     state_.portCondition = condition;
+    // A serial port that can be read again shows its line settings as they are now, not as
+    // they were read (or not) while it could not be.
+    if (condition == PortCondition::Ok && state_.PortNumber < 128) {
+        DCB dcb = state_.dcb;
+        if (p_.comm.GetCommState(static_cast<std::int16_t>(state_.PortNumber - 1), dcb) == 0) {
+            state_.dcb = dcb;
+        }
+    }
     state_.repaintCount = 0;
     host_.RefreshTexts();
 }

@@ -169,7 +169,8 @@ std::string UsageText() {
     std::string text =
         "Usage: lineglow [OPTION]... [PORT] [DEVICE] [-AUTOCHECK]\n"
         "  PORT                 1-4 for COM1-COM4, 129-131 for LPT1-LPT3\n"
-        "  DEVICE               a device such as /dev/ttyUSB0, watched as PORT if given,\n"
+        "  DEVICE               a device such as /dev/ttyUSB0, or a serial port on the\n"
+        "                       network as rfc2217://HOST:PORT, watched as PORT if given,\n"
         "                       else as the port SYSTEM.INI maps to it, else as COM1\n"
         "                       (LPT1 for /dev/parportN)\n"
         "  -AUTOCHECK           probe the ports at start and offer only those present\n";

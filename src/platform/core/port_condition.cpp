@@ -16,6 +16,10 @@ const char* PortConditionText(PortCondition condition) {
             return "device gone";
         case PortCondition::LinesUnknown:
             return "lines unknown";
+        case PortCondition::Connecting:
+            return "connecting";
+        case PortCondition::ServerDown:
+            return "server down";
     }
     return "";
 }

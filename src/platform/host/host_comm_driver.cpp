@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host/line_settings.h"
+#include "platform/host/network_comm.h"
 #include "platform/host/uart_registers.h"
 
 namespace lg {
@@ -14,6 +15,7 @@ namespace lg {
 using host::PortId;
 using host::PortKind;
 using host::WatchedDevice;
+using host::rfc2217::NetworkPort;
 
 namespace {
 std::int16_t openErrorResult(int negativeErrno) {
@@ -50,6 +52,7 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
     if (!port) return IE_BADID;
     PortState& state = states_[host::PortIndex(*port)];
     if (state.open) return IE_OPEN;
+    if (ports_.onNetwork(*port)) return openNetwork(*port, state);
 
     WatchedDevice& device = ports_.device(*port);
     const std::string& path = device.path();
@@ -90,6 +93,11 @@ std::int16_t HostCommDriver::CloseComm(std::int16_t id) {
     PortId port;
     PortState* state = stateOf(id, &port);
     if (!state || !state->open) return IE_NOPEN;
+    if (NetworkPort* network = ports_.networkPort(port)) {
+        network->hold(false);
+        state->open = false;
+        return 0;
+    }
     WatchedDevice& device = ports_.device(port);
     ports_.io().close(device.ownerFd());
     device.setOwnerFd(-1);
@@ -123,6 +131,8 @@ std::int16_t HostCommDriver::ReadComm(std::int16_t id, std::uint8_t* buffer, std
     PortState* state = stateOf(id, &port);
     if (!state || !state->open) return IE_NOPEN;
     if (!buffer || size <= 0) return 0;
+    if (NetworkPort* network = ports_.networkPort(port))
+        return host::NetworkRead(*network, buffer, size);
     WatchedDevice& device = ports_.device(port);
     long n = ports_.io().read(device.ownerFd(), buffer, static_cast<std::size_t>(size));
     if (n == -EAGAIN) return 0;
@@ -141,6 +151,9 @@ std::int16_t HostCommDriver::WriteComm(std::int16_t id, const std::uint8_t* buff
     PortState* state = stateOf(id, &port);
     if (!state || !state->open) return IE_NOPEN;
     if (!buffer || size <= 0) return 0;
+    if (NetworkPort* network = ports_.networkPort(port)) {
+        return host::NetworkWrite(*network, buffer, size);
+    }
     WatchedDevice& device = ports_.device(port);
     long n = ports_.io().write(device.ownerFd(), buffer, static_cast<std::size_t>(size));
     if (n == -EAGAIN) return 0;
@@ -153,6 +166,8 @@ std::int16_t HostCommDriver::WriteComm(std::int16_t id, const std::uint8_t* buff
 }
 
 bool HostCommDriver::heldByAnyProgram(PortId port, const PortState& state) {
+    // A port on the network is carried by our own connection all the time.
+    if (ports_.onNetwork(port)) return ports_.networkPort(port) != nullptr;
     return state.open || ports_.lockedByOther(port);
 }
 
@@ -160,6 +175,10 @@ std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
     PortId port;
     PortState* state = stateOf(id, &port);
     if (!state || port.kind != PortKind::Serial) return IE_NOPEN;
+    if (ports_.onNetwork(port)) {
+        NetworkPort* network = ports_.networkPort(port);
+        return network ? host::NetworkCommState(*network, id, dcb) : IE_NOPEN;
+    }
     WatchedDevice& device = ports_.device(port);
     // The kernel keeps one set of line settings per device, the same for every descriptor:
     // the watch reads what every program on the port sees, whoever holds it.
@@ -177,16 +196,21 @@ std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
 
 std::uint8_t HostCommDriver::modemStatus(PortId port) {
     if (port.kind != PortKind::Serial) return 0;
+    if (ports_.onNetwork(port)) {
+        NetworkPort* network = ports_.networkPort(port);
+        return network ? host::NetworkModemStatus(*network) : 0;
+    }
     std::optional<int> lines = ports_.device(port).readLines();
     return lines ? host::ModemStatusOfLines(*lines) : 0;
 }
 
 std::optional<host::TrafficCount> HostCommDriver::kernelCount(PortId port) {
-    if (port.kind != PortKind::Serial) return std::nullopt;
+    if (port.kind != PortKind::Serial || ports_.onNetwork(port)) return std::nullopt;
     return ports_.device(port).readCounts();
 }
 
 HostCommDriver::Traffic HostCommDriver::trafficSince(PortId port, TrafficBaseline& baseline) {
+    if (ports_.onNetwork(port)) return networkTrafficSince(port, baseline);
     WatchedDevice& device = ports_.device(port);
     std::optional<host::TrafficCount> kernel = kernelCount(port);
     if (device.gone()) {
@@ -246,8 +270,13 @@ bool HostCommDriver::EnableCommNotification(std::int16_t id, HWND window, std::i
         state->notifyWindow = 0;
         return true;
     }
-    WatchedDevice& device = ports_.device(port);
-    if (!poster_ || device.queryFd() < 0 || device.gone()) return false;
+    if (!poster_) return false;
+    if (ports_.onNetwork(port)) {
+        if (!ports_.networkPort(port)) return false;
+    } else {
+        WatchedDevice& device = ports_.device(port);
+        if (device.queryFd() < 0 || device.gone()) return false;
+    }
     if (state->notifyWindow != window) state->notifyBaseline = TrafficBaseline{};
     const bool starts = state->notifyWindow == 0;
     state->notifyWindow = window;
@@ -259,7 +288,11 @@ bool HostCommDriver::EnableCommNotification(std::int16_t id, HWND window, std::i
 
 std::int32_t HostCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t function) {
     PortId port;
-    if (!stateOf(id, &port) || function != GETBASEIRQ) return -1;
+    if (!stateOf(id, &port)) return -1;
+    if (NetworkPort* network = ports_.networkPort(port); network && function != GETBASEIRQ) {
+        return host::NetworkEscape(*network, function);
+    }
+    if (function != GETBASEIRQ) return -1;
     host::KernelPort kernel = ports_.kernelPort(port, true);
     if (!kernel.known || kernel.irq < 0 || kernel.irq > 0x7FFF) return -1;
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(kernel.irq) << 16) |
@@ -269,6 +302,7 @@ std::int32_t HostCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t fu
 PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
     PortId port;
     if (!stateOf(id, &port)) return PortCondition::NoDevice;
+    if (ports_.onNetwork(port)) return networkCondition(port);
     WatchedDevice& device = ports_.device(port);
     device.queryFd();
     PortCondition condition = device.condition();
@@ -299,6 +333,47 @@ PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
 bool HostCommDriver::notifying() const {
     return poster_ && std::any_of(states_.begin(), states_.end(),
                                   [](const PortState& state) { return state.notifyWindow != 0; });
+}
+
+std::int16_t HostCommDriver::openNetwork(PortId port, PortState& state) {
+    NetworkPort* network = ports_.networkPort(port);
+    if (!network) {
+        ports_.notes().once(ports_.networkError(port));
+        return IE_HARDWARE;
+    }
+    network->use();
+    network->hold(true);
+    state.open = true;
+    state.locked = false;
+    return host::CommIdOf(port);
+}
+
+PortCondition HostCommDriver::networkCondition(PortId port) {
+    NetworkPort* network = ports_.networkPort(port);
+    if (!network) {
+        ports_.notes().once(ports_.networkError(port));
+        return PortCondition::NoDevice;
+    }
+    network->use();
+    return network->condition();
+}
+
+HostCommDriver::Traffic HostCommDriver::networkTrafficSince(PortId port,
+                                                            TrafficBaseline& baseline) {
+    NetworkPort* network = ports_.networkPort(port);
+    if (!network || network->link() != NetworkPort::Link::Up) {
+        baseline.valid = false;
+        return {};
+    }
+    if (!network->selfServiced()) network->service();
+    const host::TrafficCount seen = network->traffic();
+    Traffic traffic;
+    if (baseline.valid && baseline.generation == network->generation()) {
+        traffic.rx = seen.rx != baseline.seen.rx;
+        traffic.tx = seen.tx != baseline.seen.tx;
+    }
+    baseline = TrafficBaseline{true, network->generation(), std::nullopt, seen};
+    return traffic;
 }
 
 void HostCommDriver::poll() {

@@ -50,6 +50,8 @@ class HostCommDriver : public CommDriver {
     bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                 std::int16_t txThreshold) override;
     // GETBASEIRQ: (irq << 16) | base as the kernel knows them; negative when it does not.
+    // SETDTR, CLRDTR, SETRTS, CLRRTS: on a port on the network, sent to its server (0 when
+    // sent); -1 elsewhere.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
     // The watched device's condition (the first question opens its watch). A device that is
     // missing or no port device is also told to the user, once.
@@ -112,6 +114,10 @@ class HostCommDriver : public CommDriver {
     void refreshEvents(host::PortId port, PortState& state);
     std::uint8_t modemStatus(host::PortId port);
     std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);
+    // Ports on the network (SYSTEM.INI maps them to rfc2217://HOST:PORT).
+    std::int16_t openNetwork(host::PortId port, PortState& state);
+    PortCondition networkCondition(host::PortId port);
+    Traffic networkTrafficSince(host::PortId port, TrafficBaseline& baseline);
 
     host::HostPorts ports_;
     std::array<PortState, host::kPortCount> states_{};

@@ -2,6 +2,7 @@
 
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/kernel_release.h"
+#include "platform/host/network_comm.h"
 
 namespace lg {
 
@@ -77,7 +78,12 @@ std::uint8_t HostHardware::readSerial(PortId port, int offset) {
     host::UartRegisters& uart = uarts_[port.number - 1];
     std::optional<int> lines;
     bool needsLines = uart.kind() != host::UartKind::Absent && (offset == 4 || offset == 6);
-    if (needsLines) lines = ports_.device(port).readLines();
+    if (needsLines && ports_.onNetwork(port)) {
+        host::rfc2217::NetworkPort* network = ports_.networkPort(port);
+        if (network) lines = host::NetworkLines(*network);
+    } else if (needsLines) {
+        lines = ports_.device(port).readLines();
+    }
     return uart.read(offset, lines);
 }
 

@@ -21,7 +21,9 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       notes_(std::move(options.notes)),
       nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)),
       freshness_(options.freshness),
-      roots_(std::move(options.roots)) {
+      roots_(std::move(options.roots)),
+      watch_(options.watch),
+      scheduler_(options.scheduler) {
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
 }
 
@@ -51,7 +53,36 @@ bool HostPorts::askLock(PortId port) const {
     return !path.empty() && lock_.heldByOther(path);
 }
 
+bool HostPorts::onNetwork(PortId port) const {
+    return rfc2217::IsNetworkAddress(map_.devicePath(port));
+}
+
+std::string HostPorts::networkError(PortId port) const {
+    const std::string name = PortName(port);
+    if (port.kind == PortKind::Parallel) {
+        return name + ": " + map_.devicePath(port) +
+               " is a serial port on the network; map it to a COM port in " + systemIniPath_ +
+               " [Devices]";
+    }
+    return name + ": " + rfc2217::ParseNetworkAddress(map_.devicePath(port)).error + " in " +
+           systemIniPath_ + " [Devices]";
+}
+
+rfc2217::NetworkPort* HostPorts::networkPort(PortId port) {
+    if (port.kind != PortKind::Serial || !onNetwork(port)) return nullptr;
+    const std::string& text = map_.devicePath(port);
+    auto found = networkPorts_.find(text);
+    if (found != networkPorts_.end()) return found->second.get();
+    rfc2217::NetworkAddressResult parsed = rfc2217::ParseNetworkAddress(text);
+    if (!parsed.address) return nullptr;
+    auto& slot = networkPorts_[text];
+    slot = std::make_unique<rfc2217::NetworkPort>(
+        *parsed.address, rfc2217::NetworkPort::Context{notes_, nowMs_, watch_, scheduler_});
+    return slot.get();
+}
+
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
+    if (onNetwork(port)) return {};  // no UART of this machine: lines only
     const std::string& path = map_.devicePath(port);
     if (path.empty()) return {};
     if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, roots_, path);
@@ -73,6 +104,9 @@ void HostPorts::maintain() {
     if (now - portTableMs_ >= freshness_.portTableMs) {
         portTableMs_ = now;
         ++portTableEpoch_;
+    }
+    for (auto& [text, network] : networkPorts_) {
+        if (!network->selfServiced()) network->service();
     }
 }
 

@@ -10,11 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/scheduler.h"
+#include "platform/host/descriptor_watch.h"
 #include "platform/host/device_map.h"
 #include "platform/host/host_notes.h"
 #include "platform/host/kernel_ports.h"
 #include "platform/host/kernel_roots.h"
 #include "platform/host/port_names.h"
+#include "platform/host/rfc2217/network_port.h"
 #include "platform/host/tty_io.h"
 #include "platform/host/uucp_lock.h"
 #include "platform/host/watched_device.h"
@@ -45,6 +48,10 @@ struct HostPortOptions {
     // the command line, the modem on a pty).
     std::vector<std::pair<PortId, std::string>> devices;
     KernelRoots roots;  // where sysfs, procfs and /dev are
+    // The loop's descriptor watch and scheduler, which wake ports on the network when their
+    // sockets are ready; without them the periodic maintain() keeps those ports going.
+    DescriptorWatch* watch = nullptr;
+    Scheduler* scheduler = nullptr;
     Freshness freshness;
 };
 
@@ -59,6 +66,12 @@ class HostPorts {
         WatchedDevice* known = byPort_[PortIndex(port)];
         return known ? *known : firstDevice(port);
     }
+    // A port that SYSTEM.INI maps to the network (rfc2217://...), whether the address is good.
+    bool onNetwork(PortId port) const;
+    // The port's connection to its server; nullptr for a port that is not on the network or
+    // whose address is no good (networkError() says why).
+    rfc2217::NetworkPort* networkPort(PortId port);
+    std::string networkError(PortId port) const;
     TtyIo& io() { return io_; }
     UucpLock& lock() { return lock_; }
     Notes& notes() { return notes_; }
@@ -82,8 +95,9 @@ class HostPorts {
     // may be asked through the watch descriptor (which opens it).
     KernelPort kernelPort(PortId port, bool mayOpen);
 
-    // Opens due watches again (devices that went away), looks at the locks and the port
-    // table when they are due: the slow part of watching, off the path of the tick.
+    // Opens due watches again (devices that went away), looks at the locks and the port table
+    // when they are due (the slow part of watching, off the path of the tick), and takes the
+    // due steps of network ports that the loop does not wake by itself.
     void maintain();
 
   private:
@@ -111,6 +125,9 @@ class HostPorts {
     std::uint32_t portTableEpoch_ = 0;
     std::uint32_t watchesOpened_ = 0;
     std::uint64_t portTableMs_ = 0;
+    DescriptorWatch* watch_;
+    Scheduler* scheduler_;
+    std::map<std::string, std::unique_ptr<rfc2217::NetworkPort>> networkPorts_;
 };
 
 }  // namespace lg::host
