@@ -42,6 +42,7 @@ public:
     HWND MainWindow() override { return window_; }
     void RefreshTexts() override;
     bool EndSessionFromTimer(WPARAM timerId) override;
+    void FollowNotification() override;
 
     // What the setup dialogs ask of the main window.
     bool StartMainTimer(UINT id, int rate) override;
@@ -84,6 +85,10 @@ private:
     CommandLine commandLine_;
     HWND window_ = 0;
     bool closed_ = false;
+    // Timer 2 runs while notifications are granted (it was started at set-up, where a refusal
+    // ends the program).
+    bool notifyTimerRunning_ = false;
+    bool notifyTimerRefused_ = false;
     bool setupOpen_ = false;
     bool deviceOpen_ = false;
     LampDisplay display_;

@@ -14,6 +14,9 @@ public:
     // The end-of-session handling, reached from a timer (wParam is the timer id). Returns true
     // when the window was closed.
     virtual bool EndSessionFromTimer(WPARAM timerId) = 0;
+    // The window runs the timer that pumps the notifications only while notifyGranted is on;
+    // the tick asks it to follow at every sample (the Setup dialog changes it too).
+    virtual void FollowNotification() {}
 };
 
 }  // namespace lg
