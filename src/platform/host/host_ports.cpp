@@ -26,6 +26,7 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       watch_(options.watch),
       scheduler_(options.scheduler) {
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
+    for (int i = 0; i < kPortCount; ++i) noteWhereItIs(PortAtIndex(i));
 }
 
 WatchedDevice& HostPorts::firstDevice(PortId port) {
@@ -54,8 +55,8 @@ bool HostPorts::askLock(PortId port) const {
     return !path.empty() && lock_.heldByOther(path);
 }
 
-bool HostPorts::onNetwork(PortId port) const {
-    return rfc2217::IsNetworkAddress(map_.devicePath(port));
+void HostPorts::noteWhereItIs(PortId port) {
+    onNetwork_[PortIndex(port)] = rfc2217::IsNetworkAddress(map_.devicePath(port));
 }
 
 std::string HostPorts::networkError(PortId port) const {
@@ -135,6 +136,7 @@ PortDeviceChange HostPorts::moveTo(PortId port, const std::string& path) {
     if (map_.devicePath(port) != previous) ++mapGeneration_;
     byPort_[PortIndex(port)] = nullptr;
     forgetLock(port);
+    noteWhereItIs(port);
     bool stillMapped = false;
     for (int i = 0; i < kPortCount; ++i) stillMapped |= map_.devicePath(PortAtIndex(i)) == previous;
     if (!stillMapped) {

@@ -68,7 +68,7 @@ class HostPorts {
         return known ? *known : firstDevice(port);
     }
     // A port that SYSTEM.INI maps to the network (rfc2217://...), whether the address is good.
-    bool onNetwork(PortId port) const;
+    bool onNetwork(PortId port) const { return onNetwork_[PortIndex(port)]; }
     // The port's connection to its server; nullptr for a port that is not on the network or
     // whose address is no good (networkError() says why).
     rfc2217::NetworkPort* networkPort(PortId port);
@@ -115,6 +115,8 @@ class HostPorts {
     WatchedDevice& firstDevice(PortId port);
     // A port without a device is held by nobody.
     bool askLock(PortId port) const;
+    // Whether the port's entry of the map is a server's address, kept with the map.
+    void noteWhereItIs(PortId port);
 
     Profile& profile_;
     TtyIo& io_;
@@ -135,6 +137,7 @@ class HostPorts {
         std::uint64_t askedMs = 0;
     };
     std::array<LockAnswer, kPortCount> locks_{};
+    std::array<bool, kPortCount> onNetwork_{};
     std::uint32_t portTableEpoch_ = 0;
     std::uint32_t watchesOpened_ = 0;
     std::uint64_t portTableMs_ = 0;
