@@ -11,6 +11,7 @@
 #include "bench_iterations.h"
 #include "monitor/sampling_tick.h"
 #include "painted_window.h"
+#include "quiet_tick_host.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -24,13 +25,7 @@
 namespace lg {
 namespace {
 
-class Host : public TickHost {
-  public:
-    HWND window = 0;
-    HWND MainWindow() override { return window; }
-    void RefreshTexts() override {}
-    bool EndSessionFromTimer(WPARAM) override { return false; }
-};
+using Host = bench::QuietTickHost;
 
 class Pty {
   public:

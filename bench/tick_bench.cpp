@@ -5,6 +5,7 @@
 #include "bench_iterations.h"
 #include "monitor/sampling_tick.h"
 #include "painted_window.h"
+#include "quiet_tick_host.h"
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"
 #include "support/memory_profile.h"
@@ -13,13 +14,7 @@
 namespace lg {
 namespace {
 
-class Host : public TickHost {
-public:
-    HWND window = 0;
-    HWND MainWindow() override { return window; }
-    void RefreshTexts() override {}
-    bool EndSessionFromTimer(WPARAM) override { return false; }
-};
+using Host = bench::QuietTickHost;
 
 void BM_SampleTickNothingChanged(benchmark::State& run) {
     test::MemoryProfile profile;
