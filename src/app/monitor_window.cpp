@@ -216,6 +216,7 @@ bool MonitorWindow::SetupWindow() {
     st.systemMenu = p_.windowing.GetSystemMenu(window_, false);
     p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
     p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdSetupAbout, "&Setup && About...");
+    AppendControlLineItems();
     p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
 
     ReadComBaseOverrides();
@@ -361,10 +362,17 @@ LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_NCLBUTTONDBLCLK:
             ToggleCaption();
             return 0;
-        case WM_NCHITTEST: {
-            LRESULT hit = p_.windowing.DefWindowProc(window, message, wParam, lParam);
-            return hit == HTCLIENT ? HTCAPTION : hit;
-        }
+        case WM_NCHITTEST:
+            return OnHitTest(wParam, lParam);
+        case WM_LBUTTONDOWN:
+            OnLeftButtonDown(wParam, lParam);
+            return 0;
+        case WM_LBUTTONUP:
+            OnLeftButtonUp(wParam, lParam);
+            return 0;
+        case WM_INITMENU:
+            OnInitMenu(static_cast<HMENU>(wParam));
+            return 0;
         case WM_NCRBUTTONDOWN:
             OpenSetupAbout();
             return 0;

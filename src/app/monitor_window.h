@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -23,6 +24,9 @@ constexpr UINT kCmdSetupAbout = 301;
 constexpr UINT kCmdUpdateNow = 300;
 constexpr UINT kCmdFirstCom = 101;
 constexpr UINT kCmdFirstLpt = 201;
+constexpr UINT kCmdHistory = 302;
+constexpr UINT kCmdRaiseDropDtr = 303;
+constexpr UINT kCmdRaiseDropRts = 304;
 
 class MonitorWindow final : public WindowProc, public TickHost, public SetupHost {
 public:
@@ -76,6 +80,16 @@ private:
     void RestartSampleTimer();
     void ResetUpdateNowItem();
 
+    // DTR and RTS under the user's hand (control_line_commands.cpp).
+    void AppendControlLineItems();
+    void OnInitMenu(HMENU menu);
+    void ToggleControlLine(SerialLamp line);
+    LRESULT OnHitTest(WPARAM wParam, LPARAM lParam);
+    void OnLeftButtonDown(WPARAM keys, LPARAM clientPoint);
+    void OnLeftButtonUp(WPARAM keys, LPARAM clientPoint);
+    std::optional<SerialLamp> ControlLampAt(Point client);
+    std::uint8_t ReadModemControl();
+
     Platform& p_;
     SharedRecord shared_;
     std::string iniPath_;
@@ -83,6 +97,7 @@ private:
     HWND window_ = 0;
     bool closed_ = false;
     bool setupOpen_ = false;
+    std::optional<SerialLamp> pressedLamp_;  // a DTR or RTS lamp the left button went down on
     LampDisplay display_;
     CommSpy spy_;
     CallLog log_;

@@ -25,6 +25,10 @@ LRESULT MonitorWindow::OnSysCommand(WPARAM command, LPARAM lParam) {
         SwitchPort(static_cast<std::int16_t>(command - 200 + 128));
     } else if (command == kCmdUpdateNow) {
         UpdateNow();
+    } else if (command == kCmdRaiseDropDtr) {
+        ToggleControlLine(kDTR);
+    } else if (command == kCmdRaiseDropRts) {
+        ToggleControlLine(kRTS);
     } else if (command == SC_MINIMIZE) {
         Minimize();
     } else {

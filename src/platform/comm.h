@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/win_types.h"
@@ -131,7 +132,18 @@ public:
     virtual bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                         std::int16_t txThreshold) = 0;
     // GETBASEIRQ: high word the IRQ, low word the base address; negative on failure.
+    // SETDTR, CLRDTR, SETRTS, CLRRTS: the line of the port's device is raised or dropped, 0 when
+    // done. They work on every port that has a device, whether or not a program holds it open,
+    // so that the watching program can set the lines of the port it watches; a port that
+    // nobody holds keeps what was set until a program opens or closes it.
     virtual std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) = 0;
+    // Why the last SETDTR, CLRDTR, SETRTS or CLRRTS on this port failed, in the user's words,
+    // naming the device and, where another program keeps it from us, that program; empty
+    // when it did not fail.
+    virtual std::string ModemControlError(std::int16_t id) {
+        (void)id;
+        return {};
+    }
     // The condition of the device behind the port with this id; a driver whose ports are
     // always what they claim to be answers Ok.
     virtual PortCondition GetPortCondition(std::int16_t id) {

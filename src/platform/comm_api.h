@@ -36,6 +36,7 @@ public:
         return driver_.EscapeCommFunction(id, function);
     }
     PortCondition GetPortCondition(std::int16_t id) { return driver_.GetPortCondition(id); }
+    std::string ModemControlError(std::int16_t id) { return driver_.ModemControlError(id); }
 
     FarPtr readCommEntry() const { return readEntry_; }
     FarPtr writeCommEntry() const { return writeEntry_; }

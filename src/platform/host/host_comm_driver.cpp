@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/control_lines.h"
 #include "platform/host/line_settings.h"
 #include "platform/host/uart_registers.h"
 
@@ -261,11 +262,34 @@ bool HostCommDriver::EnableCommNotification(std::int16_t id, HWND window, std::i
 
 std::int32_t HostCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t function) {
     PortId port;
-    if (!stateOf(id, &port) || function != GETBASEIRQ) return -1;
+    PortState* state = stateOf(id, &port);
+    if (!state) return -1;
+    if (function >= SETRTS && function <= CLRDTR) return setControlLine(port, *state, function);
+    if (function != GETBASEIRQ) return -1;
     host::KernelPort kernel = ports_.kernelPort(port, true);
     if (!kernel.known || kernel.irq < 0 || kernel.irq > 0x7FFF) return -1;
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(kernel.irq) << 16) |
                                      (kernel.base & 0xFFFF));
+}
+
+std::int32_t HostCommDriver::setControlLine(PortId port, PortState& state,
+                                            std::int16_t function) {
+    host::ControlLineRequest request;
+    request.lines = function == SETDTR || function == CLRDTR ? host::kLineDtr : host::kLineRts;
+    request.on = function == SETDTR || function == SETRTS;
+    request.portName = host::PortName(port);
+    request.systemIniPath = ports_.systemIniPath();
+    if (port.kind != PortKind::Serial) {
+        state.controlError = request.portName + " is a parallel port and has no modem lines";
+    } else {
+        state.controlError = host::SetControlLines(ports_.io(), ports_.device(port), request);
+    }
+    return state.controlError.empty() ? 0 : -1;
+}
+
+std::string HostCommDriver::ModemControlError(std::int16_t id) {
+    PortState* state = stateOf(id);
+    return state ? state->controlError : std::string();
 }
 
 PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {

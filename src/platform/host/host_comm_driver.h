@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/comm.h"
@@ -50,7 +51,10 @@ class HostCommDriver : public CommDriver {
     bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                 std::int16_t txThreshold) override;
     // GETBASEIRQ: (irq << 16) | base as the kernel knows them; negative when it does not.
+    // SETDTR, CLRDTR, SETRTS, CLRRTS: TIOCMBIS / TIOCMBIC on the device (host/control_lines.h),
+    // 0 when done; -1 and ModemControlError says why.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
+    std::string ModemControlError(std::int16_t id) override;
     // The watched device's condition (the first question opens its watch). A device that is
     // missing or no port device is also told to the user, once.
     PortCondition GetPortCondition(std::int16_t id) override;
@@ -99,6 +103,7 @@ class HostCommDriver : public CommDriver {
         bool notifyReceive = false;
         bool notifyTransmit = false;
         TrafficBaseline notifyBaseline;
+        std::string controlError;  // of the last SETDTR, CLRDTR, SETRTS or CLRRTS
     };
 
     PortState* stateOf(std::int16_t id, host::PortId* port = nullptr);
@@ -106,6 +111,7 @@ class HostCommDriver : public CommDriver {
     Traffic trafficSince(host::PortId port, TrafficBaseline& baseline);
     void refreshEvents(host::PortId port, PortState& state);
     std::uint8_t modemStatus(host::PortId port);
+    std::int32_t setControlLine(host::PortId port, PortState& state, std::int16_t function);
     std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);
 
     host::HostPorts ports_;

@@ -85,6 +85,14 @@ int RealTtyIo::tiocmget(int fd, int& lines) {
     return result(::ioctl(fd, TIOCMGET, &lines));
 }
 
+int RealTtyIo::tiocmbis(int fd, int lines) {
+    return result(::ioctl(fd, TIOCMBIS, &lines));
+}
+
+int RealTtyIo::tiocmbic(int fd, int lines) {
+    return result(::ioctl(fd, TIOCMBIC, &lines));
+}
+
 int RealTtyIo::tiocgicount(int fd, TrafficCount& count) {
     serial_icounter_struct c{};
     int r = result(::ioctl(fd, TIOCGICOUNT, &c));

@@ -1,7 +1,8 @@
 // The narrow seam between the host machine and the kernel: every open, read, write and ioctl
 // that the comm driver and the register view make goes through TtyIo, so tests can replace the
-// kernel with recorded answers. There are deliberately no setters (no tcsetattr, no TIOCMSET):
-// nothing that goes through this seam can change a port's settings or lines.
+// kernel with recorded answers. There are deliberately no setters of the port's settings (no
+// tcsetattr, no TIOCMSET). The one way to change a line is TIOCMBIS / TIOCMBIC of DTR or RTS,
+// and only the user's own command (the system menu's "Raise/Drop" items) uses it.
 // Results follow the kernel's convention: a value of 0 or more on success, -errno on failure.
 #pragma once
 
@@ -59,6 +60,9 @@ class TtyIo {
     virtual int tcgetattr(int fd, termios& settings) = 0;
     virtual int tiocexcl(int fd) = 0;
     virtual int tiocmget(int fd, int& lines) = 0;
+    // TIOCMBIS and TIOCMBIC: raise or drop the lines given (kLineDtr, kLineRts).
+    virtual int tiocmbis(int fd, int lines) = 0;
+    virtual int tiocmbic(int fd, int lines) = 0;
     virtual int tiocgicount(int fd, TrafficCount& count) = 0;
     virtual int tiocgserial(int fd, SerialInfo& info) = 0;
 
@@ -83,6 +87,8 @@ class RealTtyIo : public TtyIo {
     int tcgetattr(int fd, termios& settings) override;
     int tiocexcl(int fd) override;
     int tiocmget(int fd, int& lines) override;
+    int tiocmbis(int fd, int lines) override;
+    int tiocmbic(int fd, int lines) override;
     int tiocgicount(int fd, TrafficCount& count) override;
     int tiocgserial(int fd, SerialInfo& info) override;
     int ppclaim(int fd) override;

@@ -51,6 +51,8 @@ class WatchedDevice {
     PortCondition condition() const;
     // The last look found nothing at all at the path.
     bool pathMissing() const { return pathMissing_; }
+    // The device number (st_rdev) of the device the watch has open; 0 while none is.
+    std::uint64_t deviceNumber() const { return watchFd_ >= 0 ? watchedDeviceNumber_ : 0; }
     // Grows each time the watch is opened afresh; counts read before that do not continue.
     std::uint32_t generation() const { return generation_; }
 

@@ -2,7 +2,7 @@
 
 namespace lg {
 
-ModemLineIo::ModemLineIo(host::TtyIo& kernel, const ModemPty& modem)
+ModemLineIo::ModemLineIo(host::TtyIo& kernel, ModemPty& modem)
     : kernel_(kernel), modem_(modem) {
     host::NodeInfo node;
     if (kernel_.stat(modem_.portPath(), node) == 0) portDevice_ = node.deviceNumber;
@@ -17,6 +17,18 @@ bool ModemLineIo::isModemPort(int fd) {
 int ModemLineIo::tiocmget(int fd, int& lines) {
     if (!isModemPort(fd)) return kernel_.tiocmget(fd, lines);
     lines = modem_.lines();
+    return 0;
+}
+
+int ModemLineIo::tiocmbis(int fd, int lines) {
+    if (!isModemPort(fd)) return kernel_.tiocmbis(fd, lines);
+    modem_.raiseLines(lines);
+    return 0;
+}
+
+int ModemLineIo::tiocmbic(int fd, int lines) {
+    if (!isModemPort(fd)) return kernel_.tiocmbic(fd, lines);
+    modem_.dropLines(lines);
     return 0;
 }
 

@@ -66,8 +66,18 @@ int ModemPty::lines() const {
     if (deviceLines_.dsr) bits |= host::kLineDsr;
     if (deviceLines_.dcd) bits |= host::kLineDcd;
     if (deviceLines_.ri) bits |= host::kLineRi;
-    if (dtr_) bits |= host::kLineDtr | host::kLineRts;
+    if (dtr_) bits |= host::kLineDtr;
+    if (rts_) bits |= host::kLineRts;
     return bits;
+}
+
+void ModemPty::setControlLines(int lines, bool on) {
+    const bool dtr = (lines & host::kLineDtr) ? on : dtr_;
+    const bool rts = (lines & host::kLineRts) ? on : rts_;
+    if (dtr == dtr_ && rts == rts_) return;
+    dtr_ = dtr;
+    rts_ = rts;
+    modem_.dteControlLines(dtr_, rts_);
 }
 
 void ModemPty::sendToDte(std::string_view block) {
@@ -88,9 +98,10 @@ void ModemPty::flush() {
 void ModemPty::followDtr() {
     termios settings{};
     if (tcgetattr(slave_, &settings) != 0) return;
-    bool dtr = cfgetospeed(&settings) != B0;
-    if (dtr == dtr_) return;
-    dtr_ = dtr;
+    const bool dtr = cfgetospeed(&settings) != B0;
+    if (dtr == speedDtr_) return;
+    speedDtr_ = dtr;
+    dtr_ = rts_ = dtr;
     modem_.dteControlLines(dtr, dtr);
 }
 

@@ -52,7 +52,10 @@ class SimCommDriver : public CommDriver {
     std::uint16_t GetCommEventMask(std::int16_t id, std::uint16_t mask) override;
     bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                 std::int16_t txThreshold) override;
+    // SETDTR, CLRDTR, SETRTS and CLRRTS write the UART's modem control register, whether or
+    // not the port is open; the rest need it open.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
+    std::string ModemControlError(std::int16_t id) override;
 
   private:
     struct ComPort {
@@ -97,6 +100,7 @@ class SimCommDriver : public CommDriver {
     MessagePoster poster_;
     std::array<ComPort, kComPortCount> com_;
     std::array<bool, kLptPortCount> lptOpen_{};
+    std::array<bool, kComPortCount> controlError_{};
 };
 
 // Communications ids: COMn is n - 1, LPTn is 127 + n.

@@ -38,6 +38,7 @@ enum class ActionKind {
     Cancel,
     Dump,
     Colour,
+    Mouse,
 };
 
 // What a "window" action does to a window of another program on the emulated desktop.
@@ -66,7 +67,8 @@ struct ScenarioAction {
     std::string windowTitle;  // open
     std::string windowOwner;  // open: the window a dialog belongs to
     std::uint32_t windowStyle = 0;
-    int x = 0, y = 0;           // open, move
+    int x = 0, y = 0;           // open, move; mouse: the client point
+    bool ctrl = false;          // mouse: Ctrl held
     int width = 0, height = 0;  // open, size
 };
 

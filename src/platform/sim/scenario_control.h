@@ -47,6 +47,7 @@ public:
     void end() override;
     void dialog(const DialogAction& action) override;
     void answerColour(std::optional<std::uint32_t> colour) override;
+    void mouseClick(int x, int y, bool ctrl) override;
 
     bool ended() const { return ended_; }
 

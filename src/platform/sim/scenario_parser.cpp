@@ -318,6 +318,7 @@ constexpr ActionEntry kActions[] = {
     {"cancel", ActionKind::Cancel, false},
     {"dump", ActionKind::Dump, false},
     {"colour", ActionKind::Colour, false},
+    {"mouse", ActionKind::Mouse, false},
 };
 
 // Scroll codes of a spinner, as Windows numbers them.
@@ -515,6 +516,18 @@ void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseConte
             const auto green = static_cast<std::uint32_t>(Decimal(cursor.need("green"), 255));
             const auto blue = static_cast<std::uint32_t>(Decimal(cursor.need("blue"), 255));
             action.colour = red | (green << 8) | (blue << 16);
+            break;
+        }
+        case ActionKind::Mouse: {
+            const std::string_view verb = cursor.need("mouse action (click)");
+            if (verb != "click") Fail("bad mouse action " + Quote(verb) + " (expected click)");
+            action.x = static_cast<int>(Decimal(cursor.need("x"), 10000));
+            action.y = static_cast<int>(Decimal(cursor.need("y"), 10000));
+            if (!cursor.atEnd()) {
+                const std::string_view key = cursor.word();
+                if (key != "ctrl") Fail("unexpected " + Quote(key) + " (mouse click takes ctrl)");
+                action.ctrl = true;
+            }
             break;
         }
         case ActionKind::ProgramClose:
@@ -789,8 +802,8 @@ std::optional<std::string> CheckScenarioForHost(const Scenario& scenario) {
                ActionName(action.kind) +
                "' needs the emulated PC (with --machine host a scenario may only use the "
                "actions for the program and its dialogs: answer, close, endsession, menu, "
-               "snapshot, end, click, text, scroll, select, dblclick, key, ok, cancel, dump and "
-               "colour)";
+               "snapshot, end, click, text, scroll, select, dblclick, key, ok, cancel, dump, "
+               "colour and mouse)";
     }
     return std::nullopt;
 }

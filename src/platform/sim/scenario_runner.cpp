@@ -89,6 +89,9 @@ void ScenarioRunner::runAction(std::size_t index) {
         case ActionKind::Colour:
             program_.answerColour(action.colour);
             break;
+        case ActionKind::Mouse:
+            program_.mouseClick(action.x, action.y, action.ctrl);
+            break;
         default:
             if (!runDialogAction(action)) runMachineAction(action);
             break;
