@@ -54,13 +54,14 @@ std::uint8_t MonitorWindow::ReadModemControl() {
     return p_.hardware.inp(static_cast<std::uint16_t>(base + kRegisterMcr));
 }
 
-// Before the menu opens: the items show whether their line is up, and are greyed where the
-// watched port has no such lines.
+// Before the menu opens: the items show whether their line is up, and they and the history are
+// greyed where the watched port has no modem lines.
 void MonitorWindow::OnInitMenu(HMENU menu) {
     const MonitorState& st = shared_.state;
     if (menu != st.systemMenu) return;
     const bool serial = IsSerialPort(st.PortNumber);
     const std::uint8_t mcr = serial ? ReadModemControl() : 0;
+    p_.windowing.EnableMenuItem(menu, kCmdHistory, serial ? MF_ENABLED : MF_GRAYED);
     for (const ControlLine& line : kControlLines) {
         p_.windowing.EnableMenuItem(menu, line.command, serial ? MF_ENABLED : MF_GRAYED);
         p_.windowing.CheckMenuItem(menu, line.command,
@@ -88,7 +89,8 @@ void MonitorWindow::ToggleControlLine(SerialLamp lamp) {
         p_.windowing.MessageBox(window_, text, kCaption, MB_ICONSTOP);
         return;
     }
-    // The lamps of the modem layouts show the line as it is now, not at the next sample.
+    // The lamps of the modem layouts, and the history, have the line as it is now, not at the
+    // next sample.
     if (IsModemLayout(shared_.settings.NewOrientation)) {
         const std::uint8_t mcr = ReadModemControl();
         shared_.lamps.serial[kDTR] = (mcr & 0x01) != 0;
@@ -97,6 +99,7 @@ void MonitorWindow::ToggleControlLine(SerialLamp lamp) {
         p_.windowing.InvalidateRect(window_, false);
         p_.windowing.UpdateWindow(window_);
     }
+    RecordHistory(true);
 }
 
 // The DTR or RTS lamp under a client point, while it can be clicked: a serial port watched in a

@@ -32,7 +32,8 @@ MonitorWindow::MonitorWindow(Platform& platform)
       display_(platform, shared_),
       spy_(platform.code, shared_),
       log_(platform.system, platform.clock),
-      tick_(platform, shared_, spy_, log_, *this) {
+      tick_(platform, shared_, spy_, log_, *this),
+      history_(platform.clock) {
     MonitorState& st = shared_.state;
     iniPath_ = SettingsFilePath(p_.system.GetWindowsDirectory());
     st.PortNumber = ReadDefaultPort(p_.profile, iniPath_);
@@ -58,6 +59,7 @@ MonitorWindow::MonitorWindow(Platform& platform)
 }
 
 MonitorWindow::~MonitorWindow() {
+    LeaveHistory();
     if (!closed_ && window_) p_.windowing.DestroyWindow(window_);
 }
 
@@ -216,6 +218,7 @@ bool MonitorWindow::SetupWindow() {
     st.systemMenu = p_.windowing.GetSystemMenu(window_, false);
     p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
     p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdSetupAbout, "&Setup && About...");
+    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdHistory, "&History...");
     AppendControlLineItems();
     p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
 
@@ -240,6 +243,7 @@ bool MonitorWindow::SetupWindow() {
         p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
     }
     st.portCondition = WatchedPortCondition(p_.comm, st);
+    RestartHistory();
     display_.RefreshTitleText(window_);
     if (ps.TimerInterval > 0) StartTimer(p_.windowing, window_, kSampleTimer, ps.TimerInterval);
     StartTimer(p_.windowing, window_, kNotifyTimer, 18);
@@ -303,6 +307,7 @@ bool MonitorWindow::Close() {
         if (HWND target = ActiveTopLevel()) p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
     }
     spy_.ReleaseAll();
+    LeaveHistory();
     display_.DeleteObjects();
     for (UINT id : {kSampleTimer, kNotifyTimer, kSetupSampleTimer, kSplashTimer}) {
         p_.windowing.KillTimer(window_, id);

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "dialogs/setup_host.h"
 #include "display/lamp_display.h"
+#include "history/port_history.h"
 #include "monitor/call_log.h"
 #include "monitor/sampling_tick.h"
 #include "monitor/shared_record.h"
@@ -45,6 +46,7 @@ public:
     HWND MainWindow() override { return window_; }
     void RefreshTexts() override;
     bool EndSessionFromTimer(WPARAM timerId) override;
+    void LinesSampled() override;
 
     // What the setup dialogs ask of the main window.
     bool StartMainTimer(UINT id, int rate) override;
@@ -90,6 +92,12 @@ private:
     std::optional<SerialLamp> ControlLampAt(Point client);
     std::uint8_t ReadModemControl();
 
+    // The history of the watched port (history_commands.cpp).
+    void RestartHistory();
+    void OpenHistory();
+    void RecordHistory(bool readControlLines);
+    void LeaveHistory();
+
     Platform& p_;
     SharedRecord shared_;
     std::string iniPath_;
@@ -102,6 +110,8 @@ private:
     CommSpy spy_;
     CallLog log_;
     MonitorTick tick_;
+    PortHistory history_;
+    std::uint8_t historyControlLines_ = 0;  // DTR and RTS as last read, outside the modem layouts
 };
 
 }  // namespace lg

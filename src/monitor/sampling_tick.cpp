@@ -93,6 +93,7 @@ void MonitorTick::sample(WPARAM timerId) {
             state_.notifyGranted = p_.comm.EnableCommNotification(id, window, 1, 1);
         }
         sampleSerialLines(id);
+        host_.LinesSampled();
         auto& lamp = lamps_.serial;
         bool dcd = lamp[kDCD];
 

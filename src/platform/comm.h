@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,15 @@ enum class PortCondition : std::uint8_t {
     LinesUnknown,  // the device answers, but it cannot tell its modem lines
 };
 
+// The bytes every program has received and sent on a port, as the driver counts them (wrapping
+// at 2^32). The counts of one epoch go on from each other; a new epoch (the counts come from
+// elsewhere now, the device was opened afresh) starts them anew.
+struct CommTotals {
+    std::uint32_t received = 0;
+    std::uint32_t sent = 0;
+    std::uint32_t epoch = 0;
+};
+
 // A few words for the caption and the panel: "no device", "lines unknown", ...
 const char* PortConditionText(PortCondition condition);
 
@@ -143,6 +153,12 @@ public:
     virtual std::string ModemControlError(std::int16_t id) {
         (void)id;
         return {};
+    }
+    // The byte counts of a serial port, whether or not a program holds it; nothing where the
+    // driver cannot count them.
+    virtual std::optional<CommTotals> GetCommTotals(std::int16_t id) {
+        (void)id;
+        return std::nullopt;
     }
     // The condition of the device behind the port with this id; a driver whose ports are
     // always what they claim to be answers Ok.

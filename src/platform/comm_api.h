@@ -37,6 +37,7 @@ public:
     }
     PortCondition GetPortCondition(std::int16_t id) { return driver_.GetPortCondition(id); }
     std::string ModemControlError(std::int16_t id) { return driver_.ModemControlError(id); }
+    std::optional<CommTotals> GetCommTotals(std::int16_t id) { return driver_.GetCommTotals(id); }
 
     FarPtr readCommEntry() const { return readEntry_; }
     FarPtr writeCommEntry() const { return writeEntry_; }

@@ -98,6 +98,7 @@ struct ControlItems {
     bool dtrChecked = false;
     bool rtsChecked = false;
     bool dtrGreyed = false;
+    bool historyGreyed = false;
 };
 
 std::optional<ControlItems> ItemsOf(WindowSystem& windows) {
@@ -111,6 +112,7 @@ std::optional<ControlItems> ItemsOf(WindowSystem& windows) {
             items.dtrChecked = item.checked;
             items.dtrGreyed = item.grayed;
         }
+        if (item.id == 302) items.historyGreyed = item.grayed;
         if (item.id == 304) {
             EXPECT_EQ(item.text, "Raise/Drop &RTS");
             items.rtsChecked = item.checked;
@@ -143,7 +145,9 @@ TEST(ControlLinesRun, MenuItemsAreCheckedWhileTheirLineIsUpAndGreyedOnAParallelP
     EXPECT_TRUE(seen[2]->dtrChecked);
     EXPECT_FALSE(seen[2]->rtsChecked) << "dropped from the menu";
     EXPECT_FALSE(seen[2]->dtrGreyed);
+    EXPECT_FALSE(seen[2]->historyGreyed);
     EXPECT_TRUE(seen[3]->dtrGreyed) << "LPT1 has no modem lines";
+    EXPECT_TRUE(seen[3]->historyGreyed);
     EXPECT_TRUE(rig.linesStartingWith("MessageBox[").empty());
 }
 

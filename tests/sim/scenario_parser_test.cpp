@@ -69,6 +69,8 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
         {"at 10 mouse click 68", "1: missing y"},
         {"at 10 mouse click 68 8 shift", "1: unexpected 'shift' (mouse click takes ctrl)"},
         {"at 10 mouse click 68 8 ctrl now", "1: unexpected 'now'"},
+        {"at 10 history", "1: missing history file"},
+        {"at 10 history day.txt", "1: history file 'day.txt' must end in .csv"},
     };
     for (const Case& c : cases) {
         const ScenarioParseResult result = ParseScenario(c.text, "t.scn");
@@ -234,6 +236,15 @@ TEST(ScenarioParser, MouseClicksOnTheMainWindow) {
     EXPECT_FALSE(s.actions[0].ctrl);
     EXPECT_TRUE(s.actions[1].ctrl);
     EXPECT_FALSE(CheckScenarioForHost(s).has_value()) << "a host run takes them too";
+}
+
+TEST(ScenarioParser, HistoryExportsGoBesideTheScenario) {
+    const Scenario s = Parse("at 0 history day one.CSV\nat 0 history \"/tmp/x.csv\"\n");
+    ASSERT_EQ(s.actions.size(), 2u);
+    EXPECT_EQ(s.actions[0].kind, ActionKind::History);
+    EXPECT_EQ(s.actions[0].text, "dir/day one.CSV");
+    EXPECT_EQ(s.actions[1].text, "/tmp/x.csv");
+    EXPECT_FALSE(CheckScenarioForHost(s).has_value());
 }
 
 TEST(ScenarioParser, EqualTimesKeepFileOrder) {

@@ -287,6 +287,20 @@ std::int32_t HostCommDriver::setControlLine(PortId port, PortState& state,
     return state.controlError.empty() ? 0 : -1;
 }
 
+std::optional<CommTotals> HostCommDriver::GetCommTotals(std::int16_t id) {
+    PortId port;
+    if (!stateOf(id, &port) || port.kind != PortKind::Serial) return std::nullopt;
+    WatchedDevice& device = ports_.device(port);
+    const std::optional<host::TrafficCount> kernel = kernelCount(port);
+    if (device.gone() || device.openFd() < 0) return std::nullopt;
+    // Some drivers answer with counts that never grow: they count nothing, ours still does.
+    const std::uint32_t epoch = device.generation() * 2;
+    if (kernel && (kernel->rx != 0 || kernel->tx != 0)) {
+        return CommTotals{kernel->rx, kernel->tx, epoch};
+    }
+    return CommTotals{device.ownRx + device.spiedRx, device.ownTx + device.spiedTx, epoch + 1};
+}
+
 std::string HostCommDriver::ModemControlError(std::int16_t id) {
     PortState* state = stateOf(id);
     return state ? state->controlError : std::string();

@@ -55,6 +55,9 @@ class HostCommDriver : public CommDriver {
     // 0 when done; -1 and ModemControlError says why.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
     std::string ModemControlError(std::int16_t id) override;
+    // The kernel's byte counts of the device where its driver keeps them, else the bytes that
+    // passed through us and the spied programs.
+    std::optional<CommTotals> GetCommTotals(std::int16_t id) override;
     // The watched device's condition (the first question opens its watch). A device that is
     // missing or no port device is also told to the user, once.
     PortCondition GetPortCondition(std::int16_t id) override;

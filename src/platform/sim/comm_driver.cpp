@@ -395,6 +395,11 @@ std::string SimCommDriver::ModemControlError(std::int16_t id) {
     return "COM" + std::to_string(id + 1) + " has no UART on this machine";
 }
 
+std::optional<CommTotals> SimCommDriver::GetCommTotals(std::int16_t id) {
+    if (id < 0 || id >= kComPortCount || !uarts_[id]) return std::nullopt;
+    return CommTotals{uarts_[id]->bytesFromLine(), uarts_[id]->bytesToLine(), 0};
+}
+
 void SimCommDriver::setReceiveListener(std::int16_t id, BlockListener listener) {
     if (id >= 0 && id < kComPortCount) com_[id].listener = std::move(listener);
 }

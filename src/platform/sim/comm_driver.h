@@ -19,6 +19,7 @@
 #include "platform/profile.h"
 #include "platform/sim/io_bus.h"
 #include "platform/sim/machine_config.h"
+#include "platform/sim/uart.h"
 
 namespace lg {
 
@@ -56,6 +57,10 @@ class SimCommDriver : public CommDriver {
     // not the port is open; the rest need it open.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
     std::string ModemControlError(std::int16_t id) override;
+    // The bytes the port's UART took from and gave to the line.
+    std::optional<CommTotals> GetCommTotals(std::int16_t id) override;
+    // The UART of COM port index (0-3), for its byte counts.
+    void attachUart(int index, const Uart* uart) { uarts_[index] = uart; }
 
   private:
     struct ComPort {
@@ -101,6 +106,7 @@ class SimCommDriver : public CommDriver {
     std::array<ComPort, kComPortCount> com_;
     std::array<bool, kLptPortCount> lptOpen_{};
     std::array<bool, kComPortCount> controlError_{};
+    std::array<const Uart*, kComPortCount> uarts_{};
 };
 
 // Communications ids: COMn is n - 1, LPTn is 127 + n.

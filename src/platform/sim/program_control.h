@@ -45,6 +45,9 @@ class ProgramControl {
         (void)y;
         (void)ctrl;
     }
+    // The history of the watched port is exported to a CSV file, as the history window's
+    // export does it; after the messages already posted.
+    virtual void exportHistory(const std::string& file) { (void)file; }
 };
 
 }  // namespace lg

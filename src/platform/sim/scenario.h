@@ -39,6 +39,7 @@ enum class ActionKind {
     Dump,
     Colour,
     Mouse,
+    History,
 };
 
 // What a "window" action does to a window of another program on the emulated desktop.
@@ -54,7 +55,7 @@ struct ScenarioAction {
     LineDrive drive = LineDrive::Auto;
     LptRegister lptRegister = LptRegister::Data;
     std::uint8_t value = 0;
-    std::string text;  // receive, program write; snapshot: the file, resolved
+    std::string text;  // receive, program write; snapshot, history: the file, resolved
     int count = 0;     // ring
     bool yes = true;   // answer
     int menuId = 0;

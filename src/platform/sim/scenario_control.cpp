@@ -66,6 +66,14 @@ void ScenarioProgramControl::mouseClick(int x, int y, bool ctrl) {
     });
 }
 
+void ScenarioProgramControl::exportHistory(const std::string& file) {
+    windows_.postTask([this, file] {
+        const std::string error =
+            history_ ? history_->Export(file) : std::string("this run has no history window");
+        if (!error.empty()) std::cerr << "lineglow: history " << file << ": " << error << "\n";
+    });
+}
+
 void ScenarioProgramControl::end() {
     ended_ = true;
     if (HWND main = windows_.mainWindow()) windows_.SendMessage(main, WM_CLOSE, 0, 0);

@@ -319,6 +319,7 @@ constexpr ActionEntry kActions[] = {
     {"dump", ActionKind::Dump, false},
     {"colour", ActionKind::Colour, false},
     {"mouse", ActionKind::Mouse, false},
+    {"history", ActionKind::History, false},
 };
 
 // Scroll codes of a spinner, as Windows numbers them.
@@ -392,14 +393,21 @@ int Coordinate(LineCursor& cursor, const char* what, std::uint64_t min) {
     return static_cast<int>(value);
 }
 
-std::string SnapshotFile(LineCursor& cursor, const ParseContext& context) {
+// The rest of the line, or a quoted TEXT, that must end in extension; taken from the
+// scenario's folder when relative.
+std::string FileWithExtension(LineCursor& cursor, const ParseContext& context, const char* what,
+                              const char* extension) {
     const std::string file = cursor.peek() == '"' ? cursor.quoted() : std::string(cursor.rest());
-    if (file.empty()) Fail("missing snapshot file");
+    if (file.empty()) Fail(std::string("missing ") + what);
     const std::filesystem::path path(file);
-    if (!EqualNoCase(path.extension().string(), ".png")) {
-        Fail("snapshot file " + Quote(file) + " must end in .png");
+    if (!EqualNoCase(path.extension().string(), extension)) {
+        Fail(std::string(what) + " " + Quote(file) + " must end in " + extension);
     }
     return (path.is_absolute() ? path : context.folder / path).string();
+}
+
+std::string SnapshotFile(LineCursor& cursor, const ParseContext& context) {
+    return FileWithExtension(cursor, context, "snapshot file", ".png");
 }
 
 void ParseWindowAction(LineCursor& cursor, ScenarioAction& action, const ParseContext& context) {
@@ -508,6 +516,9 @@ void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseConte
             break;
         case ActionKind::Dump:
             action.text = FileArgument(cursor, context, "dump file");
+            break;
+        case ActionKind::History:
+            action.text = FileWithExtension(cursor, context, "history file", ".csv");
             break;
         case ActionKind::Colour: {
             const std::string_view first = cursor.need("R G B or cancel");
@@ -803,7 +814,7 @@ std::optional<std::string> CheckScenarioForHost(const Scenario& scenario) {
                "' needs the emulated PC (with --machine host a scenario may only use the "
                "actions for the program and its dialogs: answer, close, endsession, menu, "
                "snapshot, end, click, text, scroll, select, dblclick, key, ok, cancel, dump, "
-               "colour and mouse)";
+               "colour, mouse and history)";
     }
     return std::nullopt;
 }

@@ -92,6 +92,9 @@ void ScenarioRunner::runAction(std::size_t index) {
         case ActionKind::Mouse:
             program_.mouseClick(action.x, action.y, action.ctrl);
             break;
+        case ActionKind::History:
+            program_.exportHistory(action.text);
+            break;
         default:
             if (!runDialogAction(action)) runMachineAction(action);
             break;

@@ -255,6 +255,7 @@ void Uart::notifyControlLines() {
 
 void Uart::receiveFromLine(std::string_view bytes) {
     if (bytes.empty()) return;
+    bytesFromLine_ += static_cast<std::uint32_t>(bytes.size());
     burstOver_ = false;
     for (char c : bytes) {
         acceptByte(static_cast<std::uint8_t>(c));
@@ -308,7 +309,9 @@ void Uart::shiftComplete() {
         burstOver_ = true;
     }
     updateInterrupt();
-    if (!looped && peer_) peer_->byteFromUart(byte);
+    if (looped) return;
+    ++bytesToLine_;
+    if (peer_) peer_->byteFromUart(byte);
 }
 
 // ---- interrupt ----

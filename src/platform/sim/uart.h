@@ -69,6 +69,10 @@ class Uart : public IoDevice {
     std::uint16_t divisor() const { return divisor_; }
     std::uint8_t lineControl() const { return lcr_; }
     std::uint8_t modemControl() const { return mcr_; }
+    // The bytes that came in from the line and went out to it since power-on (wrapping at
+    // 2^32), as a driver's counts of the port would show them.
+    std::uint32_t bytesFromLine() const { return bytesFromLine_; }
+    std::uint32_t bytesToLine() const { return bytesToLine_; }
 
     // Power-on state of every register; the line inputs stay as they are.
     void reset();
@@ -128,6 +132,8 @@ class Uart : public IoDevice {
     Scheduler::EventId shiftEvent_ = 0;
 
     StatusLines inputs_;
+    std::uint32_t bytesFromLine_ = 0;
+    std::uint32_t bytesToLine_ = 0;
     bool lastDtr_ = false;
     bool lastRts_ = false;
 };
