@@ -37,8 +37,8 @@ bool displayMissing(const lg::QtArguments& qt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Everything that needs no screen comes first: help, version and every error of the
-    // command line are answered without a display.
+    // Everything that needs no screen comes first: help, version, the summary and every error
+    // of the command line are answered without a display.
     const lg::QtArguments qt = lg::SplitQtArguments(std::vector<std::string>(argv + 1, argv + argc));
     lg::PlatformOptions options = lg::ParsePlatformOptions(qt.rest);
     if (!options.error.empty()) {
@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         std::cerr << scenario.error << "\n";
         return 2;
     }
+    if (options.summary) return lg::PrintSummary(options, scenario.scenario);
     if (displayMissing(qt)) {
         std::cerr << "lineglow: there is no display to show the window on (neither DISPLAY nor "
                      "WAYLAND_DISPLAY is set); start it in a desktop session, or set "

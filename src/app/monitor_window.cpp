@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/com_base_table.h"
 #include "app/command_line.h"
 #include "app/port_probe.h"
 #include "app/start_timer.h"
@@ -94,21 +95,6 @@ void MonitorWindow::SaveSettings() {
 
 std::uint16_t MonitorWindow::MenuId(std::int16_t portNumber) const {
     return static_cast<std::uint16_t>(portNumber > 128 ? portNumber + 72 : portNumber + 100);
-}
-
-void MonitorWindow::ReadComBaseOverrides() {
-    std::string systemIni = p_.system.GetWindowsDirectory() + kPathSeparator + "SYSTEM.INI";
-    const char* const keys[] = {"COM3Base", "COM4Base"};
-    for (int i = 0; i < 2; ++i) {
-        std::string value = p_.profile.GetPrivateProfileString("386Enh", keys[i], "", 50,
-                                                               systemIni);
-        if (value.empty()) continue;
-        NumberResult number = ConvertNumber("$" + value);
-        if (number.ok) {
-            shared_.state.ComBaseTable[static_cast<std::size_t>(2 + i)] =
-                static_cast<std::uint16_t>(number.value);
-        }
-    }
 }
 
 void MonitorWindow::ChoosePortWithoutCheck() {
@@ -222,7 +208,7 @@ bool MonitorWindow::SetupWindow() {
     AppendControlLineItems();
     p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
 
-    ReadComBaseOverrides();
+    ReadComBaseOverrides(p_.profile, p_.system, shared_.state.ComBaseTable);
     if (!st.autoPortCheck) {
         ChoosePortWithoutCheck();
     } else if (!ChoosePortWithCheck()) {

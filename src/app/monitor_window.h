@@ -61,7 +61,6 @@ private:
     bool SetupWindow();
     void LoadSettings();
     void SaveSettings();
-    void ReadComBaseOverrides();
     void ChoosePortWithoutCheck();
     bool ChoosePortWithCheck();
     void BuildPortMenu();

@@ -1,8 +1,11 @@
 #include "app/port_summary.h"
 
+#include "portinfo/port_summary_dialog.h"
+
 namespace lg {
 
-// The summary dialog comes with the port summary; until then the button opens nothing.
-void OpenPortSummary(Platform&, SharedRecord&, HWND) {}
+void OpenPortSummary(Platform& platform, SharedRecord& shared, HWND parent) {
+    PortSummaryDialog(platform, shared.state).Execute(parent);
+}
 
 }  // namespace lg

@@ -7,6 +7,7 @@
 #include "display/bitmap_resource.h"
 #include "display/lamp_display_impl.h"
 #include "display/pixel_ops.h"
+#include "settings/drawn_layout.h"
 
 namespace lg {
 
@@ -30,16 +31,14 @@ void LampDisplay::Impl::Paint(HWND window) {
     SetZOrder(window);
     state.textLineHeight = p.text.GetTextMetrics(spyFont).tmHeight;
 
-    const LayoutInfo* layout = FindLayout(settings.NewOrientation);
+    const LayoutInfo& layout = *FindLayout(DrawnLayout(settings.NewOrientation));
     SizeWindow(window, layout);
     p.windowing.SetClassBackground(window, Colours().background);
 
-    if (!layout) {
-        PreparePlainPanel();
-    } else if (!layout->isIcon() || !state.windows95) {
-        PreparePanel(layout->slot, layout->background, layout->imageWidth, layout->imageHeight,
-                     layout->code);
-        DrawLamps(*layout);
+    if (!layout.isIcon() || !state.windows95) {
+        PreparePanel(layout.slot, layout.background, layout.imageWidth, layout.imageHeight,
+                     layout.code);
+        DrawLamps(layout);
     }
     if (SingleRowPanel() && TextLineCount() > 0) DrawDisplayTexts();
 
@@ -66,21 +65,17 @@ void LampDisplay::Impl::SetZOrder(HWND window) {
                              SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
-void LampDisplay::Impl::SizeWindow(HWND window, const LayoutInfo* layout) {
+void LampDisplay::Impl::SizeWindow(HWND window, const LayoutInfo& layout) {
     Windowing& w = p.windowing;
     if (settings.NewOrientation < 0) {
         w.ShowWindow(window, SW_MINIMIZE);
         return;
     }
-    if (!layout) {
-        w.ShowWindow(window, SW_SHOWNORMAL);
-        return;
-    }
     int captionHeight = w.GetSystemMetrics(SM_CYSIZE);
-    Size size = LayoutWindowSize(*layout, captionHeight);
+    Size size = LayoutWindowSize(layout, captionHeight);
     state.panelWidth = size.cx;
     state.panelHeight = size.cy;
-    if (layout->hasTextLines()) state.panelHeight += TextLinesHeight();
+    if (layout.hasTextLines()) state.panelHeight += TextLinesHeight();
     bool captionHidden = settings.NoTitleBar == 1;
     if (captionHidden) state.panelHeight -= captionHeight + 1;
     w.ShowWindow(window, SW_SHOWNORMAL);
@@ -88,16 +83,6 @@ void LampDisplay::Impl::SizeWindow(HWND window, const LayoutInfo* layout) {
     state.panelWidth = std::max(state.panelWidth, w.GetSystemMetrics(SM_CXMIN));
     w.SetWindowPos(window, 0, state.windowLeft, top, state.panelWidth, state.panelHeight,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// A layout value outside the table has no artwork: the panel is the background colour alone.
-void LampDisplay::Impl::PreparePlainPanel() {
-    if (!state.panelRebuild && composedExists) return;
-    Rect client = ClientRect();
-    composedPanel = Image(client.right, client.bottom, Colours().background);
-    composedExists = true;
-    state.panelRebuild = false;
-    ++counters.panelsComposed;
 }
 
 void LampDisplay::Impl::DrawLamps(const LayoutInfo& layout) {

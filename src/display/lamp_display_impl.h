@@ -64,8 +64,7 @@ struct LampDisplay::Impl {
     void DrawCaptionConnectTime(HWND target, const CaptionAnchors& anchors);
     void ApplyLoadedNoTitleBar(HWND window);
     void SetZOrder(HWND window);
-    void SizeWindow(HWND window, const LayoutInfo* layout);
-    void PreparePlainPanel();
+    void SizeWindow(HWND window, const LayoutInfo& layout);
     void DrawLamps(const LayoutInfo& layout);
     void HandOver(HWND window);
 

@@ -25,6 +25,7 @@
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
 #include "platform/host/spy_replay.h"
+#include "platform/qt/qt_descriptor_watch.h"
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_history_window.h"
 #include "platform/qt/qt_help_window.h"
@@ -33,6 +34,7 @@
 #include "platform/qt/qt_text_renderer.h"
 #include "platform/qt/screen_desktop.h"
 #include "platform/sim/scenario_parser.h"
+#include "platform/sim/sim_sound.h"
 #include "platform/sim/scenario_runner.h"
 
 namespace lg {
@@ -73,6 +75,10 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     Transcript transcript;
     transcript.setEnabled(scenario.has_value());
     RealScheduler scheduler;
+    // Ports on the network wake the loop when their sockets are ready.
+    QtDescriptorWatch descriptors;
+    portOptions.watch = &descriptors;
+    portOptions.scheduler = &scheduler;
     std::unique_ptr<HostModem> modem;
     if (options.modemPty) {
         modem = HostModem::Start(scheduler, options.programArgs);
@@ -81,9 +87,13 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     }
     HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
-    HostSystem system(profile, options.windir, options.progdir);
+    HostSystem system(profile, options.windir, options.progdir, &driver.ports());
     HostClock clock;
-    AlsaSound sound;
+    AlsaSound speaker;
+    // A scenario run prints the sounds it plays, as on the emulated PC.
+    SimSound transcribedSound(transcript);
+    transcribedSound.playThrough(&speaker);
+    Sound& sound = scenario ? static_cast<Sound&>(transcribedSound) : speaker;
     QtHelpWindow help(dataDirectory + "/help");
     HostShell shell(std::nullopt, &help, &transcript);
     CodeSpace code;

@@ -1,12 +1,7 @@
 #include "monitor/call_log.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <system_error>
 
 #include "monitor/log_time.h"
 
@@ -17,7 +12,7 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 constexpr std::size_t kShortLine = 40;
 // Longer lines than this need not be read whole: only "shorter than 40" matters.
-constexpr std::streamoff kTailBytes = 512;
+constexpr std::size_t kTailBytes = 512;
 
 std::int32_t elapsedMs(std::uint32_t now, std::uint32_t then) {
     return static_cast<std::int32_t>(now - then);
@@ -40,54 +35,30 @@ std::string CallLog::logPath(const char* extension) const {
 std::string CallLog::ringLogPath() const { return logPath("RI"); }
 std::string CallLog::connectionLogPath() const { return logPath("DCD"); }
 
-bool CallLog::append(const std::string& path, const std::string& text) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    auto before = fs::file_size(path, ec);
-    bool existed = !ec;
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.flush();
-    bool ok = static_cast<bool>(out);
-    int error = errno;
-    out.close();
-    if (!ok) {
-        // Take back whatever part of the entry reached the file.
-        if (existed) {
-            fs::resize_file(path, before, ec);
-        } else {
-            fs::remove(path, ec);
-        }
-        if (reported_.insert(path).second) {
-            std::cerr << "lineglow: cannot write " << path << ": "
-                      << (error ? std::strerror(error) : "write failed")
-                      << "; the call log entry is dropped\n";
-        }
-        return false;
+AppendResult CallLog::append(const std::string& path, const std::string& text) {
+    AppendResult result = AppendToFile(path, text);
+    FailureSpell& spell = failures_[path];
+    if (result.ok) {
+        spell.succeeded(clock_.GetTickCount());
+    } else if (spell.failed(clock_.GetTickCount())) {
+        std::cerr << "lineglow: cannot write " << path << ": " << result.error
+                  << "; the call log entry is dropped\n";
     }
-    reported_.erase(path);
-    return true;
+    return result;
 }
 
 bool CallLog::lastLineIsShort(const std::string& path, bool& exists) {
-    std::ifstream in(path, std::ios::binary);
-    exists = static_cast<bool>(in);
-    if (!in) return true;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size <= 0) return true;
-    std::streamoff start = size > kTailBytes ? size - kTailBytes : 0;
-    in.seekg(start);
-    std::string tail(static_cast<std::size_t>(size - start), '\0');
-    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-    tail.resize(static_cast<std::size_t>(in.gcount()));
+    FileTail file = ReadFileTail(path, kTailBytes);
+    exists = file.exists;
+    if (!file.exists || file.size == 0) return true;
+    std::string tail = std::move(file.bytes);
+    bool cutShort = tail.size() < file.size;
     // A final line end does not start another line.
     if (!tail.empty() && tail.back() == '\n') tail.pop_back();
     if (!tail.empty() && tail.back() == '\r') tail.pop_back();
     std::size_t cut = tail.find_last_of("\r\n");
     std::size_t length = cut == std::string::npos ? tail.size() : tail.size() - cut - 1;
-    if (cut == std::string::npos && start > 0) return false;  // longer than the tail we read
+    if (cut == std::string::npos && cutShort) return false;  // longer than the tail we read
     return length < kShortLine;
 }
 
@@ -150,7 +121,8 @@ void CallLog::ConnectionStep(SharedRecord& shared, bool dcd) {
                                FormatLogTime(st.connectionDate);
             // Until the first part is in the file the connection stays unwritten, so that a
             // disconnect part is never appended to some other line.
-            if (append(path, text)) st.dcdLogState = DcdLogState::Written;
+            connectPart_ = append(path, text);
+            if (connectPart_.ok) st.dcdLogState = DcdLogState::Written;
         }
         return;
     }
@@ -160,7 +132,9 @@ void CallLog::ConnectionStep(SharedRecord& shared, bool dcd) {
     if (st.dcdLogState == DcdLogState::Written) {
         std::uint32_t now = clock_.GetTickCount();
         st.connectionDate = clock_.GetLocalDateTime();
-        append(connectionLogPath(), disconnectText(shared, now));
+        const std::string path = connectionLogPath();
+        if (!append(path, disconnectText(shared, now)).ok) TakeBackAppend(path, connectPart_);
+        connectPart_ = AppendResult{};
         shared.spy.dialString.clear();
         st.dcdLogState = DcdLogState::Idle;
     }

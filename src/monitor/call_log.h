@@ -1,12 +1,16 @@
 // The two call logs beside the program file: LINEGLOW.RI (one line per incoming call) and
 // LINEGLOW.DCD (one line per connection, written when it is accepted and completed when the
-// carrier goes). Lines end with CR LF; files are only ever appended to.
+// carrier goes). Lines end with CR LF; files are only ever appended to, and an entry is in the
+// file whole or not at all: a disconnect part that cannot be written takes its connect part
+// back with it.
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 
+#include "monitor/failure_spell.h"
 #include "monitor/shared_record.h"
+#include "platform/log_file.h"
 #include "platform/system.h"
 
 namespace lg {
@@ -25,9 +29,9 @@ public:
 
 private:
     std::string logPath(const char* extension) const;
-    // Appends text as one piece; on failure the file is cut back to its former length and the
-    // failure is reported once per file. True when everything was written.
-    bool append(const std::string& path, const std::string& text);
+    // Appends text as one piece; whatever part of it reached the file is taken back on
+    // failure, which is reported once per spell of failures of that file.
+    AppendResult append(const std::string& path, const std::string& text);
     // True when the last line of the file (an empty file counts as an empty line) is shorter
     // than 40 characters, so that a new entry must start with a line end.
     bool lastLineIsShort(const std::string& path, bool& exists);
@@ -35,7 +39,8 @@ private:
 
     System& system_;
     Clock& clock_;
-    std::set<std::string> reported_;
+    std::map<std::string, FailureSpell> failures_;
+    AppendResult connectPart_;  // the first part of the connection being logged
 };
 
 }  // namespace lg

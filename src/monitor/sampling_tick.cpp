@@ -1,6 +1,7 @@
 #include "monitor/sampling_tick.h"
 
 #include "monitor/port_condition.h"
+#include "settings/drawn_layout.h"
 #include "spy/comm_spy.h"
 
 namespace lg {
@@ -142,6 +143,14 @@ void MonitorTick::FollowPortCondition() {
     auto unknown = [](PortCondition c) { return c == PortCondition::LinesUnknown; };
     if (unknown(condition) != unknown(state_.portCondition)) state_.panelRebuild = true;
     state_.portCondition = condition;
+    // A serial port that can be read again shows its line settings as they are now, not as
+    // they were read (or not) while it could not be.
+    if (condition == PortCondition::Ok && state_.PortNumber < 128) {
+        DCB dcb = state_.dcb;
+        if (p_.comm.GetCommState(static_cast<std::int16_t>(state_.PortNumber - 1), dcb) == 0) {
+            state_.dcb = dcb;
+        }
+    }
     state_.repaintCount = 0;
     host_.RefreshTexts();
 }
@@ -298,7 +307,7 @@ void MonitorTick::repaint() {
 }
 
 bool MonitorTick::lampsChanged() const {
-    std::int16_t layout = settings_.NewOrientation;
+    std::int16_t layout = DrawnLayout(settings_.NewOrientation);
     bool basic = (layout >= -5 && layout <= -1) || (layout >= 1 && layout <= 3);
     bool modem = isModemLayout(layout);
     if (!basic && !modem) return false;

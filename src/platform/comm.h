@@ -95,6 +95,8 @@ enum class PortCondition : std::uint8_t {
     NoPermission,  // the user may not open the device
     Gone,          // the device went away while it was watched
     LinesUnknown,  // the device answers, but it cannot tell its modem lines
+    Connecting,    // a port on the network: the connection to its server is being made
+    ServerDown,    // a port on the network: its server cannot be reached or dropped us
 };
 
 // The bytes every program has received and sent on a port, as the driver counts them (wrapping

@@ -50,6 +50,12 @@ public:
     virtual std::string GetModuleFileName(std::string_view module) = 0;
     // The version resource of a file; nothing when the file has none.
     virtual std::optional<VersionBlock> GetFileVersionInfo(std::string_view path) = 0;
+    // The loaded communications driver module that serves COMn (1-4), for when SYSTEM.INI
+    // [boot] names none; empty where the system has no name of its own for it.
+    virtual std::string CommDriverModule(int comPort) {
+        (void)comPort;
+        return {};
+    }
 };
 
 // VerQueryValue over a version block: the value at subBlock, nothing when absent.

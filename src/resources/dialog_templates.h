@@ -18,5 +18,6 @@ const DialogTemplate& GeneralOptionsTemplate();
 const DialogTemplate& LayoutsTemplate();
 const DialogTemplate& LoggingsTemplate();
 const DialogTemplate& OpenFileTemplate();
+const DialogTemplate& StatusTemplate();
 
 }  // namespace lg

@@ -205,21 +205,31 @@ TEST_F(Paint, WindowsNinetyFiveIconHasNoLampsAndNoPreparedPanel) {
     EXPECT_EQ(rig.windowing.paintCount, 1);
 }
 
-TEST_F(Paint, UnknownLayoutShowsAPlainPanelAndKeepsTheWindowSize) {
-    rig.Paint();
-    Rect before = WindowRect();
-    for (int layout : {0, 7, -9}) {
+// A value outside the layout table used to leave a 10 x 10 window that was never painted.
+TEST_F(Paint, UnknownLayoutIsDrawnAsLayoutOneAndKeepsItsValue) {
+    rig.settings().NewOrientation = 1;
+    rig.Rebuild();
+    const Image layoutOne = rig.Painted();
+    const Rect layoutOneWindow = WindowRect();
+    for (int layout : {0, 7, 99, 32767}) {
         rig.settings().NewOrientation = static_cast<std::int16_t>(layout);
-        rig.settings().BackgroundColor = 0x445566;
         rig.Rebuild();
-        const Image& painted = rig.Painted();
-        ASSERT_FALSE(painted.empty()) << layout;
-        EXPECT_EQ(painted, Image(painted.width, painted.height, 0x445566)) << layout;
-        EXPECT_FALSE(rig.state().panelRebuild);
+        EXPECT_EQ(rig.Painted(), layoutOne) << layout;
+        EXPECT_EQ(WindowRect(), layoutOneWindow) << layout;
+        EXPECT_EQ(rig.settings().NewOrientation, layout);
     }
-    rig.settings().NewOrientation = 7;
-    rig.Paint();
-    EXPECT_EQ(WindowRect(), before);
+}
+
+TEST_F(Paint, UnknownNegativeLayoutIsTheIconOfLayoutOne) {
+    rig.settings().NewOrientation = -1;
+    rig.Rebuild();
+    const Image iconOne = rig.Painted();
+    for (int layout : {-7, -9, -32768}) {
+        rig.settings().NewOrientation = static_cast<std::int16_t>(layout);
+        rig.Rebuild();
+        EXPECT_EQ(rig.Painted(), iconOne) << layout;
+        EXPECT_EQ(rig.settings().NewOrientation, layout);
+    }
 }
 
 TEST_F(Paint, DeletedObjectsAreRebuiltByTheNextPaint) {

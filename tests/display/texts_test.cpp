@@ -102,7 +102,7 @@ TEST_F(Caption, PortConditionStandsInPlaceOfTheLineSettings) {
     EXPECT_EQ(Refresh(), "COM 1  lines unknown");
     rig.state().PortNumber = 130;
     rig.state().portCondition = PortCondition::NotATty;
-    EXPECT_EQ(Refresh(), "LPT 2  not a port device");
+    EXPECT_EQ(Refresh(), "LPT 2  not a port");
     rig.state().PortNumber = 1;
     rig.state().portCondition = PortCondition::Ok;
     EXPECT_EQ(Refresh(), "COM 1  8N1 9600");

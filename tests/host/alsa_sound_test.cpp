@@ -1,6 +1,8 @@
 // Sound playback on ALSA's "null" device, so the tests need no sound card.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <vector>
@@ -51,8 +53,24 @@ TEST_F(AlsaSoundTest, WhatIsNoSoundPlaysNothing) {
     EXPECT_FALSE(sound.sndPlaySound("", SND_SYNC));
     EXPECT_FALSE(sound.sndPlaySound(dir.file("missing.wav"), SND_SYNC));
     EXPECT_FALSE(sound.sndPlaySound(dir.file("notes.txt"), SND_SYNC));
-    EXPECT_FALSE(sound.sndPlaySound(dir.path(), SND_SYNC));
     EXPECT_TRUE(notes.empty());
+}
+
+// A FIFO would block the open (and the program with it) until some writer came along.
+TEST_F(AlsaSoundTest, WhatIsNoRegularFileIsRefusedOnceWithoutWaiting) {
+    ::alarm(30);
+    ASSERT_EQ(::mkfifo(dir.file("ring.wav").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero.wav").c_str()), 0);
+    AlsaSound sound("null", sink);
+    for (const std::string& path : {dir.file("ring.wav"), dir.file("zero.wav"), dir.path()}) {
+        EXPECT_FALSE(sound.sndPlaySound(path, SND_SYNC)) << path;
+        EXPECT_FALSE(sound.sndPlaySound(path, SND_SYNC)) << path;
+    }
+    ::alarm(0);
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "lineglow: cannot play " + dir.file("ring.wav") + ": not a regular file",
+                         "lineglow: cannot play " + dir.file("zero.wav") + ": not a regular file",
+                         "lineglow: cannot play " + dir.path() + ": not a regular file"}));
 }
 
 TEST_F(AlsaSoundTest, MissingDeviceIsReportedOnce) {

@@ -110,7 +110,7 @@ TEST_F(CommDriverTest, OpenResultsForKernelAnswers) {
         SCOPED_TRACE(c.what);
         modem->openError = c.openError;
         modem->tty = c.tty;
-        HostCommDriver fresh(profile, test::kSystemIni, {&io, locks.path(), {}, {}, {}});
+        HostCommDriver fresh(profile, test::kSystemIni, {&io, locks.path(), {}, {}, {}, {}});
         EXPECT_EQ(fresh.OpenComm("COM1", 1, 1), c.result);
         EXPECT_EQ(locks.exists(host::UucpLock::FileName(kModem)), c.result == kCom1);
     }

@@ -1,6 +1,7 @@
 // The comm driver on real pseudo-terminals: what a pty allows (open, read, write, termios,
 // lock files, exclusive use).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -107,6 +108,19 @@ TEST_F(PtyDriverTest, ExistingLockFiles) {
         EXPECT_EQ(driver->OpenComm("COM2", 1, 1), c.result);
         EXPECT_EQ(locks.read(lockName), c.lockBecomesOurs ? lockContentOf(::getpid()) : c.content);
     }
+}
+
+// A FIFO at the lock's name (the lock folder is often writable by everyone) must not stall the
+// open; it is taken as a lock of another program and left alone.
+TEST_F(PtyDriverTest, FifoAsTheLockFileHoldsThePortWithoutWaiting) {
+    ::alarm(30);
+    ASSERT_EQ(::mkfifo(locks.file(lockName).c_str(), 0600), 0);
+    auto driver = makeDriver();
+    EXPECT_EQ(driver->OpenComm("COM2", 1, 1), IE_OPEN);
+    ::alarm(0);
+    struct stat st;
+    ASSERT_EQ(::stat(locks.file(lockName).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(PtyDriverTest, LockDirectoryThatCannotBeWrittenDoesNotStopTheOpen) {

@@ -199,8 +199,8 @@ int FakeTtyIo::pprelease(int fd) {
 
 std::optional<std::string> FakeTtyIo::readTextFile(const std::string& path) {
     auto found = files.find(path);
-    if (found == files.end()) return std::nullopt;
-    return found->second;
+    if (found != files.end()) return found->second;
+    return host::RealTtyIo::instance().readTextFile(path);  // a tree the test made on disk
 }
 
 }  // namespace lg::test

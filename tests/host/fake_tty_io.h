@@ -69,6 +69,7 @@ class FakeTtyIo : public host::TtyIo {
     std::optional<std::string> readTextFile(const std::string& path) override;
 
     std::map<std::string, FakeDevice> devices;
+    // Kernel text files by path; any other file is read from disk (a fake sysfs tree).
     std::map<std::string, std::string> files;
     std::vector<OpenCall> opens;
     struct Call {

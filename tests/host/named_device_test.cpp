@@ -162,5 +162,44 @@ TEST(NamedDevice, ParallelPortIsWatchedAsAnLptPort) {
     EXPECT_EQ(asCom.error, parport + " is a parallel port and cannot be watched as COM1");
 }
 
+// A port on the network named on the command line.
+class NamedNetworkPort : public ::testing::Test {
+  protected:
+    void mapTo(PortId port, const std::string& value) {
+        profile_.set(kSystemIni, "Devices", PortName(port), value);
+    }
+    NamedDeviceChoice choose(const std::string& text, std::optional<PortId> requested = {}) {
+        return ChoosePortForDevice(text, DeviceMap(profile_, kSystemIni), requested);
+    }
+    test::FakeProfile profile_;
+};
+
+TEST_F(NamedNetworkPort, IsWatchedAsThePortMappedToItElseAsCom1) {
+    NamedDeviceChoice unmapped = choose("rfc2217://ser2net-box:7000");
+    ASSERT_TRUE(unmapped.choice) << unmapped.error;
+    EXPECT_EQ(unmapped.choice->port, kCom1);
+    EXPECT_EQ(unmapped.choice->path, "rfc2217://ser2net-box:7000");
+    EXPECT_FALSE(unmapped.choice->mapped);
+
+    mapTo(kCom3, "RFC2217://Ser2net-Box:7000");
+    NamedDeviceChoice mapped = choose("rfc2217://ser2net-box:7000");
+    ASSERT_TRUE(mapped.choice);
+    EXPECT_EQ(mapped.choice->port, kCom3);
+    EXPECT_TRUE(mapped.choice->mapped);
+
+    NamedDeviceChoice requested = choose("rfc2217://ser2net-box:7000", kCom2);
+    ASSERT_TRUE(requested.choice);
+    EXPECT_EQ(requested.choice->port, kCom2);
+    EXPECT_FALSE(requested.choice->mapped);
+}
+
+TEST_F(NamedNetworkPort, RefusesBadAddressesAndParallelPorts) {
+    EXPECT_NE(choose("rfc2217://ser2net-box").error.find("names no port"), std::string::npos);
+    NamedDeviceChoice parallel = choose("rfc2217://box:7000", kLpt2);
+    EXPECT_FALSE(parallel.choice);
+    EXPECT_NE(parallel.error.find("cannot be watched as LPT2"), std::string::npos)
+        << parallel.error;
+}
+
 }  // namespace
 }  // namespace lg::host

@@ -1,6 +1,7 @@
 // What the host machine says about the device behind a port: missing, no port device, not
 // permitted, gone, or watched; files, FIFOs and directories at a device path are never opened.
 #include <cerrno>
+#include <filesystem>
 
 #include "host_fixture.h"
 
@@ -78,6 +79,27 @@ TEST_F(PortConditionTest, MessagesNameThePortTheDeviceAndWhatToDo) {
     EXPECT_EQ(notes[1],
               "lineglow: LPT1: /dev/null is not a parallel port device; map LPT1 to a parallel "
               "port device in /windows/SYSTEM.INI [Devices]");
+}
+
+TEST_F(PortConditionTest, EmptyMappingIsNoDeviceAndOpensNothing) {
+    profile.set(test::kSystemIni, "Devices", "COM1", "");
+    io.add("/dev/ttyS0");  // the console, which must never be opened by accident
+    EXPECT_EQ(driver().OpenComm("COM1", 1, 1), IE_HARDWARE);
+    EXPECT_EQ(driver().SetCommEventMask(kCom1, 0), nullptr);
+    DCB dcb;
+    EXPECT_LT(driver().GetCommState(kCom1, dcb), 0);
+    for (int i = 0; i < 40; ++i) {
+        now += 55;
+        hardware().inp(0x3FE);
+        hardware().inp(0x3FC);
+        driver().poll();
+    }
+    EXPECT_EQ(driver().GetPortCondition(kCom1), PortCondition::NoDevice);
+    EXPECT_TRUE(io.opens.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(locks.path()));  // no lock file either
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "lineglow: COM1 has no device; map COM1 to a serial port device in "
+                         "/windows/SYSTEM.INI [Devices]"}));
 }
 
 TEST_F(PortConditionTest, DeviceThatGoesAndComesBack) {

@@ -47,6 +47,16 @@ TEST(PortMap, DevicesFromSystemIniWithDefaults) {
     EXPECT_EQ(map.standardBase({PortKind::Serial, 4}), 0x2E0);
 }
 
+TEST(PortMap, EmptyValueMapsToNoDevice) {
+    test::FakeProfile profile;
+    profile.set(kSystemIni, "Devices", "COM1", "");
+    profile.set(kSystemIni, "Devices", "LPT1", "");
+    DeviceMap map(profile, kSystemIni);
+    EXPECT_EQ(map.devicePath({PortKind::Serial, 1}), "");
+    EXPECT_EQ(map.devicePath({PortKind::Parallel, 1}), "");
+    EXPECT_EQ(map.devicePath({PortKind::Serial, 2}), "/dev/ttyS1");
+}
+
 TEST(PortMap, LockFileNames) {
     test::TempDir dir;
     ASSERT_EQ(::symlink("/dev/null", dir.file("modem").c_str()), 0);

@@ -63,7 +63,7 @@ TEST_F(RegisterViewTest, ChipDetectionFindsTheUartTheKernelDetected) {
         test::FakeProfile map;
         map.set(test::kSystemIni, "Devices", "COM1", "/dev/ttyFAKE0");
         host::HostPorts ports(map, test::kSystemIni,
-                              {&kernel, locks.path(), [this] { return now; }, {}, {}});
+                              {&kernel, locks.path(), [this] { return now; }, {}, {}, {}});
         HostHardware hw(ports);
         hw.inp(0x3FE);  // the monitor's first read opens the watch
         now += 1000;

@@ -136,6 +136,19 @@ TEST_F(TickTest, ChangeOfThePortConditionRefreshesTheTextsOnce) {
     EXPECT_EQ(host.refreshes, refreshes + 2);
 }
 
+TEST_F(TickTest, UnknownLayoutRepaintsOnLampChangesAsLayoutOne) {
+    shared.settings.NewOrientation = 7;
+    at(500);
+    at(1000);
+    at(1500);
+    int paints = painter.paints;
+    at(2000);
+    EXPECT_EQ(painter.paints, paints);  // nothing changed
+    lines(kDcd);
+    at(2500);
+    EXPECT_EQ(painter.paints, paints + 1);
+}
+
 TEST_F(TickTest, NoPortReadsNothing) {
     shared.state.PortNumber = 0;
     at(500);

@@ -92,6 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{.name = "Version", .args = {"--version"}, .version = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::string SimSpeedError(const std::string& value) {
+    return "--sim-speed needs a number from 0.001 to 1000000 or \"max\", not \"" + value + "\"";
+}
+
+TEST(PlatformOptionsTest, SimSpeedAtItsBounds) {
+    EXPECT_EQ(ParsePlatformOptions({"--sim-speed", "0.001"}).simSpeed, 0.001);
+    EXPECT_EQ(ParsePlatformOptions({"--sim-speed", "1e6"}).simSpeed, 1e6);
+}
+
 TEST(PlatformOptionsModemPty, RunsOnTheHostMachineOnly) {
     PlatformOptions withScenario = ParsePlatformOptions({"--modem-pty", "--scenario", "s", "2"});
     EXPECT_EQ(withScenario.error, "");
@@ -109,11 +118,15 @@ TEST(PlatformOptionsErrorTest, BadOrMissingValuesAndUnknownOptionsAreErrors) {
         {{"--windir"}, "--windir needs a value (DIR)"},
         {{"--windir="}, "--windir needs a value (DIR)"},
         {{"--machine", "vm"}, "--machine must be \"host\" or \"sim\", not \"vm\""},
-        {{"--sim-speed", "0"}, "--sim-speed needs a positive number or \"max\", not \"0\""},
-        {{"--sim-speed=-2"}, "--sim-speed needs a positive number or \"max\", not \"-2\""},
-        {{"--sim-speed", "fast"}, "--sim-speed needs a positive number or \"max\", not \"fast\""},
-        {{"--sim-speed", "2x"}, "--sim-speed needs a positive number or \"max\", not \"2x\""},
-        {{"--sim-speed", "inf"}, "--sim-speed needs a positive number or \"max\", not \"inf\""},
+        {{"--sim-speed", "0"}, SimSpeedError("0")},
+        {{"--sim-speed=-2"}, SimSpeedError("-2")},
+        {{"--sim-speed", "fast"}, SimSpeedError("fast")},
+        {{"--sim-speed", "2x"}, SimSpeedError("2x")},
+        {{"--sim-speed", "inf"}, SimSpeedError("inf")},
+        {{"--sim-speed", "nan"}, SimSpeedError("nan")},
+        {{"--sim-speed", "1e-12"}, SimSpeedError("1e-12")},
+        {{"--sim-speed", "0.0009"}, SimSpeedError("0.0009")},
+        {{"--sim-speed", "1000001"}, SimSpeedError("1000001")},
         {{"--demo=yes"}, "--demo takes no value"},
         {{"3", "--colour=red"}, "unknown option \"--colour\" (see --help)"},
         {{"--"}, "unknown option \"--\" (see --help)"},

@@ -73,5 +73,15 @@ TEST(VirtualTimePumpTest, AfterALongStallPacingStartsAfresh) {
     EXPECT_EQ(real.waits.back(), 100ms);
 }
 
+TEST(VirtualTimePumpTest, FarOffDeadlineAtTheSlowestSpeedWaitsAboutACenturyAtMost) {
+    VirtualScheduler scheduler;
+    FakeRealTime real;
+    VirtualTimePump pump(scheduler, 0.001, real.hooks());
+    pump.waitUntil(1ull << 53);  // the latest time a scenario can name
+    ASSERT_EQ(real.waits.size(), 1u);
+    EXPECT_GT(real.waits[0], 24h * 365 * 90);
+    EXPECT_LT(real.waits[0], 24h * 365 * 110);
+}
+
 }  // namespace
 }  // namespace lg

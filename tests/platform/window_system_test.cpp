@@ -531,6 +531,7 @@ class MessageBoxTest : public WindowSystemTest, public ::testing::WithParamInter
 TEST_P(MessageBoxTest, AnswerIsNormalisedAndPrinted) {
     const BoxCase c = GetParam();
     transcript.setEnabled(true);
+    transcript.setPrinting(false);
     ScriptedResponder responder(c.reply);
     ws.setMessageBoxResponder(&responder);
     EXPECT_EQ(ws.MessageBox(0, "Still connected! Exit Lineglow anyway?", "Lineglow", c.style),
@@ -554,6 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowSystemTest, CaptionOfTheMainWindowIsPrintedWhenItChanges) {
     transcript.setEnabled(true);
+    transcript.setPrinting(false);
     HWND main = makeWindow();
     HWND splash = makeWindow(WS_POPUP | WS_VISIBLE | WS_BORDER, {226, 146, 416, 337}, main);
     EXPECT_EQ(ws.mainWindow(), main);

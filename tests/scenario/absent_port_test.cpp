@@ -37,7 +37,9 @@ TEST_P(AbsentPort, IsSaidOnceAndShownInTheCaption) {
     std::filesystem::create_directories(dir.file("win"));
     std::string com1 = dir.file("com1");
     std::string make = c.make;
-    if (make == "fifo") ASSERT_EQ(mkfifo(com1.c_str(), 0600), 0);
+    if (make == "fifo") {
+        ASSERT_EQ(mkfifo(com1.c_str(), 0600), 0);
+    }
     if (make == "directory") std::filesystem::create_directory(com1);
     if (make == "file") dir.write("com1", "not a port\n");
     if (make == "/dev/null") com1 = "/dev/null";
@@ -63,12 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
     , AbsentPort,
     ::testing::Values(
         AbsentCase{"Missing", "nothing", "COM 1  no device", "does not exist"},
-        AbsentCase{"DevNull", "/dev/null", "COM 1  not a port device",
+        AbsentCase{"DevNull", "/dev/null", "COM 1  not a port",
                    "/dev/null is not a serial port device"},
-        AbsentCase{"Directory", "directory", "COM 1  not a port device",
+        AbsentCase{"Directory", "directory", "COM 1  not a port",
                    "is not a serial port device"},
-        AbsentCase{"Fifo", "fifo", "COM 1  not a port device", "is not a serial port device"},
-        AbsentCase{"File", "file", "COM 1  not a port device", "is not a serial port device"}),
+        AbsentCase{"Fifo", "fifo", "COM 1  not a port", "is not a serial port device"},
+        AbsentCase{"File", "file", "COM 1  not a port", "is not a serial port device"}),
     [](const ::testing::TestParamInfo<AbsentCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

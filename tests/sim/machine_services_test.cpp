@@ -155,10 +155,8 @@ TEST(SimMachineServices, SoundAndShellPrintTranscriptLines) {
     shell.WinHelp(1, "lineglow.hlp", HELP_INDEX, 0);
     shell.WinHelp(1, "lineglow.hlp", HELP_QUIT, 0);
     const std::string printed = ::testing::internal::GetCapturedStdout();
-    const std::vector<std::string> expected{"Sound: /no/such/ring.wav",
-                                            "Exec: notepad /p/LINEGLOW.DCD", "Help: lineglow.hlp 6",
-                                            "Help: lineglow.hlp INDEX", "Help: lineglow.hlp QUIT"};
-    EXPECT_EQ(transcript.lines(), expected);
+    // Printed as they come and not kept: a run of any length keeps no transcript in memory.
+    EXPECT_TRUE(transcript.lines().empty());
     EXPECT_EQ(printed,
               "Sound: /no/such/ring.wav\nExec: notepad /p/LINEGLOW.DCD\n"
               "Help: lineglow.hlp 6\nHelp: lineglow.hlp INDEX\nHelp: lineglow.hlp QUIT\n");

@@ -41,8 +41,10 @@ std::string SetSimSpeed(Options& o, const std::string& value) {
     double speed = 0;
     const char* end = value.data() + value.size();
     const auto [stop, ec] = std::from_chars(value.data(), end, speed);
-    if (ec != std::errc() || stop != end || !std::isfinite(speed) || speed <= 0) {
-        return "--sim-speed needs a positive number or \"max\", not \"" + value + "\"";
+    if (ec != std::errc() || stop != end || !(speed >= kSlowestSimSpeed) ||
+        !(speed <= kFastestSimSpeed)) {
+        return "--sim-speed needs a number from 0.001 to 1000000 or \"max\", not \"" + value +
+               "\"";
     }
     o.simSpeed = speed;
     return {};
@@ -86,6 +88,11 @@ constexpr OptionSpec kOptions[] = {
      "host: the watched port (COM1 unless given) on a new pty, with the emulated modem",
      [](Options& o, const std::string&) {
          o.modemPty = true;
+         return std::string();
+     }},
+    {"summary", "", "print the Comm Port Summary as text and exit (no display needed)",
+     [](Options& o, const std::string&) {
+         o.summary = true;
          return std::string();
      }},
     {"help", "", "show this help and exit",
@@ -162,7 +169,8 @@ std::string UsageText() {
     std::string text =
         "Usage: lineglow [OPTION]... [PORT] [DEVICE] [-AUTOCHECK]\n"
         "  PORT                 1-4 for COM1-COM4, 129-131 for LPT1-LPT3\n"
-        "  DEVICE               a device such as /dev/ttyUSB0, watched as PORT if given,\n"
+        "  DEVICE               a device such as /dev/ttyUSB0, or a serial port on the\n"
+        "                       network as rfc2217://HOST:PORT, watched as PORT if given,\n"
         "                       else as the port SYSTEM.INI maps to it, else as COM1\n"
         "                       (LPT1 for /dev/parportN)\n"
         "  -AUTOCHECK           probe the ports at start and offer only those present\n";

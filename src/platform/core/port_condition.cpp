@@ -9,13 +9,17 @@ const char* PortConditionText(PortCondition condition) {
         case PortCondition::NoDevice:
             return "no device";
         case PortCondition::NotATty:
-            return "not a port device";
+            return "not a port";
         case PortCondition::NoPermission:
             return "no permission";
         case PortCondition::Gone:
             return "device gone";
         case PortCondition::LinesUnknown:
             return "lines unknown";
+        case PortCondition::Connecting:
+            return "connecting";
+        case PortCondition::ServerDown:
+            return "server down";
     }
     return "";
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/locked_temporary.h"
 #include "platform/core/profile_document.h"
 
 namespace lg {
@@ -44,30 +45,6 @@ SplitPath Split(const std::string& path) {
     if (slash == std::string::npos) return {".", path};
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
-
-// Closes a descriptor and, unless released, removes the temporary file it belongs to.
-class TemporaryFile {
-  public:
-    TemporaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    void release() { path_.clear(); }
-
-  private:
-    int fd_;
-    std::string path_;
-};
 
 bool WriteAll(int fd, std::string_view content) {
     while (!content.empty()) {
@@ -177,25 +154,34 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, st
     const auto target = WriteTarget(path, error);
     if (!target) return false;
     const SplitPath split = Split(*target);
-    std::string pattern = split.directory + "/." + split.name + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        *error = SystemError(errno);
-        return false;
-    }
-    TemporaryFile temp(fd, pattern);
-
     struct stat old;
     const mode_t mode = ::stat(target->c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(temp.fd(), mode) != 0 || !WriteAll(temp.fd(), content) ||
-        ::fsync(temp.fd()) != 0 || !temp.close() ||
-        ::rename(temp.path().c_str(), target->c_str()) != 0) {
-        *error = SystemError(errno);
-        return false;
+    // A temporary without a name first; one with a birth name where that cannot be linked.
+    for (const bool unnamed : {true, false}) {
+        auto temp = LockedTemporary::Create(split.directory, split.name, mode, unnamed, error);
+        if (!temp) return false;
+        if (::fchmod(temp->fd(), mode) != 0 || !WriteAll(temp->fd(), content) ||
+            ::fsync(temp->fd()) != 0) {
+            *error = SystemError(errno);
+            return false;
+        }
+        if (!temp->Name(error)) {
+            if (unnamed) continue;
+            return false;
+        }
+        if (!temp->RenameOver(*target, error)) return false;
+        SyncDirectory(split.directory);
+        return true;
     }
-    temp.release();
-    SyncDirectory(split.directory);
-    return true;
+    return false;
+}
+
+void RemoveStaleTemporariesOf(const std::string& path) {
+    std::string error;
+    const auto target = WriteTarget(path, &error);
+    if (!target) return;
+    const SplitPath split = Split(*target);
+    RemoveStaleTemporaries(split.directory, split.name);
 }
 
 }  // namespace lg

@@ -40,7 +40,11 @@ ReadResult ReadWholeFile(const std::string& path);
 
 // Writes content to a temporary file beside path, syncs it and renames it over path, so that
 // path always holds either its old or its new complete content. A symbolic link at path is
-// followed (its target is replaced). On failure returns false with the system's reason.
+// followed (its target is replaced). On failure returns false with the system's reason. A
+// crash leaves no temporary that RemoveStaleTemporariesOf cannot clear (locked_temporary.h).
 bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error);
+
+// Removes what crashed writers of path left behind, and nothing that a living writer holds.
+void RemoveStaleTemporariesOf(const std::string& path);
 
 }  // namespace lg

@@ -34,6 +34,7 @@ IniProfile::CachedFile& IniProfile::current(std::string_view path) {
     if (file.dirty) return file;
 
     const std::string diskPath = ResolvePathIgnoringCase(it->first);
+    if (!file.loaded) RemoveStaleTemporariesOf(diskPath);
     const FileStamp stamp = StampOf(diskPath);
     const bool unchanged = file.loaded && diskPath == file.diskPath && stamp == file.stamp &&
                            file.unreadable.empty() && !StampIsRecent(stamp);

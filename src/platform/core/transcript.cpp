@@ -8,12 +8,13 @@ namespace lg {
 
 void Transcript::write(std::string line) {
     if (!enabled_) return;
-    if (printing_) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+    if (!printing_) {
+        lines_.push_back(std::move(line));
+        return;
     }
-    lines_.push_back(std::move(line));
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
 }
 
 void Transcript::messageBox(std::string_view caption, std::string_view text,

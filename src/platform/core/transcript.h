@@ -14,9 +14,10 @@ namespace lg {
 
 class Transcript {
 public:
-    // Prints to standard output when enabled; keeps every line for tests.
+    // Prints to standard output when enabled, each line as it comes; nothing is kept, so a long
+    // run does not grow.
     void setEnabled(bool enabled) { enabled_ = enabled; }
-    // Tests keep the lines without printing them.
+    // Tests keep the lines (lines()) instead of printing them.
     void setPrinting(bool printing) { printing_ = printing; }
     bool enabled() const { return enabled_; }
 
@@ -33,6 +34,7 @@ public:
     void colourDialog(std::string_view initial, std::string_view answer);
     void beep();
 
+    // The lines kept while printing is off.
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:

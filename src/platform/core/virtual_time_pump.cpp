@@ -27,8 +27,11 @@ VirtualTimePump::RealClock::time_point VirtualTimePump::realNow() const {
 VirtualTimePump::RealClock::time_point VirtualTimePump::realTimeOf(
     std::uint64_t virtualTime) const {
     const double virtualMs = static_cast<double>(virtualTime - anchorVirtual_);
-    const auto realUs = static_cast<std::int64_t>(virtualMs * 1000.0 / *speed_);
-    return anchorReal_ + std::chrono::microseconds(realUs);
+    // Far-off times (an action years away at a slow speed) are as good as never: the wait is
+    // cut to about a century, which also keeps the conversion inside 64 bits.
+    constexpr double kLongestWaitUs = 3.2e15;
+    const double realUs = std::min(virtualMs * 1000.0 / *speed_, kLongestWaitUs);
+    return anchorReal_ + std::chrono::microseconds(static_cast<std::int64_t>(realUs));
 }
 
 bool VirtualTimePump::waitUntil(std::optional<std::uint64_t> deadline) {

@@ -1,7 +1,10 @@
 #include "platform/host/alsa_sound.h"
 
 #include <alsa/asoundlib.h>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdlib>
@@ -38,6 +41,27 @@ struct Pcm {
     }
 };
 
+// The regular file at path opened for reading; -1 when there is none. What is not a regular
+// file (a FIFO, a device, a folder) is looked at but never opened, so it cannot make the
+// caller wait; *notRegular tells it apart from a missing or unreadable file.
+int openRegularFile(const std::string& path, bool* notRegular) {
+    *notRegular = false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        *notRegular = true;
+        return -1;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *notRegular = true;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool writeAll(snd_pcm_t* pcm, const short* samples, snd_pcm_uframes_t frames, int channels) {
     while (frames > 0) {
         snd_pcm_sframes_t n = snd_pcm_writei(pcm, samples, frames);
@@ -59,9 +83,16 @@ AlsaSound::AlsaSound(std::string device, host::Notes::Sink notes)
 
 bool AlsaSound::sndPlaySound(std::string_view path, std::uint16_t) {
     if (path.empty()) return false;
+    bool notRegular = false;
+    int fd = openRegularFile(std::string(path), &notRegular);
+    if (fd < 0) {
+        if (notRegular) notes_.once("cannot play " + std::string(path) + ": not a regular file");
+        return false;
+    }
     SF_INFO info{};
     SoundFile sound;
-    sound.file = sf_open(std::string(path).c_str(), SFM_READ, &info);
+    sound.file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
+    if (!sound.file) ::close(fd);
     if (!sound.file || info.channels <= 0 || info.samplerate <= 0) return false;
 
     Pcm out;

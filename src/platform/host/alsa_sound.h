@@ -1,7 +1,9 @@
 // Sound through libsndfile (any format it reads) and ALSA. Every sound plays to its end before
 // sndPlaySound returns (the program only asks for SND_SYNC). A missing file, a file that is not
 // a sound, an empty path or a missing sound device play nothing and return false at once; a
-// missing device is reported once on standard error.
+// missing device is reported once on standard error. A path that is no regular file (a FIFO,
+// a device, a folder) is never opened, so that it cannot stall the caller; it is refused and
+// reported once.
 #pragma once
 
 #include <set>

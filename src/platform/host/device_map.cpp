@@ -33,8 +33,8 @@ DeviceMap::DeviceMap(Profile& profile, std::string_view systemIniPath) {
         std::string fallback = defaultDevice(port);
         std::string path = profile.GetPrivateProfileString("Devices", PortName(port), fallback,
                                                            kValueBuffer, systemIniPath);
-        if (path.empty()) path = fallback;
-        if (path.find('/') == std::string::npos) path = "/dev/" + path;
+        // A key without a value maps the port to no device at all.
+        if (!path.empty() && path.find('/') == std::string::npos) path = "/dev/" + path;
         paths_[i] = path;
     }
     for (int n = 3; n <= 4; ++n) {

@@ -1,6 +1,7 @@
 // Which Linux device stands behind each port: SYSTEM.INI [Devices], keys COM1-COM4 and
 // LPT1-LPT3 (defaults /dev/ttyS0-/dev/ttyS3 and /dev/parport0-/dev/parport2). A value without a
-// '/' names a device in /dev ("ttyUSB0"). Also the standard I/O base of each COM port, with
+// '/' names a device in /dev ("ttyUSB0"); an empty value ("COM1=") maps the port to no device,
+// and the device path is then empty. Also the standard I/O base of each COM port, with
 // COM3 and COM4 taken from [386Enh] COM3Base / COM4Base as the monitor takes them.
 #pragma once
 

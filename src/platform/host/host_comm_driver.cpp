@@ -8,6 +8,7 @@
 
 #include "platform/host/control_lines.h"
 #include "platform/host/line_settings.h"
+#include "platform/host/network_comm.h"
 #include "platform/host/uart_registers.h"
 
 namespace lg {
@@ -15,6 +16,7 @@ namespace lg {
 using host::PortId;
 using host::PortKind;
 using host::WatchedDevice;
+using host::rfc2217::NetworkPort;
 
 namespace {
 std::int16_t openErrorResult(int negativeErrno) {
@@ -51,9 +53,11 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
     if (!port) return IE_BADID;
     PortState& state = states_[host::PortIndex(*port)];
     if (state.open) return IE_OPEN;
+    if (ports_.onNetwork(*port)) return openNetwork(*port, state);
 
     WatchedDevice& device = ports_.device(*port);
     const std::string& path = device.path();
+    if (path.empty()) return IE_HARDWARE;
     auto lock = ports_.lock().acquire(path);
     if (lock == host::UucpLock::Acquire::HeldByOther) return IE_OPEN;
     if (lock == host::UucpLock::Acquire::NotWritable) {
@@ -89,6 +93,11 @@ std::int16_t HostCommDriver::CloseComm(std::int16_t id) {
     PortId port;
     PortState* state = stateOf(id, &port);
     if (!state || !state->open) return IE_NOPEN;
+    if (NetworkPort* network = ports_.networkPort(port)) {
+        network->hold(false);
+        state->open = false;
+        return 0;
+    }
     WatchedDevice& device = ports_.device(port);
     ports_.io().close(device.ownerFd());
     device.setOwnerFd(-1);
@@ -121,6 +130,8 @@ std::int16_t HostCommDriver::ReadComm(std::int16_t id, std::uint8_t* buffer, std
     PortState* state = stateOf(id, &port);
     if (!state || !state->open) return IE_NOPEN;
     if (!buffer || size <= 0) return 0;
+    if (NetworkPort* network = ports_.networkPort(port))
+        return host::NetworkRead(*network, buffer, size);
     WatchedDevice& device = ports_.device(port);
     long n = ports_.io().read(device.ownerFd(), buffer, static_cast<std::size_t>(size));
     if (n == -EAGAIN) return 0;
@@ -139,6 +150,9 @@ std::int16_t HostCommDriver::WriteComm(std::int16_t id, const std::uint8_t* buff
     PortState* state = stateOf(id, &port);
     if (!state || !state->open) return IE_NOPEN;
     if (!buffer || size <= 0) return 0;
+    if (NetworkPort* network = ports_.networkPort(port)) {
+        return host::NetworkWrite(*network, buffer, size);
+    }
     WatchedDevice& device = ports_.device(port);
     long n = ports_.io().write(device.ownerFd(), buffer, static_cast<std::size_t>(size));
     if (n == -EAGAIN) return 0;
@@ -151,13 +165,20 @@ std::int16_t HostCommDriver::WriteComm(std::int16_t id, const std::uint8_t* buff
 }
 
 bool HostCommDriver::heldByAnyProgram(PortId port, const PortState& state) {
-    return state.open || ports_.lock().heldByOther(ports_.map().devicePath(port));
+    // A port on the network is carried by our own connection all the time.
+    if (ports_.onNetwork(port)) return ports_.networkPort(port) != nullptr;
+    const std::string& path = ports_.map().devicePath(port);
+    return state.open || (!path.empty() && ports_.lock().heldByOther(path));
 }
 
 std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
     PortId port;
     PortState* state = stateOf(id, &port);
     if (!state || port.kind != PortKind::Serial) return IE_NOPEN;
+    if (ports_.onNetwork(port)) {
+        NetworkPort* network = ports_.networkPort(port);
+        return network ? host::NetworkCommState(*network, id, dcb) : IE_NOPEN;
+    }
     WatchedDevice& device = ports_.device(port);
     // The kernel keeps one set of line settings per device, the same for every descriptor:
     // the watch reads what every program on the port sees, whoever holds it.
@@ -175,12 +196,16 @@ std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
 
 std::uint8_t HostCommDriver::modemStatus(PortId port) {
     if (port.kind != PortKind::Serial) return 0;
+    if (ports_.onNetwork(port)) {
+        NetworkPort* network = ports_.networkPort(port);
+        return network ? host::NetworkModemStatus(*network) : 0;
+    }
     std::optional<int> lines = ports_.device(port).readLines();
     return lines ? host::ModemStatusOfLines(*lines) : 0;
 }
 
 std::optional<host::TrafficCount> HostCommDriver::kernelCount(PortId port) {
-    if (port.kind != PortKind::Serial) return std::nullopt;
+    if (port.kind != PortKind::Serial || ports_.onNetwork(port)) return std::nullopt;
     WatchedDevice& device = ports_.device(port);
     int fd = device.queryFd();
     if (fd < 0) return std::nullopt;
@@ -192,6 +217,7 @@ std::optional<host::TrafficCount> HostCommDriver::kernelCount(PortId port) {
 }
 
 HostCommDriver::Traffic HostCommDriver::trafficSince(PortId port, TrafficBaseline& baseline) {
+    if (ports_.onNetwork(port)) return networkTrafficSince(port, baseline);
     WatchedDevice& device = ports_.device(port);
     std::optional<host::TrafficCount> kernel = kernelCount(port);
     if (device.gone()) {
@@ -251,8 +277,13 @@ bool HostCommDriver::EnableCommNotification(std::int16_t id, HWND window, std::i
         state->notifyWindow = 0;
         return true;
     }
-    WatchedDevice& device = ports_.device(port);
-    if (!poster_ || device.queryFd() < 0 || device.gone()) return false;
+    if (!poster_) return false;
+    if (ports_.onNetwork(port)) {
+        if (!ports_.networkPort(port)) return false;
+    } else {
+        WatchedDevice& device = ports_.device(port);
+        if (device.queryFd() < 0 || device.gone()) return false;
+    }
     if (state->notifyWindow != window) state->notifyBaseline = TrafficBaseline{};
     state->notifyWindow = window;
     state->notifyReceive = rxThreshold >= 0;
@@ -281,6 +312,8 @@ std::int32_t HostCommDriver::setControlLine(PortId port, PortState& state,
     request.systemIniPath = ports_.systemIniPath();
     if (port.kind != PortKind::Serial) {
         state.controlError = request.portName + " is a parallel port and has no modem lines";
+    } else if (ports_.onNetwork(port)) {
+        state.controlError = networkControlLine(port, function);
     } else {
         state.controlError = host::SetControlLines(ports_.io(), ports_.device(port), request);
     }
@@ -290,6 +323,12 @@ std::int32_t HostCommDriver::setControlLine(PortId port, PortState& state,
 std::optional<CommTotals> HostCommDriver::GetCommTotals(std::int16_t id) {
     PortId port;
     if (!stateOf(id, &port) || port.kind != PortKind::Serial) return std::nullopt;
+    if (ports_.onNetwork(port)) {
+        NetworkPort* network = ports_.networkPort(port);
+        if (!network || network->link() != NetworkPort::Link::Up) return std::nullopt;
+        const host::TrafficCount traffic = network->traffic();
+        return CommTotals{traffic.rx, traffic.tx, network->generation()};
+    }
     WatchedDevice& device = ports_.device(port);
     const std::optional<host::TrafficCount> kernel = kernelCount(port);
     if (device.gone() || device.openFd() < 0) return std::nullopt;
@@ -301,6 +340,17 @@ std::optional<CommTotals> HostCommDriver::GetCommTotals(std::int16_t id) {
     return CommTotals{device.ownRx + device.spiedRx, device.ownTx + device.spiedTx, epoch + 1};
 }
 
+std::string HostCommDriver::networkControlLine(PortId port, std::int16_t function) {
+    NetworkPort* network = ports_.networkPort(port);
+    if (!network) return ports_.networkError(port);
+    network->use();
+    if (host::NetworkEscape(*network, function) == 0) return {};
+    const std::string server = "the server of " + host::PortName(port) + " (" +
+                               network->address().text() + ")";
+    if (network->link() != NetworkPort::Link::Up) return server + " is not connected now";
+    return server + " does not let its port's lines be set (no port control)";
+}
+
 std::string HostCommDriver::ModemControlError(std::int16_t id) {
     PortState* state = stateOf(id);
     return state ? state->controlError : std::string();
@@ -309,6 +359,7 @@ std::string HostCommDriver::ModemControlError(std::int16_t id) {
 PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
     PortId port;
     if (!stateOf(id, &port)) return PortCondition::NoDevice;
+    if (ports_.onNetwork(port)) return networkCondition(port);
     WatchedDevice& device = ports_.device(port);
     device.queryFd();
     PortCondition condition = device.condition();
@@ -327,6 +378,47 @@ PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
                             remedy);
     }
     return condition;
+}
+
+std::int16_t HostCommDriver::openNetwork(PortId port, PortState& state) {
+    NetworkPort* network = ports_.networkPort(port);
+    if (!network) {
+        ports_.notes().once(ports_.networkError(port));
+        return IE_HARDWARE;
+    }
+    network->use();
+    network->hold(true);
+    state.open = true;
+    state.locked = false;
+    return host::CommIdOf(port);
+}
+
+PortCondition HostCommDriver::networkCondition(PortId port) {
+    NetworkPort* network = ports_.networkPort(port);
+    if (!network) {
+        ports_.notes().once(ports_.networkError(port));
+        return PortCondition::NoDevice;
+    }
+    network->use();
+    return network->condition();
+}
+
+HostCommDriver::Traffic HostCommDriver::networkTrafficSince(PortId port,
+                                                            TrafficBaseline& baseline) {
+    NetworkPort* network = ports_.networkPort(port);
+    if (!network || network->link() != NetworkPort::Link::Up) {
+        baseline.valid = false;
+        return {};
+    }
+    if (!network->selfServiced()) network->service();
+    const host::TrafficCount seen = network->traffic();
+    Traffic traffic;
+    if (baseline.valid && baseline.generation == network->generation()) {
+        traffic.rx = seen.rx != baseline.seen.rx;
+        traffic.tx = seen.tx != baseline.seen.tx;
+    }
+    baseline = TrafficBaseline{true, network->generation(), std::nullopt, seen};
+    return traffic;
 }
 
 void HostCommDriver::poll() {

@@ -52,7 +52,8 @@ class HostCommDriver : public CommDriver {
                                 std::int16_t txThreshold) override;
     // GETBASEIRQ: (irq << 16) | base as the kernel knows them; negative when it does not.
     // SETDTR, CLRDTR, SETRTS, CLRRTS: TIOCMBIS / TIOCMBIC on the device (host/control_lines.h),
-    // 0 when done; -1 and ModemControlError says why.
+    // or sent to the server of a port on the network; 0 when done, else -1 and
+    // ModemControlError says why.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
     std::string ModemControlError(std::int16_t id) override;
     // The kernel's byte counts of the device where its driver keeps them, else the bytes that
@@ -115,7 +116,12 @@ class HostCommDriver : public CommDriver {
     void refreshEvents(host::PortId port, PortState& state);
     std::uint8_t modemStatus(host::PortId port);
     std::int32_t setControlLine(host::PortId port, PortState& state, std::int16_t function);
+    std::string networkControlLine(host::PortId port, std::int16_t function);
     std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);
+    // Ports on the network (SYSTEM.INI maps them to rfc2217://HOST:PORT).
+    std::int16_t openNetwork(host::PortId port, PortState& state);
+    PortCondition networkCondition(host::PortId port);
+    Traffic networkTrafficSince(host::PortId port, TrafficBaseline& baseline);
 
     host::HostPorts ports_;
     std::array<PortState, host::kPortCount> states_{};

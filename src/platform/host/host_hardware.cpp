@@ -2,6 +2,7 @@
 
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/kernel_release.h"
+#include "platform/host/network_comm.h"
 
 namespace lg {
 
@@ -39,7 +40,7 @@ void HostHardware::refreshAddressMap() {
     for (int n = 1; n <= host::kSerialPortCount; ++n) {
         PortId port{PortKind::Serial, n};
         host::KernelPort kernel = ports_.kernelPort(port, false);
-        uarts_[n - 1].setKind(kernel.known
+        uarts_[n - 1].setKind(kernel.known && !kernel.usb
                                   ? host::UartKindOfKernelType(kernel.type, kernel.fromSysfs)
                                   : host::UartKind::Unidentified);
         if (kernel.known && kernel.base != 0 && !taken(kernel.base)) {
@@ -73,7 +74,12 @@ std::uint8_t HostHardware::readSerial(PortId port, int offset) {
     host::UartRegisters& uart = uarts_[port.number - 1];
     std::optional<int> lines;
     bool needsLines = uart.kind() != host::UartKind::Absent && (offset == 4 || offset == 6);
-    if (needsLines) lines = ports_.device(port).readLines();
+    if (needsLines && ports_.onNetwork(port)) {
+        host::rfc2217::NetworkPort* network = ports_.networkPort(port);
+        if (network) lines = host::NetworkLines(*network);
+    } else if (needsLines) {
+        lines = ports_.device(port).readLines();
+    }
     return uart.read(offset, lines);
 }
 
@@ -123,7 +129,8 @@ void HostHardware::outp(std::uint16_t address, std::uint8_t value) {
 std::uint16_t HostHardware::biosBase(PortId port) {
     host::KernelPort kernel = ports_.kernelPort(port, false);
     if (!kernel.known) return 0;
-    if (port.kind == PortKind::Serial && kernel.type == 0) return 0;  // no UART found there
+    // No UART found there, or a USB adapter or modem, which has none.
+    if (port.kind == PortKind::Serial && (kernel.type == 0 || kernel.usb)) return 0;
     return static_cast<std::uint16_t>(kernel.base & 0xFFFF);
 }
 

@@ -19,7 +19,10 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       systemIniPath_(systemIniPath),
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
-      nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)) {
+      nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)),
+      roots_(std::move(options.roots)),
+      watch_(options.watch),
+      scheduler_(options.scheduler) {
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
 }
 
@@ -33,17 +36,51 @@ WatchedDevice& HostPorts::device(PortId port) {
     return *slot;
 }
 
+bool HostPorts::onNetwork(PortId port) const {
+    return rfc2217::IsNetworkAddress(map_.devicePath(port));
+}
+
+std::string HostPorts::networkError(PortId port) const {
+    const std::string name = PortName(port);
+    if (port.kind == PortKind::Parallel) {
+        return name + ": " + map_.devicePath(port) +
+               " is a serial port on the network; map it to a COM port in " + systemIniPath_ +
+               " [Devices]";
+    }
+    return name + ": " + rfc2217::ParseNetworkAddress(map_.devicePath(port)).error + " in " +
+           systemIniPath_ + " [Devices]";
+}
+
+rfc2217::NetworkPort* HostPorts::networkPort(PortId port) {
+    if (port.kind != PortKind::Serial || !onNetwork(port)) return nullptr;
+    const std::string& text = map_.devicePath(port);
+    auto found = networkPorts_.find(text);
+    if (found != networkPorts_.end()) return found->second.get();
+    rfc2217::NetworkAddressResult parsed = rfc2217::ParseNetworkAddress(text);
+    if (!parsed.address) return nullptr;
+    auto& slot = networkPorts_[text];
+    slot = std::make_unique<rfc2217::NetworkPort>(
+        *parsed.address, rfc2217::NetworkPort::Context{notes_, nowMs_, watch_, scheduler_});
+    return slot.get();
+}
+
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
-    if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, map_.devicePath(port));
-    KernelPort sysfs = QuerySerialPort(io_, map_.devicePath(port), -1);
+    if (onNetwork(port)) return {};  // no UART of this machine: lines only
+    const std::string& path = map_.devicePath(port);
+    if (path.empty()) return {};
+    if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, roots_, path);
+    KernelPort sysfs = QuerySerialPort(io_, roots_, path, -1);
     if (sysfs.known) return sysfs;
     WatchedDevice& dev = device(port);
     int fd = mayOpen ? dev.queryFd() : dev.openFd();
-    return fd >= 0 ? QuerySerialPort(io_, map_.devicePath(port), fd) : sysfs;
+    return fd >= 0 ? QuerySerialPort(io_, roots_, path, fd) : sysfs;
 }
 
 void HostPorts::maintain() {
     for (auto& [path, dev] : devices_) dev->maintain();
+    for (auto& [text, network] : networkPorts_) {
+        if (!network->selfServiced()) network->service();
+    }
 }
 
 }  // namespace lg::host

@@ -32,10 +32,12 @@ VersionBlock MakeVersionBlock(std::string_view productVersion, std::string_view 
     return block;
 }
 
-HostSystem::HostSystem(Profile& profile, std::string windowsDirectory, std::string programDirectory)
+HostSystem::HostSystem(Profile& profile, std::string windowsDirectory, std::string programDirectory,
+                       host::HostPorts* ports)
     : profile_(profile),
       windowsDirectory_(std::move(windowsDirectory)),
-      programDirectory_(std::move(programDirectory)) {}
+      programDirectory_(std::move(programDirectory)),
+      ports_(ports) {}
 
 std::uint32_t HostSystem::GetVersion() {
     DosVersion dos = host::KernelDosVersion();
@@ -62,14 +64,40 @@ std::string HostSystem::GetModuleFileName(std::string_view module) {
     if (sameNoCase(module, "lineglow.exe")) return programPath();
     if (sameNoCase(module, "user.exe")) return userPath();
     if (!module.empty() && sameNoCase(module, commDriverModule())) return commDriverPath();
-    return {};
+    return kernelDriverPath(module);
 }
 
 std::optional<VersionBlock> HostSystem::GetFileVersionInfo(std::string_view path) {
     if (path == programPath()) return MakeVersionBlock(kLineglowVersion, kLineglowVersion);
     if (path == userPath()) return MakeVersionBlock("3.10", "3.10");
     if (path == commDriverPath()) return MakeVersionBlock("3.10", kLineglowVersion);
+    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+        const host::SysfsTty tty = kernelTty(n);
+        if (!tty.driverPath.empty() && path == tty.driverPath) {
+            const std::string release = host::KernelRelease();
+            return MakeVersionBlock(release, release);
+        }
+    }
     return std::nullopt;
+}
+
+host::SysfsTty HostSystem::kernelTty(int comPort) {
+    if (!ports_) return {};
+    const std::string& device = ports_->map().devicePath({host::PortKind::Serial, comPort});
+    return host::ReadSysfsTty(ports_->io(), ports_->roots(), host::KernelDeviceName(device));
+}
+
+std::string HostSystem::CommDriverModule(int comPort) {
+    return kernelTty(comPort).driver;
+}
+
+std::string HostSystem::kernelDriverPath(std::string_view driver) {
+    if (driver.empty()) return {};
+    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+        const host::SysfsTty tty = kernelTty(n);
+        if (tty.driver == driver) return tty.driverPath;
+    }
+    return {};
 }
 
 }  // namespace lg

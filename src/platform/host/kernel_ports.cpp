@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/host/sysfs_tty.h"
+
 namespace lg::host {
 
 namespace {
@@ -26,16 +28,21 @@ std::string KernelDeviceName(const std::string& devicePath) {
     return path.substr(path.find_last_of('/') + 1);
 }
 
-KernelPort QuerySerialPort(TtyIo& io, const std::string& devicePath, int fd) {
+KernelPort QuerySerialPort(TtyIo& io, const KernelRoots& roots, const std::string& devicePath,
+                           int fd) {
     KernelPort result;
-    const std::string dir = "/sys/class/tty/" + KernelDeviceName(devicePath) + "/";
-    if (auto type = firstNumber(io.readTextFile(dir + "type"))) {
+    const SysfsTty sysfs = ReadSysfsTty(io, roots, KernelDeviceName(devicePath));
+    if (sysfs.serialCore) {
         result.known = true;
         result.fromSysfs = true;
-        result.type = static_cast<int>(*type);
-        result.base =
-            static_cast<std::uint32_t>(firstNumber(io.readTextFile(dir + "port")).value_or(0));
-        result.irq = static_cast<int>(firstNumber(io.readTextFile(dir + "irq")).value_or(0));
+        result.type = sysfs.type;
+        result.base = sysfs.ioPort;
+        result.irq = sysfs.irq;
+        return result;
+    }
+    if (sysfs.usb) {
+        result.known = true;
+        result.usb = true;
         return result;
     }
     SerialInfo info;
@@ -48,9 +55,9 @@ KernelPort QuerySerialPort(TtyIo& io, const std::string& devicePath, int fd) {
     return result;
 }
 
-KernelPort QueryParallelPort(TtyIo& io, const std::string& devicePath) {
+KernelPort QueryParallelPort(TtyIo& io, const KernelRoots& roots, const std::string& devicePath) {
     KernelPort result;
-    const std::string dir = "/proc/sys/dev/parport/" + KernelDeviceName(devicePath) + "/";
+    const std::string dir = roots.proc + "/sys/dev/parport/" + KernelDeviceName(devicePath) + "/";
     if (auto base = firstNumber(io.readTextFile(dir + "base-addr"))) {
         result.known = true;
         result.base = static_cast<std::uint32_t>(*base);

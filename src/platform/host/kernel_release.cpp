@@ -31,9 +31,13 @@ DosVersion ParseKernelRelease(std::string_view release) {
 }
 
 DosVersion KernelDosVersion() {
+    return ParseKernelRelease(KernelRelease());
+}
+
+std::string KernelRelease() {
     utsname name{};
     if (::uname(&name) != 0) return {};
-    return ParseKernelRelease(name.release);
+    return name.release;
 }
 
 }  // namespace lg::host

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/host/named_network_port.h"
+#include "platform/host/rfc2217/network_address.h"
+
 namespace lg::host {
 
 namespace fs = std::filesystem;
@@ -39,6 +42,7 @@ PortKind KindOfDevice(std::string_view realPath) {
 
 NamedDeviceChoice ChoosePortForDevice(std::string_view path, const DeviceMap& map,
                                       std::optional<PortId> requested) {
+    if (rfc2217::IsNetworkAddress(path)) return ChoosePortForNetworkAddress(path, map, requested);
     std::error_code ec;
     fs::path absolute = fs::absolute(fs::path(path), ec);
     if (ec) absolute = fs::path(path);

@@ -29,7 +29,8 @@ struct NamedDeviceChoice {
 };
 
 // requested: a port number given beside the device; the device is then watched as that port,
-// which must be of the device's kind. A path that names no character device is an error.
+// which must be of the device's kind. A path that names no character device is an error. A
+// port on the network (rfc2217://HOST:PORT) is a serial port.
 NamedDeviceChoice ChoosePortForDevice(std::string_view path, const DeviceMap& map,
                                       std::optional<PortId> requested);
 

@@ -27,11 +27,18 @@ SpyReplay::SpyReplay(HostCommDriver& driver, CommApi& api, Options options)
     if (!options_.ringDirectory.empty()) RemoveLeftRings(options_.ringDirectory);
 }
 
+SpyReplay::~SpyReplay() {
+    for (Carried& carried : carried_) {
+        if (carried.port) carried.port->setCarrier({});
+    }
+}
+
 std::map<std::uint64_t, SpyReplay::Watched> SpyReplay::watchedDevices() {
     std::map<std::uint64_t, Watched> watched;
     HostPorts& ports = driver_.ports();
     for (int number = 1; number <= kSerialPortCount; ++number) {
         PortId port{PortKind::Serial, number};
+        if (ports.onNetwork(port)) continue;  // no device of this machine
         WatchedDevice& device = ports.device(port);
         int fd = device.openFd();  // only what the program watches; nothing is opened here
         if (fd < 0 || device.gone()) continue;
@@ -79,6 +86,38 @@ void SpyReplay::poll() {
             return std::find(devices.begin(), devices.end(), it->first) != devices.end();
         });
         it = stillWatched ? std::next(it) : feeds_.erase(it);
+    }
+    replayNetwork();
+}
+
+void SpyReplay::replayNetwork() {
+    HostPorts& ports = driver_.ports();
+    for (int number = 1; number <= kSerialPortCount; ++number) {
+        const PortId port{PortKind::Serial, number};
+        Carried& carried = carried_[static_cast<std::size_t>(number - 1)];
+        rfc2217::NetworkPort* network = ports.networkPort(port);
+        if (network != carried.port) {
+            if (carried.port) carried.port->setCarrier({});
+            carried = Carried{network, {}, 0};
+            if (network) {
+                network->setCarrier([&carried](const std::uint8_t* bytes, std::size_t size) {
+                    const std::size_t kept =
+                        std::min(size, kMostCarried - std::min(kMostCarried, carried.bytes.size()));
+                    carried.bytes.insert(carried.bytes.end(), bytes, bytes + kept);
+                    carried.uncopied += size - kept;
+                });
+            }
+        }
+        if (!network) continue;
+        replay(port, spyring::kRead, carried.bytes.data(),
+               static_cast<std::int32_t>(carried.bytes.size()));
+        for (std::uint64_t left = carried.uncopied; left > 0;) {
+            const auto part = static_cast<std::int32_t>(std::min<std::uint64_t>(left, 0x7FFF));
+            replay(port, spyring::kRead, nullptr, part);
+            left -= static_cast<std::uint64_t>(part);
+        }
+        carried.bytes.clear();
+        carried.uncopied = 0;
     }
 }
 

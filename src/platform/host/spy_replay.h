@@ -4,11 +4,14 @@
 // - the transfers of programs started through lineglow-spy, from the ring of each watched
 //   device (one ring per device, made while the device is watched);
 // - the bytes the kernel counted that nobody handed on (KernelCountFeed), as calls without
-//   data: counted, never examined.
+//   data: counted, never examined;
+// - on a port on the network, the data its server sent while the program did not have the port
+//   open: Lineglow carries that traffic itself, and hands it on as reads.
 // The driver answers these calls from the replayed bytes and never touches the device. Call
 // poll() from the platform's loop, after the driver's own poll.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +38,9 @@ class SpyReplay {
     };
 
     SpyReplay(HostCommDriver& driver, CommApi& api, Options options);
+    ~SpyReplay();
+    SpyReplay(const SpyReplay&) = delete;
+    SpyReplay& operator=(const SpyReplay&) = delete;
 
     void poll();
 
@@ -51,6 +57,15 @@ class SpyReplay {
     void replayUnseen(const Watched& watched, std::uint64_t nowMs);
     void replay(PortId port, std::uint16_t kind, const std::uint8_t* bytes, std::int32_t length);
     void greet(std::uint32_t pid, const std::string& path);
+    void replayNetwork();
+
+    // Data carried from each network port's server since the last poll.
+    struct Carried {
+        rfc2217::NetworkPort* port = nullptr;
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t uncopied = 0;  // beyond what is kept: counted, not examined
+    };
+    static constexpr std::size_t kMostCarried = 64 * 1024;
 
     HostCommDriver& driver_;
     CommApi& api_;
@@ -59,6 +74,7 @@ class SpyReplay {
     std::map<std::uint64_t, std::uint64_t> lostReported_;
     std::map<const WatchedDevice*, KernelCountFeed> feeds_;
     std::set<std::uint32_t> greeted_;
+    std::array<Carried, kSerialPortCount> carried_{};
 };
 
 // The command name of a process from /proc; empty when it cannot be read.

@@ -10,41 +10,6 @@ namespace lg::host {
 namespace {
 enum Register { RBR = 0, IER = 1, IIR = 2, LCR = 3, MCR = 4, LSR = 5, MSR = 6, SCR = 7 };
 
-// PORT_* types of the 8250 family (serial.h, serial_core.h) and the chip whose answers they
-// give; other types (23, an infrared receiver, and the non-8250 UARTs from 31 on) have no such
-// registers.
-constexpr std::array<std::pair<int, UartKind>, 29> kKernelTypes{{
-    {1, UartKind::Uart8250},     // 8250
-    {2, UartKind::Uart16450},    // 16450
-    {3, UartKind::Uart16550},    // 16550
-    {4, UartKind::Uart16550A},   // 16550A
-    {5, UartKind::Uart16450},    // Cirrus
-    {6, UartKind::Uart16550A},   // 16650
-    {7, UartKind::Uart16550A},   // 16650V2
-    {8, UartKind::Uart16550A},   // 16750
-    {9, UartKind::Uart16550A},   // Startech
-    {10, UartKind::Uart16550A},  // 16C950
-    {11, UartKind::Uart16550A},  // 16654
-    {12, UartKind::Uart16550A},  // 16850
-    {13, UartKind::Uart16550A},  // RSA
-    {14, UartKind::Uart16550A},  // NS16550A
-    {15, UartKind::Uart16550A},  // XScale
-    {16, UartKind::Uart16550A},  // RM9000
-    {17, UartKind::Uart16550A},  // Octeon
-    {18, UartKind::Uart16550A},  // AR7
-    {19, UartKind::Uart16550A},  // U6 16550A
-    {20, UartKind::Uart16550A},  // Tegra
-    {21, UartKind::Uart16550A},  // XR17D15X
-    {22, UartKind::Uart16550A},  // LPC3220
-    {24, UartKind::Uart16550A},  // XR17V35X
-    {25, UartKind::Uart16550A},  // Broadcom TruManage
-    {26, UartKind::Uart16550A},  // Altera 16550 FIFO32
-    {27, UartKind::Uart16550A},  // Altera 16550 FIFO64
-    {28, UartKind::Uart16550A},  // Altera 16550 FIFO128
-    {29, UartKind::Uart16550A},  // RT2880
-    {30, UartKind::Uart16550A},  // 16550A FSL64
-}};
-
 constexpr std::array<std::pair<int, std::uint8_t>, 4> kStatusLines{{
     {kLineCts, 0x10},
     {kLineDsr, 0x20},
@@ -69,10 +34,7 @@ std::uint8_t bitsOf(int lines, const std::array<std::pair<int, std::uint8_t>, N>
 
 UartKind UartKindOfKernelType(int type, bool inSysfs) {
     if (type == 0) return inSysfs ? UartKind::Absent : UartKind::Unidentified;
-    for (const auto& [known, kind] : kKernelTypes) {
-        if (known == type) return kind;
-    }
-    return UartKind::Unidentified;
+    return ClassicChipOfKernelType(type).value_or(UartKind::Unidentified);
 }
 
 std::uint8_t ModemStatusOfLines(int lines) {

@@ -7,16 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace lg::host {
+#include "platform/host/kernel_uart_types.h"
 
-enum class UartKind {
-    Absent,        // nothing at the address: every register reads all ones
-    Unidentified,  // a tty without 8250 registers (USB adapter, pty): lines only
-    Uart8250,
-    Uart16450,
-    Uart16550,
-    Uart16550A,
-};
+namespace lg::host {
 
 // The kernel's PORT_* type. inSysfs: the port belongs to the serial core, where type 0 means
 // that no UART answered at its base.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -54,9 +55,16 @@ std::string UucpLock::pathFor(const std::string& devicePath) const {
     return directory_ + "/" + FileName(devicePath);
 }
 
-UucpLock::Holder UucpLock::holder(const std::string& lockPath) const {
-    int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? Holder::None : Holder::Other;
+UucpLock::Owner UucpLock::owner(const std::string& lockPath) const {
+    // Non-blocking, so that a FIFO at the lock's name cannot stall us; what is no regular
+    // file holds the port as far as we can tell.
+    int fd = ::open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {errno == ENOENT ? Holder::None : Holder::Other, 0};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {Holder::Other, 0};
+    }
     std::string text;
     char buffer[64];
     ssize_t n;
@@ -65,9 +73,13 @@ UucpLock::Holder UucpLock::holder(const std::string& lockPath) const {
     }
     ::close(fd);
     pid_t pid = parsePid(text);
-    if (pid < 0) return Holder::Other;
-    if (pid == ::getpid()) return Holder::Us;
-    return processAlive(pid) ? Holder::Other : Holder::Stale;
+    if (pid < 0) return {Holder::Other, 0};
+    if (pid == ::getpid()) return {Holder::Us, pid};
+    return {processAlive(pid) ? Holder::Other : Holder::Stale, pid};
+}
+
+UucpLock::Owner UucpLock::ownerOf(const std::string& devicePath) const {
+    return owner(pathFor(devicePath));
 }
 
 bool UucpLock::heldByOther(const std::string& devicePath) const {

@@ -27,11 +27,20 @@ class UucpLock {
     // Removes our lock; a file that holds another pid by now is left alone.
     void release(const std::string& devicePath);
 
+    // Who holds the device's lock: nobody (no lock file), this program, another live program
+    // (pid 0 when the file holds no pid or cannot be read), or a dead one (stale).
+    enum class Holder { None, Us, Other, Stale };
+    struct Owner {
+        Holder holder = Holder::None;
+        pid_t pid = 0;
+    };
+    Owner ownerOf(const std::string& devicePath) const;
+
     const std::string& directory() const { return directory_; }
 
   private:
-    enum class Holder { None, Us, Other, Stale };
-    Holder holder(const std::string& lockPath) const;
+    Owner owner(const std::string& lockPath) const;
+    Holder holder(const std::string& lockPath) const { return owner(lockPath).holder; }
     std::string directory_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/core/escaped_text.h"
+
 namespace lg {
 
 void DesktopActions::run(const ScenarioAction& action) {
@@ -41,7 +43,8 @@ void DesktopActions::run(const ScenarioAction& action) {
             break;
         case WindowVerb::Snapshot:
             if (!writePng_ || !writePng_(desktop_.render(window), action.text)) {
-                std::cerr << "lineglow: cannot write snapshot " << action.text << "\n";
+                std::cerr << "lineglow: cannot write snapshot " << EscapedForMessage(action.text)
+                          << "\n";
             }
             break;
         case WindowVerb::Open:

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "platform/core/escaped_text.h"
 #include "platform/core/window_geometry.h"
-
 
 namespace lg {
 
@@ -35,17 +35,20 @@ void ScenarioProgramControl::snapshot(const std::string& file) {
     HWND main = windows_.mainWindow();
     const Image* image = main ? windows_.lastPainted(main) : nullptr;
     if (!image || image->empty()) {
-        std::cerr << "lineglow: snapshot " << file << ": nothing has been painted yet\n";
+        std::cerr << "lineglow: snapshot " << EscapedForMessage(file)
+                  << ": nothing has been painted yet\n";
         return;
     }
-    if (!writePng_ || !writePng_(*image, file)) std::cerr << "lineglow: cannot write snapshot " << file << "\n";
+    if (!writePng_ || !writePng_(*image, file)) {
+        std::cerr << "lineglow: cannot write snapshot " << EscapedForMessage(file) << "\n";
+    }
 }
 
 void ScenarioProgramControl::dialog(const DialogAction& action) {
     if (dialogs_) {
         dialogs_->post(action);
     } else {
-        std::cerr << "lineglow: " << action.where << ": no dialog is open\n";
+        std::cerr << "lineglow: " << EscapedForMessage(action.where) << ": no dialog is open\n";
     }
 }
 
@@ -70,7 +73,7 @@ void ScenarioProgramControl::exportHistory(const std::string& file) {
     windows_.postTask([this, file] {
         const std::string error =
             history_ ? history_->Export(file) : std::string("this run has no history window");
-        if (!error.empty()) std::cerr << "lineglow: history " << file << ": " << error << "\n";
+        if (!error.empty()) std::cerr << "lineglow: history " << EscapedForMessage(file) << ": " << error << "\n";
     });
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/core/dialog_dump.h"
+#include "platform/core/escaped_text.h"
 
 namespace lg {
 
@@ -36,7 +37,9 @@ int EntryIndex(const DialogState& dialog, int id, const std::string& entry) {
 void ScenarioDialogDriver::run(const DialogAction& action) {
     const HWND dialog = dialogs_.activeDialog();
     const std::string error = dialog ? runOn(dialog, action) : "no dialog is open";
-    if (!error.empty()) std::cerr << "lineglow: " << action.where << ": " << error << "\n";
+    if (!error.empty()) {
+        std::cerr << "lineglow: " << EscapedForMessage(action.where + ": " + error) << "\n";
+    }
 }
 
 std::string ScenarioDialogDriver::runOn(HWND dialog, const DialogAction& action) {

@@ -5,12 +5,12 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
-#include <fstream>
-#include <sstream>
 
-#include "platform/sim/sim_clock.h"
 #include "platform/core/ascii_text.h"
+#include "platform/core/escaped_text.h"
+#include "platform/core/regular_file.h"
 #include "platform/messages.h"
+#include "platform/sim/sim_clock.h"
 
 namespace lg {
 
@@ -24,11 +24,11 @@ struct ParseError {
     throw ParseError{std::move(what)};
 }
 
-// A token as messages show it, cut when it is long.
+// A token as messages show it, cut when it is long, its control bytes escaped.
 std::string Quote(std::string_view text) {
     constexpr std::size_t kShown = 40;
-    if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
-    return "'" + std::string(text) + "'";
+    if (text.size() > kShown) return "'" + EscapedForMessage(text.substr(0, kShown)) + "...'";
+    return "'" + EscapedForMessage(text) + "'";
 }
 
 bool IsBlank(char c) {
@@ -688,6 +688,11 @@ class ScenarioReader {
             cursor.expectEnd();
         } else if (word == "start") {
             machine.start = StartTime(cursor);
+        } else if (word == "ticks") {
+            if (seenAt_) Fail("'ticks' must come before the first 'at'");
+            machine.tickBase =
+                static_cast<std::uint32_t>(Decimal(cursor.need("tick count"), 0xFFFFFFFFu));
+            cursor.expectEnd();
         } else if (word == "at") {
             action(cursor, lineNo);
         } else {
@@ -701,13 +706,14 @@ class ScenarioReader {
             const bool modemAction =
                 action.kind == ActionKind::Ring || action.kind == ActionKind::Hangup;
             if (modemAction && action.port != scenario_.machine.modemPort) {
-                throw ParseError{scenario_.fileName + ":" + std::to_string(action.line) + ": COM" +
+                throw ParseError{EscapedForMessage(scenario_.fileName) + ":" +
+                                 std::to_string(action.line) + ": COM" +
                                  std::to_string(action.port) +
                                  " has no modem (the modem is on COM" +
                                  std::to_string(scenario_.machine.modemPort) + ")"};
             }
         }
-        CheckAddresses(scenario_.machine, machineLines_, scenario_.fileName);
+        CheckAddresses(scenario_.machine, machineLines_, EscapedForMessage(scenario_.fileName));
         CheckWindowNames();
     }
 
@@ -723,8 +729,8 @@ class ScenarioReader {
                 continue;
             }
             auto fail = [&](const std::string& what) {
-                throw ParseError{scenario_.fileName + ":" + std::to_string(action.line) + ": " +
-                                 what};
+                throw ParseError{EscapedForMessage(scenario_.fileName) + ":" +
+                                 std::to_string(action.line) + ": " + what};
             };
             const std::string& name = action.windowName;
             if (action.windowVerb == WindowVerb::Open) {
@@ -781,8 +787,8 @@ ScenarioParseResult ParseScenario(std::string_view text, std::string_view fileNa
             try {
                 reader.line(line, lineNo);
             } catch (const ParseError& error) {
-                throw ParseError{std::string(fileName) + ":" + std::to_string(lineNo) + ": " +
-                                 error.what};
+                throw ParseError{EscapedForMessage(fileName) + ":" + std::to_string(lineNo) +
+                                 ": " + error.what};
             }
         }
         reader.finish();
@@ -795,21 +801,20 @@ ScenarioParseResult ParseScenario(std::string_view text, std::string_view fileNa
 }
 
 ScenarioParseResult LoadScenario(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    BoundedRead file = ReadRegularFile(path, kMaxScenarioBytes);
+    if (!file.ok) {
         ScenarioParseResult result;
-        result.error = path + ":0: cannot read the scenario file";
+        result.error =
+            EscapedForMessage(path) + ":0: cannot read the scenario file (" + file.error + ")";
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseScenario(text.str(), path);
+    return ParseScenario(file.content, path);
 }
 
 std::optional<std::string> CheckScenarioForHost(const Scenario& scenario) {
     for (const ScenarioAction& action : scenario.actions) {
         if (!ActionNeedsEmulatedPc(action)) continue;
-        return scenario.fileName + ":" + std::to_string(action.line) + ": '" +
+        return EscapedForMessage(scenario.fileName) + ":" + std::to_string(action.line) + ": '" +
                ActionName(action.kind) +
                "' needs the emulated PC (with --machine host a scenario may only use the "
                "actions for the program and its dialogs: answer, close, endsession, menu, "

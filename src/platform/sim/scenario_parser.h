@@ -18,7 +18,11 @@ struct ScenarioParseResult {
 
 // fileName names the scenario in messages; relative snapshot files are taken from its folder.
 ScenarioParseResult ParseScenario(std::string_view text, std::string_view fileName);
-// Reads and parses the file; a file that cannot be read is reported at line 0.
+// A scenario file may be at most this long.
+constexpr std::size_t kMaxScenarioBytes = 4 * 1024 * 1024;
+
+// Reads and parses the file; a file that cannot be read, that is no regular file or that is
+// longer than kMaxScenarioBytes is reported at line 0.
 ScenarioParseResult LoadScenario(const std::string& path);
 
 // For a run on the host machine: the error for the first action that needs the emulated PC.

@@ -1,0 +1,62 @@
+// The lineglow command with special files where it expects regular ones: it never waits on
+// them, says once what is wrong and goes on.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "run_binary.h"
+#include "support/temp_dir.h"
+
+namespace lg {
+namespace {
+
+using test::RunLineglow;
+using test::TempDir;
+
+// Every port mapped to a file that does not exist, so that nothing of the machine is touched.
+void WriteNoDevices(const TempDir& dir) {
+    std::filesystem::create_directories(dir.file("win"));
+    std::string none = dir.file("no-such-device");
+    std::string map = "[Devices]\n";
+    for (const char* port : {"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"})
+        map += std::string(port) + "=" + none + "\n";
+    dir.write("win/SYSTEM.INI", map);
+}
+
+TEST(SpecialFiles, FifoAsTheStartUpSoundDoesNotHangTheStart) {
+    TempDir dir;
+    WriteNoDevices(dir);
+    std::filesystem::create_directories(dir.file("prog"));
+    ASSERT_EQ(mkfifo(dir.file("prog/lineglow.wav").c_str(), 0600), 0);
+    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=1\n");
+    dir.write("run.scn", "at 500 end\n");
+    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                               dir.file("win"), "--progdir", dir.file("prog"), "1"});
+    ASSERT_FALSE(result.hung);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("cannot play " + dir.file("prog/lineglow.wav") +
+                              ": not a regular file"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("prog/lineglow.wav")));  // left as it was
+}
+
+TEST(SpecialFiles, ScenarioThatIsNoRegularFileEndsTheRunAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.scn").c_str(), 0600), 0);
+    for (const std::string& scenario : {dir.path(), dir.file("fifo.scn"), std::string("/dev/zero")}) {
+        for (const char* machine : {"sim", "host"}) {
+            auto result = RunLineglow({"--machine", machine, "--scenario", scenario, "--windir",
+                                       dir.file("win"), "--progdir", dir.file("prog")});
+            ASSERT_FALSE(result.hung) << scenario;
+            EXPECT_EQ(result.status, 2) << scenario;
+            EXPECT_EQ(result.err,
+                      scenario + ":0: cannot read the scenario file (not a regular file)\n");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lg
