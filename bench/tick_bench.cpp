@@ -1,8 +1,10 @@
-// The sampling tick on a port whose lines do not change: it reads the lines, compares the
-// lamps and asks for no paint.
+// The sampling tick on fakes, on a port whose lines do not change: it reads the lines, compares
+// the lamps and asks for no paint, except for the two paints after each rate measurement.
 #include <benchmark/benchmark.h>
 
+#include "bench_iterations.h"
 #include "monitor/sampling_tick.h"
+#include "painted_window.h"
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"
 #include "support/memory_profile.h"
@@ -40,15 +42,18 @@ void BM_SampleTickNothingChanged(benchmark::State& run) {
     CommSpy spy(fp.code, shared);
     CallLog log(fp.system, fp.clock);
     Host host;
-    host.window = fp.windowing.CreateWindow(CreateWindowSpec{}, nullptr);
+    bench::PaintedWindow painted(fp.windowing, shared.state);
+    host.window = fp.windowing.CreateWindow(CreateWindowSpec{}, &painted);
     MonitorTick tick(fp.platform, shared, spy, log, host);
     for (auto _ : run) {
         fp.clock.tick += 56;
         tick.OnTimer(kSampleTimer);
         fp.hardware.reads.clear();
     }
+    run.counters["paints"] =
+        benchmark::Counter(static_cast<double>(painted.paints), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SampleTickNothingChanged)->Arg(3)->Arg(5);
+BENCHMARK(BM_SampleTickNothingChanged)->Arg(3)->Arg(5)->Apply(bench::FixedIterations);
 
 }  // namespace
 }  // namespace lg

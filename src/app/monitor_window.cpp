@@ -180,6 +180,7 @@ void MonitorWindow::EnableNotification() {
                                        1)) {
         st.notifyGranted = true;
     }
+    FollowNotification();
 }
 
 bool MonitorWindow::SetupWindow() {
@@ -232,7 +233,8 @@ bool MonitorWindow::SetupWindow() {
     RestartHistory();
     display_.RefreshTitleText(window_);
     if (ps.TimerInterval > 0) StartTimer(p_.windowing, window_, kSampleTimer, ps.TimerInterval);
-    StartTimer(p_.windowing, window_, kNotifyTimer, 18);
+    notifyTimerRunning_ = StartTimer(p_.windowing, window_, kNotifyTimer, kNotifyRate);
+    notifyTimerRefused_ = !notifyTimerRunning_;
     st.connectTick = p_.clock.GetTickCount();
     // The other time stamps start from now too, so that differences are meaningful from the
     // first tick whatever the tick count is.

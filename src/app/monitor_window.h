@@ -47,6 +47,7 @@ public:
     void RefreshTexts() override;
     bool EndSessionFromTimer(WPARAM timerId) override;
     void LinesSampled() override;
+    void FollowNotification() override;
 
     // What the setup dialogs ask of the main window.
     bool StartMainTimer(UINT id, int rate) override;
@@ -103,6 +104,10 @@ private:
     CommandLine commandLine_;
     HWND window_ = 0;
     bool closed_ = false;
+    // Timer 2 runs while notifications are granted (it was started at set-up, where a refusal
+    // ends the program).
+    bool notifyTimerRunning_ = false;
+    bool notifyTimerRefused_ = false;
     bool setupOpen_ = false;
     std::optional<SerialLamp> pressedLamp_;  // a DTR or RTS lamp the left button went down on
     LampDisplay display_;

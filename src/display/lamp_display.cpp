@@ -29,7 +29,8 @@ void LampDisplay::Impl::Paint(HWND window) {
 
     ApplyLoadedNoTitleBar(window);
     SetZOrder(window);
-    state.textLineHeight = p.text.GetTextMetrics(spyFont).tmHeight;
+    // Only the text lines use the spy font's height; a panel without them never loads the font.
+    if (TextLineCount() > 0) state.textLineHeight = p.text.GetTextMetrics(spyFont).tmHeight;
 
     const LayoutInfo& layout = *FindLayout(DrawnLayout(settings.NewOrientation));
     SizeWindow(window, layout);

@@ -7,6 +7,7 @@
 #include "app/lineglow_main.h"
 #include "launch/device_argument.h"
 #include "launch/host_modem.h"
+#include "platform/host/host_polling.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
@@ -40,7 +41,6 @@
 namespace lg {
 
 namespace {
-constexpr std::uint64_t kDriverPollMs = 20;
 constexpr std::uint64_t kModemPollMs = 5;
 
 // Where the rings of lineglow-spy's programs are: the user's runtime folder.
@@ -56,6 +56,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     IniProfile profile(options.windir);
     const std::string systemIni = options.windir + "/SYSTEM.INI";
     host::HostPortOptions portOptions;
+    portOptions.freshness = host::ProgramFreshness;
     for (const std::string& parameter : options.programArgs) {
         if (options.modemPty && NamesADevice(parameter)) {
             std::cerr << "lineglow: --modem-pty brings its own device; give a port number "
@@ -125,12 +126,8 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         });
     // The driver watches its devices (notifications, devices that come and go) from the loop.
     // Other programs' traffic reaches the comm spy right after.
-    std::function<void()> pollDriver = [&] {
-        driver.poll();
-        spyReplay.poll();
-        scheduler.after(kDriverPollMs, pollDriver);
-    };
-    scheduler.after(kDriverPollMs, pollDriver);
+    HostPolling polling(scheduler, driver, spyReplay, comm, code);
+    polling.start();
     std::function<void()> pollModem = [&] {
         modem->poll();
         scheduler.after(kModemPollMs, pollModem);

@@ -93,6 +93,7 @@ void MonitorTick::sample(WPARAM timerId) {
         if (settings_.HighSpeed == 1 && settings_.TimerInterval > 0) {
             state_.notifyGranted = p_.comm.EnableCommNotification(id, window, 1, 1);
         }
+        host_.FollowNotification();
         sampleSerialLines(id);
         host_.LinesSampled();
         auto& lamp = lamps_.serial;

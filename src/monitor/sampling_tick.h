@@ -17,6 +17,8 @@ constexpr UINT kSampleTimer = 1;
 constexpr UINT kNotifyTimer = 2;
 constexpr UINT kSetupSampleTimer = 3;
 constexpr UINT kSplashTimer = 4;
+// Timer 2 runs 18 times a second.
+constexpr int kNotifyRate = 18;
 
 class MonitorTick {
 public:

@@ -16,6 +16,9 @@ public:
     virtual bool EndSessionFromTimer(WPARAM timerId) = 0;
     // A sample of the serial port's lines has just been taken into the lamps.
     virtual void LinesSampled() {}
+    // The window runs the timer that pumps the notifications only while notifyGranted is on;
+    // the tick asks it to follow at every sample (the Setup dialog changes it too).
+    virtual void FollowNotification() {}
 };
 
 }  // namespace lg

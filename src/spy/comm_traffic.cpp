@@ -111,6 +111,15 @@ void examineLine(SharedRecord& shared) {
     shared.spy.captureBuffer.clear();
 }
 
+// Kept out of NoteRead, so that a read that is only counted does not pay for the frame that
+// collecting a reply needs.
+[[gnu::noinline]] void collectReply(SharedRecord& shared, const std::uint8_t* buffer,
+                                    std::int32_t m) {
+    appendUpperCase(shared.spy.captureBuffer, buffer, m);
+    if (!isLineEnd(buffer[m - 1])) return;
+    examineLine(shared);
+}
+
 }  // namespace
 
 void NoteWrite(SharedRecord& shared, std::int16_t id, std::int16_t result) {
@@ -127,12 +136,10 @@ void NoteRead(SharedRecord& shared, std::int16_t id, const std::uint8_t* buffer,
     shared.spy.receivedCount += m;
     if (carrier(shared)) shared.spy.receivedThisCall += m;
 
+    if (!connectCaptureWanted(shared) && !dialCaptureWanted(shared)) return;
     // Only what the call can have put into the caller's buffer is looked at.
     if (m <= 0 || m > kLongestExaminedRead || buffer == nullptr || m > size) return;
-    if (!connectCaptureWanted(shared) && !dialCaptureWanted(shared)) return;
-    appendUpperCase(shared.spy.captureBuffer, buffer, m);
-    if (!isLineEnd(buffer[m - 1])) return;
-    examineLine(shared);
+    collectReply(shared, buffer, m);
 }
 
 }  // namespace lg

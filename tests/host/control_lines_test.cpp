@@ -119,7 +119,9 @@ TEST_F(ControlLinesTest, RefusalsSayWhyAndWhatToDo) {
 
 TEST_F(ControlLinesTest, APortWithoutDeviceSaysWhereToMapIt) {
     host::Notes notes([](const std::string&) {});
-    host::WatchedDevice none("", true, io, notes, [] { return std::uint64_t{0}; });
+    const host::Freshness fresh{};
+    std::uint32_t watches = 0;
+    host::WatchedDevice none("", true, io, notes, [] { return std::uint64_t{0}; }, fresh, watches);
     host::ControlLineRequest request;
     request.lines = host::kLineRts;
     request.portName = "COM3";

@@ -132,6 +132,67 @@ TEST(CodeSpaceTest, AFullSegmentDefinesNoMoreFunctions) {
     EXPECT_EQ(code.CallFar(code.GetProcAddress("TEST", "F0"), 0, nullptr, 0), 1);
 }
 
+TEST(CodeSpaceTest, FreedSelectorsAndInstancesAreGivenOutAgain) {
+    CodeSpace code;
+    const FarPtr entry = code.DefineFunction("USER", "READCOMM", returning(1));
+    // A monitor that runs for months installs and releases its interceptions thousands of times.
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint16_t alias = code.AllocCStoDSAlias(entry.selector);
+        ASSERT_NE(alias, 0) << "after " << i << " aliases";
+        ASSERT_EQ(code.FreeSelector(alias), 0);
+        const FarPtr instance = code.MakeProcInstance(returning(2));
+        ASSERT_FALSE(instance.isNull()) << "after " << i << " instances";
+        code.FreeProcInstance(instance);
+    }
+    EXPECT_EQ(code.AliasCount(), 0);
+}
+
+TEST(CodeSpaceTest, AProcedureMayFreeItsOwnInstance) {
+    CodeSpace code;
+    const FarPtr entry = code.DefineFunction("USER", "READCOMM", returning(1));
+    FarPtr self;
+    const std::string answer = "a text that lives on the heap, not in the closure itself";
+    self = code.MakeProcInstance(
+        [&code, &self, answer](std::int16_t, std::uint8_t*, std::int16_t) -> std::int16_t {
+            code.FreeProcInstance(self);
+            return static_cast<std::int16_t>(answer.size());
+        });
+    const std::uint16_t alias = code.AllocCStoDSAlias(entry.selector);
+    writeJump(code, alias, entry, self);
+
+    EXPECT_EQ(code.CallFar(entry, 0, nullptr, 0), static_cast<std::int16_t>(answer.size()));
+    EXPECT_EQ(code.CallFar(entry, 0, nullptr, 0), IE_DEFAULT);
+}
+
+TEST(CodeSpaceTest, ARunOfBytesReadsAndWritesAsByteByByte) {
+    CodeSpace code;
+    const FarPtr entry = code.DefineFunction("USER", "READCOMM", returning(1));
+    const std::uint16_t alias = code.AllocCStoDSAlias(entry.selector);
+    const std::array<std::uint8_t, 5> jump{0xEA, 1, 2, 3, 4};
+
+    std::array<std::uint8_t, 5> before{};
+    code.ReadBytes(entry.selector, entry.offset, before);
+    for (std::uint16_t i = 0; i < 5; ++i)
+        EXPECT_EQ(before[i], code.ReadByte(entry.selector, static_cast<std::uint16_t>(entry.offset + i)));
+
+    code.WriteBytes(entry.selector, entry.offset, jump);  // a code selector writes nothing
+    std::array<std::uint8_t, 5> after{};
+    code.ReadBytes(alias, entry.offset, after);
+    EXPECT_EQ(after, before);
+
+    code.WriteBytes(alias, entry.offset, jump);
+    code.ReadBytes(entry.selector, entry.offset, after);
+    EXPECT_EQ(after, jump);
+
+    // A run across the end of the segment: the bytes inside are written, the rest read as 0.
+    std::uint16_t last = 0;
+    while (code.ReadByte(alias, static_cast<std::uint16_t>(last + 1)) != 0) ++last;
+    const std::uint16_t nearEnd = static_cast<std::uint16_t>(last - 1);
+    code.WriteBytes(alias, nearEnd, jump);
+    code.ReadBytes(alias, nearEnd, after);
+    EXPECT_EQ(after, (std::array<std::uint8_t, 5>{0xEA, 1, 0, 0, 0}));
+}
+
 class RecordingDriver : public test::QuietCommDriver {
   public:
     int reads = 0;

@@ -224,6 +224,28 @@ TEST_F(WindowSystemTest, LastPaintedIsTheClientImageOrTheIconWhileIconic) {
     EXPECT_EQ(ws.window(w)->clientImage.width, 118);
 }
 
+TEST_F(WindowSystemTest, APaintTellsThePresenterOnlyWhatItChanged) {
+    HWND w = makeWindow();
+    RecordingPresenter presenter;
+    ws.setPresenter(&presenter);
+    Image panel(118, 60, RGB(192, 192, 192));
+    ws.PaintClient(w, panel);
+    EXPECT_EQ(presenter.changes[w], kChangeImage);
+    EXPECT_EQ(ws.window(w)->paintedChange, (Rect{0, 0, 118, 60}));
+
+    presenter.changes.clear();
+    ws.PaintClient(w, panel);  // the same again: nothing to show
+    EXPECT_EQ(presenter.changes.count(w), 0u);
+
+    panel.set(40, 12, RGB(255, 0, 0));
+    panel.set(51, 23, RGB(255, 0, 0));
+    ws.PaintClient(w, panel);
+    EXPECT_EQ(presenter.changes[w], kChangeImage);
+    EXPECT_EQ(ws.window(w)->paintedChange, (Rect{40, 12, 52, 24}));
+    EXPECT_EQ(*ws.lastPainted(w), panel);
+    ws.setPresenter(nullptr);
+}
+
 // ---- Geometry, WM_MOVE and hit tests ----
 
 TEST_F(WindowSystemTest, ClientRectLeavesBorderAndCaption) {

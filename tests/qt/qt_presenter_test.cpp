@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <functional>
 #include <map>
 #include <vector>
@@ -101,6 +102,47 @@ TEST_F(QtPresenterTest, ShowsTheModelGeometryFrameCaptionAndClientImage) {
     EXPECT_EQ(image.pixel(1, 20), qRgb(0, 255, 0));     // the client image at the client origin
     EXPECT_EQ(image.pixel(51, 30), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(120, 80), qRgb(0, 128, 128));  // class background beyond the image
+}
+
+class PaintedRects : public QObject {
+  public:
+    std::vector<QRect> rects;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+TEST_F(QtPresenterTest, AChangedLampRepaintsOnlyItsRectangleNotTheCaption) {
+    HWND w = makeWindow();
+    Image client(148, 79, RGB(192, 192, 192));
+    ws.PaintClient(w, client);
+    ProcessQtEvents();
+    PaintedRects painted;
+    presenter.widgetOf(w)->installEventFilter(&painted);
+
+    for (int y = 12; y < 24; ++y)
+        for (int x = 40; x < 52; ++x) client.set(x, y, RGB(255, 0, 0));
+    ws.PaintClient(w, client);
+    ProcessQtEvents();
+
+    ASSERT_FALSE(painted.rects.empty());
+    for (const QRect& rect : painted.rects) EXPECT_EQ(rect, QRect(41, 32, 12, 12));
+    const QImage image = shot(w);
+    EXPECT_EQ(image.pixel(46, 38), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(40, 31), qRgb(192, 192, 192));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST_F(QtPresenterTest, TheClientImageIsOpaqueOnADeviceThatKeepsAlpha) {
+    HWND w = makeWindow();
+    ws.PaintClient(w, Image(100, 40, RGB(255, 0, 0)));
+    ProcessQtEvents();
+    QImage target(150, 100, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    presenter.widgetOf(w)->render(&target);
+    EXPECT_EQ(target.pixel(51, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(120, 80), qRgb(0, 128, 128));
 }
 
 TEST_F(QtPresenterTest, HidingTheCaptionMovesTheClientImageUp) {

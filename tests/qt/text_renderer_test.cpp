@@ -4,7 +4,12 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
 #include <set>
+#include <string>
+
+#include "platform/qt/qt_image.h"
 
 namespace lg {
 namespace {
@@ -93,6 +98,115 @@ TEST_F(QtTextRendererTest, PrefixesAreDrawnOnlyWithoutNoPrefix) {
                   kText);
     text.DrawText(processed, font, "S&&A", Rect{0, 0, 80, 14}, DT_SINGLELINE, kBack, kText);
     EXPECT_EQ(literal, processed);
+}
+
+// The text as Qt draws it straight onto an opaque copy of the image: what the text lines
+// showed before the renderer kept the pixels of each text.
+Image DrawnStraight(const Image& under, const LogFont& logFont, const std::string& text,
+                    const Rect& rect, COLORREF background, COLORREF foreground) {
+    const QtFont font = MakeQtFont(logFont);
+    QImage canvas = ToQImage(under);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()));
+        painter.setFont(font.font);
+        const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        const int width = QFontMetrics(font.font).horizontalAdvance(shown);
+        painter.fillRect(QRect(rect.left, rect.top, width, font.height), ToQColor(background));
+        painter.setPen(ToQColor(foreground));
+        painter.drawText(QPoint(rect.left, rect.top + font.ascent), shown);
+    }
+    return FromQImage(canvas);
+}
+
+// Two colours in a checkerboard, so that a pixel the text leaves alone is told from one it sets.
+Image Checkerboard(int w, int h) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.set(x, y, (x + y) % 2 ? kKey : RGB(0, 128, 0));
+    return image;
+}
+
+struct LineCase {
+    std::string name;
+    int height;
+    const char* face;
+    std::string text;
+    Rect rect;
+};
+
+class TextLinePixels : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(TextLinePixels, DrawnAgainTheyAreThePixelsQtDraws) {
+    const LineCase& c = GetParam();
+    QtTextRenderer text;
+    const HFONT font = text.CreateFontIndirect(SpyFont(c.height, c.face));
+    const Image under = Checkerboard(173, 40);
+    const Image expected = DrawnStraight(under, SpyFont(c.height, c.face), c.text, c.rect, kBack,
+                                         kText);
+    for (int paint = 0; paint < 3; ++paint) {
+        Image image = under;
+        text.DrawText(image, font, c.text, c.rect, DT_SINGLELINE | DT_NOPREFIX, kBack, kText);
+        EXPECT_EQ(image, expected) << "paint " << paint;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelLines, TextLinePixels,
+    ::testing::Values(
+        LineCase{"StatusWithPadding", 12, "Arial", "COM 1  8N1 19200" + std::string(67, ' '),
+                 Rect{4, 24, 170, 36}},
+        LineCase{"ConnectAtEighteenPixels", 18, "Arial", "14400/ARQ" + std::string(67, ' '),
+                 Rect{4, 2, 170, 36}},
+        LineCase{"SpeedHalfClippedAtTheBottom", 16, "Times New Roman", "TD: 120     ",
+                 Rect{4, 30, 86, 36}},
+        LineCase{"CourierOverTheRightEdge", 14, "Courier New", "RD: 1600  WWWWWWWWWWWWWWWWWWWW",
+                 Rect{87, 10, 400, 36}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(QtTextRendererTest, ATextKeptForOneImageIsDrawnAfreshWhereAnythingDiffers) {
+    HFONT font = text.CreateFontIndirect(SpyFont(12));
+    const Rect rect{4, 2, 90, 18};
+    Image first(100, 20, kKey);
+    text.DrawText(first, font, "TD: 120", rect, DT_SINGLELINE, kBack, kText);
+    Image otherColour(100, 20, kKey);
+    text.DrawText(otherColour, font, "TD: 120", rect, DT_SINGLELINE, kBack, kKey);
+    EXPECT_NE(otherColour, first);
+    Image otherText(100, 20, kKey);
+    text.DrawText(otherText, font, "TD: 121", rect, DT_SINGLELINE, kBack, kText);
+    EXPECT_NE(otherText, first);
+    Image again(100, 20, kKey);
+    text.DrawText(again, font, "TD: 120", rect, DT_SINGLELINE, kBack, kText);
+    EXPECT_EQ(again, first);
+
+    HFONT larger = text.CreateFontIndirect(SpyFont(16));
+    Image fromLarger(100, 20, kKey);
+    text.DrawText(fromLarger, larger, "TD: 120", rect, DT_SINGLELINE, kBack, kText);
+    EXPECT_NE(fromLarger, first);
+}
+
+TEST(QtFontSizes, TheLargestFaceWhoseCellFitsAsEverySizeTriedInTurnFindsIt) {
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        for (int weight : {0, 700}) {
+            for (int cell = 1; cell <= 40; ++cell) {
+                LogFont logFont = SpyFont(cell, face);
+                logFont.weight = static_cast<std::int16_t>(weight);
+                const QtFont made = MakeQtFont(logFont);
+                int fits = 1;
+                for (int pixels = cell; pixels >= 1; --pixels) {
+                    QFont font = made.font;
+                    font.setPixelSize(pixels);
+                    if (QFontMetrics(font).height() <= cell) {
+                        fits = pixels;
+                        break;
+                    }
+                }
+                EXPECT_EQ(made.font.pixelSize(), fits) << face << " " << weight << " " << cell;
+                EXPECT_EQ(made.height, cell);
+            }
+        }
+    }
 }
 
 TEST_F(QtTextRendererTest, SystemFontServesFontZeroAndDeletedFonts) {

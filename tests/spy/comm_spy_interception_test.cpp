@@ -181,6 +181,29 @@ TEST_F(CommSpyInterceptionTest, CallersGetTheDriverResultAndDataUnchanged) {
     EXPECT_EQ(entryBytes(writeEntry()), jumpTo(spy->writeRecord().replacement));
 }
 
+TEST_F(CommSpyInterceptionTest, ThousandsOfCallsLaterBothInterceptionsStillCount) {
+    // Byte counting holds WriteComm for the whole run while each call installs and releases
+    // the ReadComm captures.
+    ASSERT_TRUE(spy->InstallWrite());
+    for (int call = 0; call < 20000; ++call) {
+        ASSERT_TRUE(spy->InstallRead()) << "call " << call;
+        spy->ReleaseRead();
+    }
+    ASSERT_TRUE(spy->InstallRead());
+    std::uint8_t buffer[64] = {};
+    programReads(1, "abc", buffer);
+    const std::uint8_t sent[] = {'A', 'T', '\r'};
+    comm.WriteComm(1, sent, 3);
+    comm.WriteComm(1, sent, 3);
+    EXPECT_EQ(shared.spy.receivedCount, 3);
+    EXPECT_EQ(shared.spy.sentCount, 6);
+    EXPECT_EQ(entryBytes(writeEntry()), jumpTo(spy->writeRecord().replacement));
+    spy->ReleaseAll();
+    EXPECT_EQ(entryBytes(readEntry()), readOriginal);
+    EXPECT_EQ(entryBytes(writeEntry()), writeOriginal);
+    EXPECT_EQ(code.AliasCount(), 0);
+}
+
 TEST(CommSpyWithoutCommApi, InstallFailsWhenThereIsNoFunctionToIntercept) {
     CodeSpace code;
     SharedRecord shared;

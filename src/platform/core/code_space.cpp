@@ -9,10 +9,13 @@ namespace lg {
 
 namespace {
 
-constexpr std::size_t kSystemSegmentSize = 0x400;
+constexpr std::uint16_t kSystemSelector = 0x0100;
+constexpr std::uint16_t kFirstEntry = 0x0040;
 constexpr std::uint16_t kEntrySpacing = 0x20;
+constexpr std::uint16_t kThunkSpacing = 0x10;
 // What the first bytes of a system function look like before anyone patches them.
 constexpr std::uint8_t kPrologue[] = {0x8C, 0xD8, 0x90, 0x45, 0x55, 0x8B, 0xEC, 0x1E};
+constexpr std::uint8_t kUnwrittenCode = 0xCC;
 constexpr int kMaxJumps = 8;
 
 std::string exportKey(std::string_view module, std::string_view name) {
@@ -26,20 +29,25 @@ std::string exportKey(std::string_view module, std::string_view name) {
 }  // namespace
 
 CodeSpace::CodeSpace() {
-    systemSelector_ = nextSelector_;
-    nextSelector_ += 8;
-    segments_[systemSelector_].bytes.assign(kSystemSegmentSize, 0xCC);
+    std::fill(std::begin(memory_), std::end(memory_), kUnwrittenCode);
+    descriptors_[kThunkSelector >> 3].access = Access::Instances;
+    systemSelector_ = kSystemSelector;
+    Descriptor& system = descriptors_[kSystemSelector >> 3];
+    system.readLimit = kSystemSegmentSize;
+    system.access = Access::Code;
 }
+
+CodeSpace::~CodeSpace() = default;
 
 FarPtr CodeSpace::DefineFunction(std::string_view module, std::string_view name,
                                  CommProc native) {
-    Segment& seg = segments_[systemSelector_];
-    std::uint16_t entry = nextEntry_;
-    if (std::size_t{entry} + kEntrySpacing > seg.bytes.size()) return FarPtr{};
-    nextEntry_ = static_cast<std::uint16_t>(nextEntry_ + kEntrySpacing);
-    std::copy(std::begin(kPrologue), std::end(kPrologue), seg.bytes.begin() + entry);
-    seg.natives[entry] = std::move(native);
-    FarPtr address{entry, systemSelector_};
+    Descriptor& system = *codeSegment(systemSelector_);
+    const std::size_t index = natives_.size();
+    const std::uint32_t entry = kFirstEntry + static_cast<std::uint32_t>(index) * kEntrySpacing;
+    if (entry + kEntrySpacing > system.readLimit) return FarPtr{};
+    std::copy(std::begin(kPrologue), std::end(kPrologue), memory_ + system.base + entry);
+    natives_.push_back(std::move(native));
+    FarPtr address{static_cast<std::uint16_t>(entry), systemSelector_};
     exports_[exportKey(module, name)] = address;
     return address;
 }
@@ -49,89 +57,121 @@ FarPtr CodeSpace::GetProcAddress(std::string_view module, std::string_view name)
     return it == exports_.end() ? FarPtr{} : it->second;
 }
 
-CodeSpace::Segment* CodeSpace::codeSegment(std::uint16_t selector) {
-    auto it = segments_.find(selector);
-    return it == segments_.end() ? nullptr : &it->second;
+CodeSpace::Descriptor* CodeSpace::codeSegment(std::uint16_t selector) {
+    Descriptor* d = descriptor(selector);
+    return d && d->access == Access::Code ? d : nullptr;
 }
 
-const CodeSpace::Segment* CodeSpace::segmentFor(std::uint16_t selector) const {
-    auto alias = aliases_.find(selector);
-    if (alias != aliases_.end()) selector = alias->second;
-    auto it = segments_.find(selector);
-    return it == segments_.end() ? nullptr : &it->second;
+void CodeSpace::readOneByOne(std::uint16_t selector, std::uint16_t offset,
+                             std::span<std::uint8_t> bytes) const {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = ReadByte(selector, static_cast<std::uint16_t>(offset + i));
+}
+
+void CodeSpace::writeOneByOne(std::uint16_t selector, std::uint16_t offset,
+                              std::span<const std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        WriteByte(selector, static_cast<std::uint16_t>(offset + i), bytes[i]);
 }
 
 void CodeSpace::GlobalFix(std::uint16_t selector) {
-    if (Segment* seg = codeSegment(selector)) ++seg->fixCount;
+    if (Descriptor* seg = codeSegment(selector)) ++seg->fixCount;
 }
 
 void CodeSpace::GlobalUnfix(std::uint16_t selector) {
-    if (Segment* seg = codeSegment(selector); seg && seg->fixCount > 0) --seg->fixCount;
+    if (Descriptor* seg = codeSegment(selector); seg && seg->fixCount > 0) --seg->fixCount;
 }
 
 int CodeSpace::FixCount(std::uint16_t selector) const {
-    auto it = segments_.find(selector);
-    return it == segments_.end() ? 0 : it->second.fixCount;
+    const Descriptor* d = descriptor(selector);
+    return d && d->access == Access::Code ? d->fixCount : 0;
 }
 
 std::uint16_t CodeSpace::AllocCStoDSAlias(std::uint16_t codeSelector) {
-    if (!codeSegment(codeSelector)) return 0;
-    std::uint16_t alias = nextSelector_;
-    nextSelector_ += 8;
-    aliases_[alias] = codeSelector;
-    return alias;
+    const Descriptor* code = codeSegment(codeSelector);
+    if (!code) return 0;
+    // The lowest free selector above the system segment's, as a descriptor table hands them out.
+    std::size_t index = (kSystemSelector >> 3) + 1;
+    while (index < kDescriptorCount && descriptors_[index].access != Access::None) ++index;
+    if (index >= kDescriptorCount) return 0;
+    descriptors_[index] =
+        Descriptor{code->base, code->readLimit, code->readLimit, codeSelector, Access::Data, 0};
+    ++aliasCount_;
+    if (aliasMade_) aliasMade_();
+    return static_cast<std::uint16_t>(index << 3);
 }
 
 std::uint16_t CodeSpace::FreeSelector(std::uint16_t selector) {
-    return aliases_.erase(selector) ? 0 : selector;
+    Descriptor* d = descriptor(selector);
+    if (!d || d->access != Access::Data) return selector;
+    *d = Descriptor{};
+    --aliasCount_;
+    return 0;
+}
+
+FarPtr CodeSpace::MakeProcInstance(InstanceProc procedure, void* instanceData) {
+    if (!procedure) return FarPtr{};
+    std::size_t slot = 0;
+    while (slot < kInstanceCount && instances_[slot].procedure) ++slot;
+    if (slot == kInstanceCount) return FarPtr{};
+    instances_[slot] = Instance{procedure, instanceData};
+    return FarPtr{static_cast<std::uint16_t>((slot + 1) * kThunkSpacing), kThunkSelector};
 }
 
 FarPtr CodeSpace::MakeProcInstance(CommProc proc) {
-    std::uint16_t offset = nextThunk_;
-    nextThunk_ = static_cast<std::uint16_t>(nextThunk_ + 0x10);
-    instances_[offset] = std::move(proc);
-    return FarPtr{offset, kThunkSelector};
+    auto closure = std::make_unique<CommProc>(std::move(proc));
+    auto call = [](void* data, std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
+        return (*static_cast<CommProc*>(data))(id, buffer, size);
+    };
+    const FarPtr instance = MakeProcInstance(call, closure.get());
+    if (!instance.isNull()) closures_.push_back(std::move(closure));
+    return instance;
 }
 
 void CodeSpace::FreeProcInstance(FarPtr instance) {
-    if (instance.selector == kThunkSelector) instances_.erase(instance.offset);
+    if (instance.selector != kThunkSelector || instance.offset % kThunkSpacing != 0) return;
+    const std::size_t slot = instance.offset / kThunkSpacing - 1u;
+    if (slot < kInstanceCount) instances_[slot] = Instance{};
 }
 
-std::uint8_t CodeSpace::ReadByte(std::uint16_t selector, std::uint16_t offset) const {
-    const Segment* seg = segmentFor(selector);
-    if (!seg || offset >= seg->bytes.size()) return 0;
-    return seg->bytes[offset];
+const CommProc* CodeSpace::nativeAt(std::uint16_t offset) const {
+    if (offset < kFirstEntry || (offset - kFirstEntry) % kEntrySpacing != 0) return nullptr;
+    const std::size_t index = (offset - kFirstEntry) / kEntrySpacing;
+    return index < natives_.size() ? &natives_[index] : nullptr;
 }
 
-bool CodeSpace::WriteByte(std::uint16_t selector, std::uint16_t offset, std::uint8_t value) {
-    auto alias = aliases_.find(selector);
-    if (alias == aliases_.end()) return false;
-    Segment* seg = codeSegment(alias->second);
-    if (!seg || offset >= seg->bytes.size()) return false;
-    seg->bytes[offset] = value;
-    return true;
+const CodeSpace::Instance* CodeSpace::instanceAt(std::uint16_t offset) const {
+    if (offset % kThunkSpacing != 0) return nullptr;
+    const std::size_t slot = offset / kThunkSpacing - 1u;  // thunk 0 does not exist
+    if (slot >= kInstanceCount || !instances_[slot].procedure) return nullptr;
+    return &instances_[slot];
+}
+
+std::int16_t CodeSpace::callNative(FarPtr target, std::int16_t id, std::uint8_t* buffer,
+                                   std::int16_t size) const {
+    const CommProc* native = target.selector == systemSelector_ ? nativeAt(target.offset) : nullptr;
+    return native ? (*native)(id, buffer, size) : IE_DEFAULT;
 }
 
 std::int16_t CodeSpace::CallFar(FarPtr target, std::int16_t id, std::uint8_t* buffer,
                                 std::int16_t size) {
     for (int hop = 0; hop < kMaxJumps; ++hop) {
+        const Descriptor* d = descriptor(target.selector);
+        if (!d) return IE_DEFAULT;
+        if (d->access == Access::Instances) {
+            const Instance* instance = instanceAt(target.offset);
+            return instance ? instance->procedure(instance->data, id, buffer, size) : IE_DEFAULT;
+        }
+        if (d->access != Access::Code || target.offset + 5u > d->readLimit) return IE_DEFAULT;
+        const std::uint8_t* code = memory_ + d->base + target.offset;
+        if (code[0] != kFarJumpOpcode) return callNative(target, id, buffer, size);
+        target = FarPtr{static_cast<std::uint16_t>(code[1] | (code[2] << 8)),
+                        static_cast<std::uint16_t>(code[3] | (code[4] << 8))};
+        // A patched entry jumps straight to a procedure instance: take it without another turn.
         if (target.selector == kThunkSelector) {
-            auto it = instances_.find(target.offset);
-            if (it == instances_.end()) return IE_DEFAULT;
-            CommProc proc = it->second;  // the procedure may free its own instance
-            return proc(id, buffer, size);
+            const Instance* instance = instanceAt(target.offset);
+            return instance ? instance->procedure(instance->data, id, buffer, size) : IE_DEFAULT;
         }
-        Segment* seg = codeSegment(target.selector);
-        if (!seg || target.offset + 5u > seg->bytes.size()) return IE_DEFAULT;
-        const std::uint8_t* code = seg->bytes.data() + target.offset;
-        if (code[0] == kFarJumpOpcode) {
-            target = FarPtr{static_cast<std::uint16_t>(code[1] | (code[2] << 8)),
-                            static_cast<std::uint16_t>(code[3] | (code[4] << 8))};
-            continue;
-        }
-        auto native = seg->natives.find(target.offset);
-        if (native == seg->natives.end()) return IE_DEFAULT;
-        return native->second(id, buffer, size);
     }
     return IE_DEFAULT;
 }

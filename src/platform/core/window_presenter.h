@@ -15,7 +15,7 @@ enum WindowChange : std::uint32_t {
     kChangeIconic = 1u << 3,
     kChangeTopmost = 1u << 4,
     kChangeText = 1u << 5,
-    kChangeImage = 1u << 6,     // a paint handed over a new client or icon image
+    kChangeImage = 1u << 6,     // a paint changed the client or icon image (paintedChange)
     kChangeCaption = 1u << 7,   // the caption is to be drawn again (active or inactive)
     kChangeRaise = 1u << 8,     // brought to the top of the z-order
     kChangeActivate = 1u << 9,  // the program made this window the active one

@@ -31,6 +31,7 @@ struct WindowState {
     Image clientImage;           // what the last paint of the client area handed over
     Image iconImage;             // what the last paint while iconic handed over
     bool lastPaintWasIcon = false;
+    Rect paintedChange;          // the part of the image the last paint changed
     std::unique_ptr<SystemMenu> menu;  // made on first use
     Point reportedOrigin;              // the client origin the last WM_MOVE gave
     bool originReported = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/image_changes.h"
 #include "platform/core/window_geometry.h"
 #include "platform/messages.h"
 
@@ -275,9 +276,12 @@ void WindowSystem::UpdateWindow(HWND window) {
 void WindowSystem::PaintClient(HWND window, const Image& image) {
     WindowState* state = find(window);
     if (!state) return;
+    const bool wasIcon = state->lastPaintWasIcon;
     state->lastPaintWasIcon = state->iconic;
-    (state->iconic ? state->iconImage : state->clientImage) = image;
-    notify(window, kChangeImage);
+    state->paintedChange =
+        CopyChanges(image, state->iconic ? state->iconImage : state->clientImage);
+    const bool changed = state->paintedChange.width() > 0 && state->paintedChange.height() > 0;
+    if (changed || wasIcon != state->lastPaintWasIcon) notify(window, kChangeImage);
 }
 
 const Image* WindowSystem::lastPainted(HWND window) const {

@@ -84,7 +84,10 @@ bool WindowSystem::runLoop(const std::function<bool()>* done) {
     for (;;) {
         if (quit_) return false;
         if (finished()) return true;
-        if (pump_) pump_->poll();
+        // Native input is looked at between messages; with nothing in hand the loop is on its
+        // way to the wait, which handles it, and an idle wake-up is not spent polling twice.
+        const std::optional<std::uint64_t> due = scheduler_.nextDue();
+        if (pump_ && (!posted_.empty() || (due && *due <= scheduler_.now()))) pump_->poll();
         scheduler_.runDue();
         if (quit_) return false;
         if (finished()) return true;

@@ -46,9 +46,8 @@ std::string setThrough(TtyIo& io, int fd, const std::string& path,
     return path + " has no modem lines that can be set (" + std::strerror(-r) + ")";
 }
 
-}  // namespace
-
-std::string SetControlLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest& request) {
+// Sets the lines; empty when done, else why not.
+std::string SetLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest& request) {
     const std::string& path = device.path();
     if (path.empty()) {
         return request.portName + " has no device; map " + request.portName +
@@ -68,6 +67,15 @@ std::string SetControlLines(TtyIo& io, WatchedDevice& device, const ControlLineR
         error = setThrough(io, fd, path, request);
     }
     io.close(fd);
+    return error;
+}
+
+}  // namespace
+
+std::string SetControlLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest& request) {
+    std::string error = SetLines(io, device, request);
+    // Whatever happened, the lines are read from the kernel again.
+    device.forgetLines();
     return error;
 }
 

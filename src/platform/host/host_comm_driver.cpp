@@ -58,6 +58,7 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
     WatchedDevice& device = ports_.device(*port);
     const std::string& path = device.path();
     if (path.empty()) return IE_HARDWARE;
+    ports_.forgetLock(*port);  // whatever happens here, the lock is asked afresh after
     auto lock = ports_.lock().acquire(path);
     if (lock == host::UucpLock::Acquire::HeldByOther) return IE_OPEN;
     if (lock == host::UucpLock::Acquire::NotWritable) {
@@ -102,6 +103,7 @@ std::int16_t HostCommDriver::CloseComm(std::int16_t id) {
     ports_.io().close(device.ownerFd());
     device.setOwnerFd(-1);
     if (state->locked) ports_.lock().release(device.path());
+    ports_.forgetLock(port);
     state->open = false;
     state->locked = false;
     return 0;
@@ -167,8 +169,7 @@ std::int16_t HostCommDriver::WriteComm(std::int16_t id, const std::uint8_t* buff
 bool HostCommDriver::heldByAnyProgram(PortId port, const PortState& state) {
     // A port on the network is carried by our own connection all the time.
     if (ports_.onNetwork(port)) return ports_.networkPort(port) != nullptr;
-    const std::string& path = ports_.map().devicePath(port);
-    return state.open || (!path.empty() && ports_.lock().heldByOther(path));
+    return state.open || ports_.lockedByOther(port);
 }
 
 std::int16_t HostCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
@@ -206,14 +207,7 @@ std::uint8_t HostCommDriver::modemStatus(PortId port) {
 
 std::optional<host::TrafficCount> HostCommDriver::kernelCount(PortId port) {
     if (port.kind != PortKind::Serial || ports_.onNetwork(port)) return std::nullopt;
-    WatchedDevice& device = ports_.device(port);
-    int fd = device.queryFd();
-    if (fd < 0) return std::nullopt;
-    host::TrafficCount kernel;
-    int r = ports_.io().tiocgicount(fd, kernel);
-    if (r >= 0) return kernel;
-    if (host::isDeviceGone(r)) device.reportFailure(r);
-    return std::nullopt;
+    return ports_.device(port).readCounts();
 }
 
 HostCommDriver::Traffic HostCommDriver::trafficSince(PortId port, TrafficBaseline& baseline) {
@@ -285,7 +279,9 @@ bool HostCommDriver::EnableCommNotification(std::int16_t id, HWND window, std::i
         if (device.queryFd() < 0 || device.gone()) return false;
     }
     if (state->notifyWindow != window) state->notifyBaseline = TrafficBaseline{};
+    const bool starts = state->notifyWindow == 0;
     state->notifyWindow = window;
+    if (starts && notifyingStarts_) notifyingStarts_();
     state->notifyReceive = rxThreshold >= 0;
     state->notifyTransmit = txThreshold >= 0;
     return true;
@@ -363,6 +359,13 @@ PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
     WatchedDevice& device = ports_.device(port);
     device.queryFd();
     PortCondition condition = device.condition();
+    // Worded only when it changes: the tick asks at every sample.
+    const Told now{condition, device.pathMissing()};
+    Told& told = told_[host::PortIndex(port)];
+    if (now == told) return condition;
+    told = now;
+    if (condition != PortCondition::NoDevice && condition != PortCondition::NotATty)
+        return condition;
     const std::string name = host::PortName(port);
     const std::string kind = port.kind == PortKind::Serial ? "a serial" : "a parallel";
     const std::string remedy =
@@ -419,6 +422,11 @@ HostCommDriver::Traffic HostCommDriver::networkTrafficSince(PortId port,
     }
     baseline = TrafficBaseline{true, network->generation(), std::nullopt, seen};
     return traffic;
+}
+
+bool HostCommDriver::notifying() const {
+    return poster_ && std::any_of(states_.begin(), states_.end(),
+                                  [](const PortState& state) { return state.notifyWindow != 0; });
 }
 
 void HostCommDriver::poll() {

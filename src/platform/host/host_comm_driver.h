@@ -4,8 +4,8 @@
 // (HostHardware) shares the ports and their watch descriptors through ports().
 //
 // Notifications (EnableCommNotification) are posted without threads: call poll() about 50
-// times a second from the platform's scheduler; each call looks at the traffic counts of the
-// ports with notification on and posts WM_COMMNOTIFY through the poster.
+// times a second from the platform's scheduler while notifying(); each call looks at the
+// traffic counts of the ports with notification on and posts WM_COMMNOTIFY through the poster.
 #pragma once
 
 #include <array>
@@ -64,8 +64,13 @@ class HostCommDriver : public CommDriver {
     PortCondition GetPortCondition(std::int16_t id) override;
 
     void setNotificationPoster(NotificationPoster poster) { poster_ = std::move(poster); }
-    // Posts due notifications and reopens devices that went away; call ~50 times a second.
+    // Posts due notifications and reopens devices that went away: call it about 50 times a
+    // second while notifying() and about once a second otherwise.
     void poll();
+    // A window has notification on for some port.
+    bool notifying() const;
+    // Called when a window turns notification on, so that polling can speed up at once.
+    void setNotifyingStarts(std::function<void()> call) { notifyingStarts_ = std::move(call); }
 
     host::HostPorts& ports() { return ports_; }
 
@@ -125,7 +130,14 @@ class HostCommDriver : public CommDriver {
 
     host::HostPorts ports_;
     std::array<PortState, host::kPortCount> states_{};
+    struct Told {
+        PortCondition condition = PortCondition::Ok;
+        bool pathMissing = false;
+        friend bool operator==(const Told&, const Told&) = default;
+    };
+    std::array<Told, host::kPortCount> told_{};  // what GetPortCondition last looked at
     NotificationPoster poster_;
+    std::function<void()> notifyingStarts_;
     Replay replay_;
 };
 

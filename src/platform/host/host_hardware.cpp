@@ -10,7 +10,6 @@ using host::PortId;
 using host::PortKind;
 
 namespace {
-constexpr std::uint64_t kAddressMapLifetimeMs = 1000;
 constexpr int kUartSpan = 8;
 constexpr int kParallelSpan = 3;
 
@@ -24,11 +23,16 @@ HostHardware::HostHardware(HostCommDriver& driver, HostHardwareOptions options)
 HostHardware::HostHardware(host::HostPorts& ports, HostHardwareOptions options)
     : ports_(ports), directIo_(options.directIo) {}
 
+// The kernel's port table changes with the devices: the map is built again when a watch was
+// opened afresh (a device that came back may be another one), and otherwise on the slow clock
+// of the ports' maintenance.
 void HostHardware::refreshAddressMap() {
-    std::uint64_t now = ports_.nowMs();
-    if (mapBuilt_ && now - mapBuiltMs_ < kAddressMapLifetimeMs) return;
+    if (mapBuilt_ && ports_.watchesOpened() == mapWatches_ &&
+        ports_.portTableEpoch() == mapEpoch_)
+        return;
     mapBuilt_ = true;
-    mapBuiltMs_ = now;
+    mapEpoch_ = ports_.portTableEpoch();
+    mapWatches_ = ports_.watchesOpened();
     ranges_.clear();
     auto taken = [&](std::uint32_t base) {
         for (const Range& r : ranges_) {

@@ -64,7 +64,8 @@ class HostHardware : public Hardware {
     host::DirectPortIo direct_;
     std::vector<Range> ranges_;
     bool mapBuilt_ = false;
-    std::uint64_t mapBuiltMs_ = 0;
+    std::uint32_t mapEpoch_ = 0;
+    std::uint32_t mapWatches_ = 0;
     std::array<host::UartRegisters, host::kSerialPortCount> uarts_{};
 };
 

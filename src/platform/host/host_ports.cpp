@@ -20,20 +20,37 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
       nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)),
+      freshness_(options.freshness),
       roots_(std::move(options.roots)),
       watch_(options.watch),
       scheduler_(options.scheduler) {
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
 }
 
-WatchedDevice& HostPorts::device(PortId port) {
+WatchedDevice& HostPorts::firstDevice(PortId port) {
+    WatchedDevice*& known = byPort_[PortIndex(port)];
     const std::string& path = map_.devicePath(port);
     auto& slot = devices_[path];
     if (!slot) {
         slot = std::make_unique<WatchedDevice>(path, port.kind == PortKind::Serial, io_, notes_,
-                                               nowMs_);
+                                               nowMs_, freshness_, watchesOpened_);
     }
-    return *slot;
+    known = slot.get();
+    return *known;
+}
+
+bool HostPorts::lockedByOther(PortId port) {
+    LockAnswer& answer = locks_[PortIndex(port)];
+    if (!answer.known || freshness_.lockMs == 0) {
+        const std::uint64_t now = freshness_.lockMs > 0 ? nowMs_() : 0;
+        answer = LockAnswer{true, askLock(port), now};
+    }
+    return answer.lockedByOther;
+}
+
+bool HostPorts::askLock(PortId port) const {
+    const std::string& path = map_.devicePath(port);
+    return !path.empty() && lock_.heldByOther(path);
 }
 
 bool HostPorts::onNetwork(PortId port) const {
@@ -80,6 +97,16 @@ void HostPorts::maintain() {
     for (auto& [path, dev] : devices_) dev->maintain();
     for (auto& [text, network] : networkPorts_) {
         if (!network->selfServiced()) network->service();
+    }
+    const std::uint64_t now = nowMs_();
+    for (int i = 0; i < kPortCount; ++i) {
+        LockAnswer& answer = locks_[i];
+        if (answer.known && freshness_.lockMs > 0 && now - answer.askedMs >= freshness_.lockMs)
+            answer = LockAnswer{true, askLock(PortAtIndex(i)), now};
+    }
+    if (now - portTableMs_ >= freshness_.portTableMs) {
+        portTableMs_ = now;
+        ++portTableEpoch_;
     }
 }
 

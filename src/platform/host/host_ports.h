@@ -2,6 +2,7 @@
 // map, one WatchedDevice per device, the lock directory and the messages for the user.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,20 @@
 
 namespace lg::host {
 
+// How long an answer about a device stays current. By default every question is asked again,
+// as tests of single calls expect; the program (ProgramFreshness) asks for a port's lines and
+// counts once per tick and looks at lock files and the kernel's port table on a slow clock.
+struct Freshness {
+    std::uint64_t linesMs = 0;         // modem lines (TIOCMGET)
+    std::uint64_t countsMs = 0;        // traffic counts (TIOCGICOUNT)
+    std::uint64_t lockMs = 0;          // whether another program holds the port (UUCP lock)
+    std::uint64_t portTableMs = 1000;  // the register view's addresses (sysfs, TIOCGSERIAL)
+};
+// A tick asks several times within microseconds; ticks are 56 ms apart or more. A lock taken
+// or a port reconfigured by another program is seen within the slow times; a device that comes
+// back, and every open and close of our own, at once.
+constexpr Freshness ProgramFreshness{5, 5, 1000, 10000};
+
 struct HostPortOptions {
     TtyIo* io = nullptr;  // nullptr: the kernel
     std::string lockDirectory = "/var/lock";
@@ -37,6 +52,7 @@ struct HostPortOptions {
     // sockets are ready; without them the periodic maintain() keeps those ports going.
     DescriptorWatch* watch = nullptr;
     Scheduler* scheduler = nullptr;
+    Freshness freshness;
 };
 
 class HostPorts {
@@ -46,7 +62,10 @@ class HostPorts {
     const DeviceMap& map() const { return map_; }
     // The file whose [Devices] section maps the ports, for messages.
     const std::string& systemIniPath() const { return systemIniPath_; }
-    WatchedDevice& device(PortId port);
+    WatchedDevice& device(PortId port) {
+        WatchedDevice* known = byPort_[PortIndex(port)];
+        return known ? *known : firstDevice(port);
+    }
     // A port that SYSTEM.INI maps to the network (rfc2217://...), whether the address is good.
     bool onNetwork(PortId port) const;
     // The port's connection to its server; nullptr for a port that is not on the network or
@@ -57,28 +76,58 @@ class HostPorts {
     UucpLock& lock() { return lock_; }
     Notes& notes() { return notes_; }
     std::uint64_t nowMs() { return nowMs_(); }
+    const Freshness& freshness() const { return freshness_; }
+
+    // A live program other than this one holds the port's lock. With freshness().lockMs the
+    // answer is kept and asked again by maintain() once that time has passed (or at once after
+    // forgetLock); without it every call asks.
+    bool lockedByOther(PortId port);
+    // Our own open, close or a failed open changed what the lock says.
+    void forgetLock(PortId port) { locks_[PortIndex(port)].known = false; }
+    // Grows each time freshness().portTableMs has passed at a maintain(): the register view
+    // builds its addresses again then.
+    std::uint32_t portTableEpoch() const { return portTableEpoch_; }
+    // Grows with every watch opened (a device that came back may be another one).
+    std::uint32_t watchesOpened() const { return watchesOpened_; }
     const KernelRoots& roots() const { return roots_; }
 
     // The kernel's answer for a port. mayOpen: a serial device that sysfs does not describe
     // may be asked through the watch descriptor (which opens it).
     KernelPort kernelPort(PortId port, bool mayOpen);
 
-    // Opens due watches again (devices that went away), and takes the due steps of network
-    // ports that the loop does not wake by itself.
+    // Opens due watches again (devices that went away), looks at the locks and the port
+    // table when they are due: the slow part of watching, off the path of the tick; and takes
+    // the due steps of network ports that the loop does not wake by itself.
     void maintain();
 
   private:
+    WatchedDevice& firstDevice(PortId port);
+    // A port without a device is held by nobody.
+    bool askLock(PortId port) const;
+
     TtyIo& io_;
     DeviceMap map_;
     std::string systemIniPath_;
     UucpLock lock_;
     Notes notes_;
     MonotonicMs nowMs_;
+    Freshness freshness_;
     KernelRoots roots_;
     std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
     DescriptorWatch* watch_;
     Scheduler* scheduler_;
     std::map<std::string, std::unique_ptr<rfc2217::NetworkPort>> networkPorts_;
+    // The device of each port, found in devices_ once (ports that name one path share it).
+    std::array<WatchedDevice*, kPortCount> byPort_{};
+    struct LockAnswer {
+        bool known = false;
+        bool lockedByOther = false;
+        std::uint64_t askedMs = 0;
+    };
+    std::array<LockAnswer, kPortCount> locks_{};
+    std::uint32_t portTableEpoch_ = 0;
+    std::uint32_t watchesOpened_ = 0;
+    std::uint64_t portTableMs_ = 0;
 };
 
 }  // namespace lg::host

@@ -24,26 +24,6 @@ std::optional<PortId> ParsePortName(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<PortId> PortFromCommId(std::int16_t id) {
-    if (id >= 0 && id < kSerialPortCount) return PortId{PortKind::Serial, id + 1};
-    if (id >= 128 && id < 128 + kParallelPortCount) return PortId{PortKind::Parallel, id - 127};
-    return std::nullopt;
-}
-
-std::int16_t CommIdOf(PortId port) {
-    return static_cast<std::int16_t>(port.kind == PortKind::Serial ? port.number - 1
-                                                                   : 127 + port.number);
-}
-
-int PortIndex(PortId port) {
-    return port.kind == PortKind::Serial ? port.number - 1 : kSerialPortCount + port.number - 1;
-}
-
-PortId PortAtIndex(int index) {
-    return index < kSerialPortCount ? PortId{PortKind::Serial, index + 1}
-                                    : PortId{PortKind::Parallel, index - kSerialPortCount + 1};
-}
-
 std::string PortName(PortId port) {
     return (port.kind == PortKind::Serial ? "COM" : "LPT") + std::to_string(port.number);
 }

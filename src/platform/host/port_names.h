@@ -22,11 +22,24 @@ constexpr int kPortCount = kSerialPortCount + kParallelPortCount;
 
 // "COM1".."COM4", "LPT1".."LPT3" in any case; nothing for any other name.
 std::optional<PortId> ParsePortName(std::string_view name);
-std::optional<PortId> PortFromCommId(std::int16_t id);
-std::int16_t CommIdOf(PortId port);
+// (Inline: the driver maps ids and ports at every call of a tick.)
+inline std::optional<PortId> PortFromCommId(std::int16_t id) {
+    if (id >= 0 && id < kSerialPortCount) return PortId{PortKind::Serial, id + 1};
+    if (id >= 128 && id < 128 + kParallelPortCount) return PortId{PortKind::Parallel, id - 127};
+    return std::nullopt;
+}
+inline std::int16_t CommIdOf(PortId port) {
+    return static_cast<std::int16_t>(port.kind == PortKind::Serial ? port.number - 1
+                                                                   : 127 + port.number);
+}
 // 0-3 for COM1-COM4, 4-6 for LPT1-LPT3: the index into per-port tables.
-int PortIndex(PortId port);
-PortId PortAtIndex(int index);
+inline int PortIndex(PortId port) {
+    return port.kind == PortKind::Serial ? port.number - 1 : kSerialPortCount + port.number - 1;
+}
+inline PortId PortAtIndex(int index) {
+    return index < kSerialPortCount ? PortId{PortKind::Serial, index + 1}
+                                    : PortId{PortKind::Parallel, index - kSerialPortCount + 1};
+}
 std::string PortName(PortId port);
 
 }  // namespace lg::host

@@ -1,5 +1,7 @@
 #include "platform/host/watched_device.h"
 
+#include "platform/host/host_ports.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
@@ -17,8 +19,15 @@ PortCondition conditionOfOpenError(int negativeErrno) {
 }  // namespace
 
 WatchedDevice::WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes,
-                             MonotonicMs nowMs)
-    : path_(std::move(path)), serial_(serial), io_(io), notes_(notes), nowMs_(std::move(nowMs)) {
+                             MonotonicMs nowMs, const Freshness& freshness,
+                             std::uint32_t& watchesOpened)
+    : path_(std::move(path)),
+      serial_(serial),
+      io_(io),
+      notes_(notes),
+      nowMs_(std::move(nowMs)),
+      freshness_(freshness),
+      watchesOpened_(watchesOpened) {
     if (path_.empty()) openCondition_ = PortCondition::NoDevice;
 }
 
@@ -37,23 +46,54 @@ PortCondition WatchedDevice::condition() const {
     return openCondition_;
 }
 
+template <typename T>
+bool WatchedDevice::stillFresh(const Kept<T>& kept, std::uint64_t freshMs, std::uint64_t& now) {
+    if (freshMs == 0) return false;
+    now = nowMs_();
+    return kept.valid && kept.generation == generation_ && watchFd_ >= 0 &&
+           now - kept.askedMs < freshMs;
+}
+
 std::optional<int> WatchedDevice::readLines() {
+    std::uint64_t now = 0;
+    if (stillFresh(lines_, freshness_.linesMs, now)) return lines_.value;
     int fd = queryFd();
     if (fd < 0) return std::nullopt;
     int lines = 0;
     int r = io_.tiocmget(fd, lines);
     if (r >= 0) {
         linesUnknown_ = false;
+        lines_ = Kept<std::optional<int>>{true, generation_, now, lines};
         return lines;
     }
     if (isDeviceGone(r)) {
         reportFailure(r);
         return std::nullopt;
     }
+    if (!linesUnknown_) {
+        notes_.once(path_ + " cannot tell its modem lines (" + std::strerror(-r) +
+                    "); their lamps show no light, and no ring or call is seen on it");
+    }
     linesUnknown_ = true;
-    notes_.once(path_ + " cannot tell its modem lines (" + std::strerror(-r) +
-                "); their lamps show no light, and no ring or call is seen on it");
+    lines_ = Kept<std::optional<int>>{true, generation_, now, std::nullopt};
     return std::nullopt;
+}
+
+std::optional<TrafficCount> WatchedDevice::readCounts() {
+    std::uint64_t now = 0;
+    if (stillFresh(counts_, freshness_.countsMs, now)) return counts_.value;
+    int fd = queryFd();
+    if (fd < 0) return std::nullopt;
+    TrafficCount count;
+    int r = io_.tiocgicount(fd, count);
+    if (r < 0 && isDeviceGone(r)) {
+        reportFailure(r);
+        return std::nullopt;
+    }
+    std::optional<TrafficCount> answer;
+    if (r >= 0) answer = count;
+    counts_ = Kept<std::optional<TrafficCount>>{true, generation_, now, answer};
+    return answer;
 }
 
 bool WatchedDevice::openWatch() {
@@ -103,6 +143,7 @@ bool WatchedDevice::openWatchNow() {
     lastPathCheckMs_ = lastAttemptMs_;
     openCondition_ = PortCondition::Ok;
     ++generation_;
+    ++watchesOpened_;
     if (gone_) {
         gone_ = false;
         notes_.say(path_ + " is back");

@@ -24,10 +24,14 @@ namespace lg::host {
 
 using MonotonicMs = std::function<std::uint64_t()>;
 
+struct Freshness;
+
 class WatchedDevice {
   public:
     // serial: the device must be a tty. An empty path stands for no device: nothing is opened.
-    WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes, MonotonicMs nowMs);
+    // watchesOpened grows with every watch opened, of this device or another.
+    WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes, MonotonicMs nowMs,
+                  const Freshness& freshness, std::uint32_t& watchesOpened);
     ~WatchedDevice();
     WatchedDevice(const WatchedDevice&) = delete;
     WatchedDevice& operator=(const WatchedDevice&) = delete;
@@ -64,6 +68,11 @@ class WatchedDevice {
     // device without modem lines): then condition() says LinesUnknown until a later read
     // succeeds, and the user is told once why.
     std::optional<int> readLines();
+    // TIOCGICOUNT through a descriptor of the device; nothing when its driver keeps no counts
+    // or the device is not there.
+    std::optional<TrafficCount> readCounts();
+    // The lines were just set: the next readLines asks the kernel again.
+    void forgetLines() { lines_.valid = false; }
 
     // Tells the user once when the device may not be opened.
     void reportOpenError(int negativeErrno);
@@ -76,6 +85,17 @@ class WatchedDevice {
     std::uint32_t spiedTx = 0;
 
   private:
+    // An answer of the kernel, reused while it is fresh (Freshness) and the watch the same.
+    template <typename T>
+    struct Kept {
+        bool valid = false;
+        std::uint32_t generation = 0;
+        std::uint64_t askedMs = 0;
+        T value{};
+    };
+    template <typename T>
+    bool stillFresh(const Kept<T>& kept, std::uint64_t freshMs, std::uint64_t& now);
+
     bool openWatch();
     bool openWatchNow();
     void closeWatch();
@@ -86,6 +106,10 @@ class WatchedDevice {
     TtyIo& io_;
     Notes& notes_;
     MonotonicMs nowMs_;
+    const Freshness& freshness_;
+    std::uint32_t& watchesOpened_;
+    Kept<std::optional<int>> lines_;
+    Kept<std::optional<TrafficCount>> counts_;
     int watchFd_ = -1;
     int ownerFd_ = -1;
     std::uint64_t watchedDeviceNumber_ = 0;

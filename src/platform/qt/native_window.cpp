@@ -5,7 +5,10 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWindow>
 #include <algorithm>
 
@@ -83,7 +86,36 @@ void NativeWindow::setTopmost(bool topmost) {
     }
 }
 
-void NativeWindow::paintEvent(QPaintEvent*) {
+namespace {
+
+// Whether what the painter draws on ends up opaque, as RGBX pixels with 0 in the fourth byte
+// need it to show as they are.
+bool OpaqueTarget(QPainter& painter) {
+    const QPaintDevice* device =
+        painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const auto* image = device && device->devType() == QInternal::Image
+                            ? static_cast<const QImage*>(device)
+                            : nullptr;
+    return image && !image->hasAlphaChannel();
+}
+
+}  // namespace
+
+void NativeWindow::showClientChange(const Rect& change) {
+    const WindowState* state = windows_.window(handle_);
+    if (!state) return;
+    const Rect client = ClientAreaOf(state->style, state->size());
+    if (change.width() <= 0 || change.height() <= 0) {
+        update(QRect(client.left, client.top, client.width(), client.height()));
+    } else {
+        update(QRect(client.left + change.left, client.top + change.top, change.width(),
+                     change.height()));
+    }
+}
+
+// Paints what the event asks for: the part of the client area inside it from the window's own
+// image (no copy), and the frame and caption only when the event reaches them.
+void NativeWindow::paintEvent(QPaintEvent* event) {
     const WindowState* state = windows_.window(handle_);
     if (!state) return;
     QPainter painter(this);
@@ -91,14 +123,26 @@ void NativeWindow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const Rect client = ClientAreaOf(state->style, state->size());
     const QRect clientRect(client.left, client.top, client.width(), client.height());
-    painter.fillRect(clientRect, ToQColor(state->background));
-    if (!clientImage_.isNull()) {
-        painter.save();
-        painter.setClipRect(clientRect);
-        painter.drawImage(clientRect.topLeft(), clientImage_);
-        painter.restore();
+    const QRect area = event->rect() & clientRect;
+    if (!area.isEmpty()) {
+        const Image& image = state->clientImage;
+        const QRect imageRect = QRect(clientRect.topLeft(), QSize(image.width, image.height));
+        const QRect shown = area & imageRect;
+        if (shown != area) {
+            const QRegion background = QRegion(area).subtracted(QRegion(shown));
+            for (const QRect& r : background) painter.fillRect(r, ToQColor(state->background));
+        }
+        if (!shown.isEmpty()) {
+            const QRect source = shown.translated(-clientRect.topLeft());
+            const QImage pixels = WrapImage(image);
+            if (OpaqueTarget(painter))
+                painter.drawImage(shown.topLeft(), pixels, source);
+            else
+                painter.drawImage(shown.topLeft(),
+                                  pixels.copy(source).convertToFormat(QImage::Format_RGB32));
+        }
     }
-    PaintWindowFrame(painter, *state);
+    if (!clientRect.contains(event->rect())) PaintWindowFrame(painter, *state);
 }
 
 void NativeWindow::armDrag(QPoint screen) {

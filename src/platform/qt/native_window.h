@@ -25,7 +25,8 @@ class NativeWindow final : public QWidget {
     HWND handle() const { return handle_; }
     // Places the widget where the model says, without reporting it back as a user's move.
     void placeAt(const QRect& geometry);
-    void setClientImage(const QImage& image) { clientImage_ = image; }
+    // The client area shows the part of the window's image that the last paint changed.
+    void showClientChange(const Rect& change);
     // The icon image last shown as the window's icon.
     const Image& liveIcon() const { return liveIcon_; }
     void setLiveIcon(const Image& icon) { liveIcon_ = icon; }
@@ -52,7 +53,6 @@ class NativeWindow final : public QWidget {
     QtPresenter& presenter_;
     WindowSystem& windows_;
     HWND handle_;
-    QImage clientImage_;
     Image liveIcon_;
     std::deque<QPoint> placedPositions_;  // positions set from the model, not yet seen back
     bool dragArmed_ = false;

@@ -17,11 +17,9 @@ void HandleWaitingEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Handles events, waiting for them for at most the time given (none: without limit).
-void WaitForEvents(std::optional<std::int64_t> maxMs) {
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
+// Handles events, waiting for them for at most the time given (none: without limit); wake is
+// the single-shot timer that ends the wait.
+void WaitForEvents(QTimer& wake, std::optional<std::int64_t> maxMs) {
     if (maxMs) {
         if (*maxMs <= 0) {
             HandleWaitingEvents();
@@ -31,22 +29,40 @@ void WaitForEvents(std::optional<std::int64_t> maxMs) {
             static_cast<int>(std::min<std::int64_t>(*maxMs, std::numeric_limits<int>::max())));
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wake.stop();
+}
+
+void WaitForEvents(std::optional<std::int64_t> maxMs) {
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    WaitForEvents(wake, maxMs);
 }
 
 }  // namespace
 
+QtRealTimePump::QtRealTimePump(Scheduler& scheduler) : scheduler_(scheduler) {
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+}
+
 void QtRealTimePump::poll() {
+    if (justWaited_) {
+        justWaited_ = false;
+        return;
+    }
     HandleWaitingEvents();
 }
 
 bool QtRealTimePump::waitUntil(std::optional<std::uint64_t> deadline) {
     if (!deadline) {
         if (QGuiApplication::allWindows().isEmpty()) return false;
-        WaitForEvents(std::nullopt);
-        return true;
+        WaitForEvents(wake_, std::nullopt);
+    } else {
+        const std::uint64_t now = scheduler_.now();
+        WaitForEvents(wake_, *deadline > now ? static_cast<std::int64_t>(*deadline - now) : 0);
     }
-    const std::uint64_t now = scheduler_.now();
-    WaitForEvents(*deadline > now ? static_cast<std::int64_t>(*deadline - now) : 0);
+    justWaited_ = true;
     return true;
 }
 

@@ -133,13 +133,20 @@ QtFont MakeQtFont(const LogFont& logFont) {
     if (logFont.height < 0) return WithPixelSize(base, -logFont.height);
     const int cell = logFont.height > 0 ? logFont.height : kSystemCellHeight;
     if (logFont.inkRows > 0) return FittedToInkRows(base, cell, std::min<int>(logFont.inkRows, cell));
-    // The largest face whose cell fits; the rest of the cell is leading above the glyphs.
-    QtFont best = WithPixelSize(base, 1);
-    for (int pixels = cell; pixels >= 1; --pixels) {
-        QtFont candidate = WithPixelSize(base, pixels);
-        if (candidate.height <= cell) {
-            best = candidate;
-            break;
+    // The largest face whose cell fits; the rest of the cell is leading above the glyphs. A
+    // face's height grows with its pixel size in proportion, so one measurement at the cell's
+    // size tells where to look, and the sizes next to that settle it: every size measured
+    // loads a face.
+    QtFont best = WithPixelSize(base, cell);
+    if (best.height > cell) {
+        int pixels = std::clamp(cell * cell / best.height, 1, cell - 1);
+        best = WithPixelSize(base, pixels);
+        while (best.height > cell && pixels > 1) best = WithPixelSize(base, --pixels);
+        while (pixels + 1 < cell) {
+            QtFont larger = WithPixelSize(base, pixels + 1);
+            if (larger.height > cell) break;
+            best = larger;
+            ++pixels;
         }
     }
     best.ascent += cell - std::min(cell, best.height);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <algorithm>
+#include <bit>
 
 namespace lg {
 
@@ -20,14 +21,21 @@ QColor ToQColor(COLORREF colour) {
     return QColor(ToQRgb(colour));
 }
 
+static_assert(std::endian::native == std::endian::little,
+              "COLORREF pixels are Qt's RGBX8888 only on a little-endian machine");
+
+QImage WrapImage(const Image& image) {
+    if (image.empty()) return QImage();
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                  image.width * static_cast<qsizetype>(sizeof(COLORREF)),
+                  QImage::Format_RGBX8888);
+}
+
 QImage ToQImage(const Image& image, const Rect& part) {
-    QImage result(std::max(0, part.width()), std::max(0, part.height()), QImage::Format_RGB32);
-    for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x)
-            line[x] = ToQRgb(image.get(part.left + x, part.top + y));
-    }
-    return result;
+    if (part.width() <= 0 || part.height() <= 0) return QImage();
+    return WrapImage(image)
+        .copy(part.left, part.top, part.width(), part.height())
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage ToQImage(const Image& image) {

@@ -12,7 +12,13 @@ class QColor;
 namespace lg {
 
 QColor ToQColor(COLORREF colour);
-// The part of the image inside the rectangle (which must lie inside it), as Format_RGB32.
+// The image's own pixels as a QImage, without a copy: COLORREF (0x00BBGGRR) is Qt's RGBX8888
+// byte for byte, with 0 where Qt keeps 255 in the fourth byte. Drawn onto an opaque image
+// (RGB32, as widgets' backing stores are) it shows as it is. Valid while the image keeps its
+// pixels; read-only.
+QImage WrapImage(const Image& image);
+// A copy of the part of the image inside the rectangle (which must lie inside it), as
+// Format_RGB32.
 QImage ToQImage(const Image& image, const Rect& part);
 QImage ToQImage(const Image& image);
 Image FromQImage(const QImage& image);

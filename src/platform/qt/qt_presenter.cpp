@@ -108,7 +108,7 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
         if (state->lastPaintWasIcon && !state->iconImage.empty())
             showLiveIcon(*native, *state);
         else
-            native->setClientImage(ToQImage(state->clientImage));
+            native->showClientChange(state->paintedChange);
     }
     if (changes & (kChangeVisible | kChangeIconic | kChangeTopmost)) syncShowState(*native, *state);
     if (changes & kChangeRaise) native->raise();
@@ -118,7 +118,8 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
     }
     if (changes & (kChangeVisible | kChangeIconic | kChangeRaise | kChangeActivate))
         raiseOwnedWindows(window);
-    native->update();
+    // A paint of the client area shows only what it changed; the caption stays as it is.
+    if (changes & ~kChangeImage) native->update();
 }
 
 // The icon that a paint of the minimised window handed over becomes the window's icon (at the

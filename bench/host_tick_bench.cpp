@@ -1,0 +1,125 @@
+// The sampling tick on the Linux host machine, watching a pty as COM1 whose lines do not change:
+// the real comm driver, register view, window system and profile. Arg 0: nobody else holds
+// the pty; 1: a terminal program holds it (a live UUCP lock).
+#include <benchmark/benchmark.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_iterations.h"
+#include "monitor/sampling_tick.h"
+#include "painted_window.h"
+#include "platform/core/profile_ini.h"
+#include "platform/core/window_system.h"
+#include "platform/host/host_comm_driver.h"
+#include "platform/host/host_hardware.h"
+#include "platform/host/host_system.h"
+#include "spy/comm_spy.h"
+#include "support/fake_platform.h"
+#include "support/no_dialogs.h"
+#include "support/temp_dir.h"
+
+namespace lg {
+namespace {
+
+class Host : public TickHost {
+  public:
+    HWND window = 0;
+    HWND MainWindow() override { return window; }
+    void RefreshTexts() override {}
+    bool EndSessionFromTimer(WPARAM) override { return false; }
+};
+
+class Pty {
+  public:
+    Pty() {
+        char name[128] = {};
+        if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) slaveName_ = name;
+    }
+    ~Pty() {
+        if (slave_ >= 0) ::close(slave_);
+        if (master_ >= 0) ::close(master_);
+    }
+    const std::string& slaveName() const { return slaveName_; }
+
+  private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slaveName_;
+};
+
+void BM_HostTickNothingChanged(benchmark::State& run) {
+    Pty pty;
+    if (pty.slaveName().empty()) {
+        run.SkipWithError("no pty");
+        return;
+    }
+    test::TempDir windir;
+    test::TempDir progdir;
+    test::TempDir locks;
+    const std::string none = windir.file("no-such-device");
+    windir.write("SYSTEM.INI", "[Devices]\nCOM1=" + pty.slaveName() + "\nCOM2=" + none +
+                                   "\nCOM3=" + none + "\nCOM4=" + none + "\nLPT1=" + none +
+                                   "\nLPT2=" + none + "\nLPT3=" + none + "\n");
+    if (run.range(0) == 1) {
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getppid()));
+        locks.write(host::UucpLock::FileName(pty.slaveName()), pid);
+    }
+
+    IniProfile profile(windir.path());
+    host::HostPortOptions options;
+    options.lockDirectory = locks.path();
+    options.notes = [](const std::string&) {};
+    options.freshness = host::ProgramFreshness;  // as the program runs it
+    // The driver's clock moves with the ticks: 56 ms each, as timer 1 runs 18 times a second.
+    test::FakeClock clock;
+    clock.tick = 100000;
+    options.nowMs = [&clock] { return std::uint64_t{clock.tick}; };
+    HostCommDriver driver(profile, windir.file("SYSTEM.INI"), std::move(options));
+    HostHardware hardware(driver);
+    HostSystem system(profile, windir.path(), progdir.path());
+    CodeSpace code;
+    CommApi comm(driver, code);
+    VirtualScheduler scheduler;
+    Transcript transcript;
+    WindowSystem windows(scheduler, transcript);
+    test::FakeTextRenderer text;
+    test::FakeSound sound;
+    test::FakeShell shell;
+    test::NoDialogs dialogs;
+    Platform platform{comm,    code, hardware, clock, system,  profile,
+                      windows, text, sound,    shell, dialogs, {}};
+
+    SharedRecord shared;
+    PortSettings& s = shared.settings;
+    s.TimerInterval = 18;
+    s.SmartUpdate = 1;
+    s.NewOrientation = 5;
+    s.RDTDSpeedUpdate = 5;
+    s.LogRI = 1;
+    s.LogDCD = 1;
+    shared.state.PortNumber = 1;
+    CommSpy spy(code, shared);
+    CallLog log(system, clock);
+    bench::PaintedWindow painted(windows, shared.state);
+    CreateWindowSpec spec;
+    spec.style = WS_VISIBLE;
+    Host host;
+    host.window = windows.CreateWindow(spec, &painted);
+    MonitorTick tick(platform, shared, spy, log, host);
+    for (int i = 0; i < 3; ++i) tick.OnTimer(kSampleTimer);  // the watch is open, the lamps set
+
+    for (auto _ : run) {
+        clock.tick += 56;
+        tick.OnTimer(kSampleTimer);
+    }
+    run.counters["paints"] =
+        benchmark::Counter(static_cast<double>(painted.paints), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HostTickNothingChanged)->Arg(0)->Arg(1)->Apply(bench::FixedIterations);
+
+}  // namespace
+}  // namespace lg

@@ -1,0 +1,135 @@
+// The host machine as the program runs it (ProgramFreshness): a tick asks the kernel for a
+// port's lines and counts once, lock files and the kernel's port table are looked at on the
+// slow clock of the driver's poll, and our own opens and closes, and watches opened afresh,
+// are followed at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "fake_profile.h"
+#include "fake_tty_io.h"
+#include "platform/host/host_comm_driver.h"
+#include "platform/host/host_hardware.h"
+#include "pty_pair.h"
+#include "support/temp_dir.h"
+
+namespace lg {
+namespace {
+
+constexpr const char* kSystemIni = "/windows/SYSTEM.INI";
+constexpr const char* kModem = "/dev/ttyFAKE0";
+constexpr std::int16_t kCom1 = 0;
+constexpr std::uint16_t kMsr = 0x3FE;
+constexpr std::uint16_t kMcr = 0x3FC;
+
+class ProgramFreshnessTest : public ::testing::Test {
+  protected:
+    ProgramFreshnessTest() {
+        profile.set(kSystemIni, "Devices", "COM1", kModem);
+        modem = &io.add(kModem);
+        modem->lines = host::kLineCts | host::kLineDsr;
+        modem->count = host::TrafficCount{};
+        host::HostPortOptions options;
+        options.io = &io;
+        options.lockDirectory = locks.path();
+        options.nowMs = [this] { return now; };
+        options.notes = [](const std::string&) {};
+        options.freshness = host::ProgramFreshness;
+        driver = std::make_unique<HostCommDriver>(profile, kSystemIni, std::move(options));
+        hardware = std::make_unique<HostHardware>(*driver);
+    }
+
+    // What the sampling tick asks of the port, 56 ms after the last tick.
+    std::uint8_t tick() {
+        now += 56;
+        driver->SetCommEventMask(kCom1, 0);
+        driver->SetCommEventMask(kCom1, EV_RXCHAR | EV_TXEMPTY);
+        driver->GetCommEventMask(kCom1, EV_RXCHAR | EV_TXEMPTY);
+        std::uint8_t msr = hardware->inp(kMsr);
+        hardware->inp(kMcr);
+        hardware->inp(kMsr);
+        return msr;
+    }
+    long callsOf(const std::string& call) const {
+        const auto calls = io.callsOn(kModem);
+        return std::count(calls.begin(), calls.end(), call);
+    }
+    void holdByTerminal() {
+        locks.write(host::UucpLock::FileName(kModem), std::to_string(terminal.pid()) + "\n");
+    }
+
+    test::FakeTtyIo io;
+    test::FakeProfile profile;
+    test::TempDir locks;
+    test::FakeDevice* modem = nullptr;
+    test::ChildProcess terminal = test::ChildProcess::living();
+    std::uint64_t now = 100000;
+    std::unique_ptr<HostCommDriver> driver;
+    std::unique_ptr<HostHardware> hardware;
+};
+
+TEST_F(ProgramFreshnessTest, ATickReadsTheLinesAndCountsOnceAndTheNextTickAgain) {
+    holdByTerminal();
+    tick();
+    const long lines = callsOf("tiocmget");
+    const long counts = callsOf("tiocgicount");
+    for (int i = 0; i < 10; ++i) tick();
+    EXPECT_EQ(callsOf("tiocmget") - lines, 10);
+    EXPECT_EQ(callsOf("tiocgicount") - counts, 10);
+
+    modem->lines = host::kLineDcd;
+    EXPECT_EQ(tick() & 0xF0, 0x80);  // the next tick sees the carrier
+    modem->count->rx += 5;
+    tick();
+    now += 56;
+    EXPECT_EQ(driver->GetCommEventMask(kCom1, EV_RXCHAR), 0);  // seen by the tick before
+}
+
+TEST_F(ProgramFreshnessTest, ALockIsSeenAtTheNextSlowLookOurOwnOpenAndCloseAtOnce) {
+    EXPECT_EQ(driver->SetCommEventMask(kCom1, 0), nullptr);
+    holdByTerminal();
+    now += 500;
+    driver->poll();
+    EXPECT_EQ(driver->SetCommEventMask(kCom1, 0), nullptr);  // not looked at yet
+    now += 500;
+    driver->poll();
+    EXPECT_NE(driver->SetCommEventMask(kCom1, 0), nullptr);
+
+    std::filesystem::remove(locks.file(host::UucpLock::FileName(kModem)));
+    ASSERT_EQ(driver->OpenComm("COM1", 1, 1), kCom1);
+    EXPECT_NE(driver->SetCommEventMask(kCom1, 0), nullptr);
+    driver->CloseComm(kCom1);
+    EXPECT_EQ(driver->SetCommEventMask(kCom1, 0), nullptr);  // no second's wait
+}
+
+TEST_F(ProgramFreshnessTest, TheRegisterViewFollowsTheKernelsTableOnTheSlowClock) {
+    io.files["/sys/class/tty/ttyFAKE0/type"] = "4";
+    io.files["/sys/class/tty/ttyFAKE0/port"] = "0x3F8";
+    io.files["/sys/class/tty/ttyFAKE0/irq"] = "4";
+    driver->poll();
+    EXPECT_EQ(tick(), 0x30);
+    io.files["/sys/class/tty/ttyFAKE0/port"] = "0x3A0";  // setserial moved the port
+    for (int i = 0; i < 100; ++i) tick();
+    EXPECT_EQ(hardware->inp(0x3A6), 0xFF);
+    now += 10000;
+    driver->poll();
+    EXPECT_EQ(hardware->inp(0x3A6) & 0xF0, 0x30);
+}
+
+TEST_F(ProgramFreshnessTest, LinesKeptFromAWatchAreNotTakenForTheWatchOpenedAfter) {
+    tick();
+    now += 1000;  // a watch is opened at most once a second
+    tick();
+    const long opens = io.opensOf(kModem);
+    io.hangUp(kModem);  // the kernel hangs the watch up; the device stays
+    modem->lines = host::kLineDcd;
+    now += 1;
+    DCB dcb;
+    driver->GetCommState(kCom1, dcb);  // fails on the old watch, which is opened again
+    ASSERT_GT(io.opensOf(kModem), opens);
+    EXPECT_EQ(hardware->inp(kMsr) & 0xF0, 0x80);
+}
+
+}  // namespace
+}  // namespace lg
