@@ -166,6 +166,8 @@ void MonitorWindow::BuildPortMenu() {
                                     "LPT" + std::to_string(port - 128));
         }
     }
+    // The device behind the watched port, after the ports.
+    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdDevice, "&Device...");
     if (shared_.settings.TimerInterval == 0) {
         p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdUpdateNow, kUpdateNowText);
     }

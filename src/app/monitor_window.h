@@ -25,9 +25,10 @@ constexpr UINT kCmdSetupAbout = 301;
 constexpr UINT kCmdUpdateNow = 300;
 constexpr UINT kCmdFirstCom = 101;
 constexpr UINT kCmdFirstLpt = 201;
-constexpr UINT kCmdHistory = 302;
-constexpr UINT kCmdRaiseDropDtr = 303;
-constexpr UINT kCmdRaiseDropRts = 304;
+constexpr UINT kCmdDevice = 302;
+constexpr UINT kCmdHistory = 303;
+constexpr UINT kCmdRaiseDropDtr = 304;
+constexpr UINT kCmdRaiseDropRts = 305;
 
 class MonitorWindow final : public WindowProc, public TickHost, public SetupHost {
 public:
@@ -74,6 +75,8 @@ private:
     LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
     void SwitchPort(std::int16_t portNumber);
     void OpenSetupAbout();
+    void ChooseDevice();
+    void FollowPortDevice();
     void UpdateNow();
     void Minimize();
     LRESULT OnQueryOpen();
@@ -110,6 +113,7 @@ private:
     bool notifyTimerRefused_ = false;
     bool setupOpen_ = false;
     std::optional<SerialLamp> pressedLamp_;  // a DTR or RTS lamp the left button went down on
+    bool deviceOpen_ = false;
     LampDisplay display_;
     CommSpy spy_;
     CallLog log_;

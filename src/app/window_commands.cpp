@@ -2,6 +2,7 @@
 // following the window's position.
 #include <cstdlib>
 
+#include "app/device_dialog.h"
 #include "app/monitor_window.h"
 #include "app/port_probe.h"
 #include "app/port_summary.h"
@@ -31,6 +32,8 @@ LRESULT MonitorWindow::OnSysCommand(WPARAM command, LPARAM lParam) {
         ToggleControlLine(kDTR);
     } else if (command == kCmdRaiseDropRts) {
         ToggleControlLine(kRTS);
+    } else if (command == kCmdDevice) {
+        ChooseDevice();
     } else if (command == SC_MINIMIZE) {
         Minimize();
     } else {
@@ -122,6 +125,44 @@ void MonitorWindow::OpenSetupAbout() {
     RefreshTexts();
     ResetUpdateNowItem();
     st.repaintCount = 0;
+}
+
+void MonitorWindow::ChooseDevice() {
+    MonitorState& st = shared_.state;
+    if (deviceOpen_) return;
+    // Without a watched port (a first start) the device is chosen for COM1, which is then
+    // watched, as a device named on the command line is.
+    const bool watched = portAvailableIndex(st.PortNumber) >= 0;
+    const std::int16_t port = watched ? st.PortNumber : 1;
+    deviceOpen_ = true;
+    DeviceDialog dialog(p_, port, watched ? st.portCondition : PortCondition::Ok, watched);
+    dialog.Execute(window_);
+    deviceOpen_ = false;
+    if (closed_ || !dialog.moved()) return;
+    if (watched) {
+        FollowPortDevice();
+    } else {
+        SwitchPort(port);
+    }
+}
+
+// The watched port stands for another device now: it is tested as a port switch tests the port
+// it switches to (which also gives its line settings and, for a parallel port, its address), and
+// the lamps start afresh from it; no settings are saved or loaded.
+void MonitorWindow::FollowPortDevice() {
+    MonitorState& st = shared_.state;
+    const auto id = static_cast<std::int16_t>(st.PortNumber - 1);
+    ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
+    shared_.lamps.clearAll();
+    if (st.notifyGranted) p_.comm.EnableCommNotification(id, 0, 0, 0);
+    EnableNotification();
+    st.panelRebuild = true;
+    st.titleRebuild = true;
+    st.repaintOnce = true;
+    st.repaintCount = 0;
+    st.portCondition = WatchedPortCondition(p_.comm, st);
+    RefreshTexts();
+    p_.windowing.InvalidateRect(window_, true);
 }
 
 bool MonitorWindow::StartMainTimer(UINT id, int rate) {

@@ -12,5 +12,6 @@ inline constexpr std::uint32_t kHelpGeneralOptionsContext = 6;
 inline constexpr std::uint32_t kHelpLayoutsContext = 7;
 inline constexpr std::uint32_t kHelpLoggingsContext = 8;
 inline constexpr std::uint32_t kHelpPortSummaryContext = 9;
+inline constexpr std::uint32_t kHelpDeviceContext = 10;
 
 }  // namespace lg

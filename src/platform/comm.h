@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/port_devices.h"
 #include "platform/win_types.h"
 
 namespace lg {
@@ -167,6 +168,19 @@ public:
     virtual PortCondition GetPortCondition(std::int16_t id) {
         (void)id;
         return PortCondition::Ok;
+    }
+    // The devices of the port's kind (serial for a COM id, parallel for an LPT id) that the
+    // port could stand for. A driver whose ports are wired to their devices has none to offer.
+    virtual PortDeviceList ListPortDevices(std::int16_t id) {
+        (void)id;
+        return {};
+    }
+    // Moves the port to the device of a PortDevice::choice of ListPortDevices, from now on and
+    // for the next start.
+    virtual PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) {
+        (void)id;
+        (void)choice;
+        return {false, "The ports of this machine cannot be moved to another device."};
     }
 };
 

@@ -38,6 +38,10 @@ public:
     PortCondition GetPortCondition(std::int16_t id) { return driver_.GetPortCondition(id); }
     std::string ModemControlError(std::int16_t id) { return driver_.ModemControlError(id); }
     std::optional<CommTotals> GetCommTotals(std::int16_t id) { return driver_.GetCommTotals(id); }
+    PortDeviceList ListPortDevices(std::int16_t id) { return driver_.ListPortDevices(id); }
+    PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) {
+        return driver_.SetPortDevice(id, choice);
+    }
 
     FarPtr readCommEntry() const { return readEntry_; }
     FarPtr writeCommEntry() const { return writeEntry_; }

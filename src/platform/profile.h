@@ -28,6 +28,15 @@ public:
                                          std::string_view def, std::size_t bufferSize) = 0;
     // Writes every changed file to disk (each file once, atomically).
     virtual void Flush() = 0;
+    // Writes the file at path to disk now, when it has changes. False, with the reason in
+    // error (one line for the user, naming the file), when it could not be written; its changes
+    // are kept and tried again at the next Flush.
+    virtual bool FlushFile(std::string_view path, std::string& error) {
+        (void)path;
+        (void)error;
+        Flush();
+        return true;
+    }
 };
 
 }  // namespace lg

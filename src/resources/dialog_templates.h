@@ -19,5 +19,6 @@ const DialogTemplate& LayoutsTemplate();
 const DialogTemplate& LoggingsTemplate();
 const DialogTemplate& OpenFileTemplate();
 const DialogTemplate& StatusTemplate();
+const DialogTemplate& DeviceTemplate();
 
 }  // namespace lg

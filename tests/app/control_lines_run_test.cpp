@@ -38,11 +38,11 @@ TEST(ControlLinesRun, DroppingDtrDuringACallIsAskedAndHangsTheModemUp) {
         "at 600 program write \"ATDT5551234\\r\"\n"
         "at 5000 snapshot call.png\n"
         "at 5100 answer no\n"
-        "at 5100 menu 303\n"
+        "at 5100 menu 304\n"
         "at 6000 snapshot kept.png\n"
-        "at 6100 menu 303\n"
+        "at 6100 menu 304\n"
         "at 7000 snapshot dropped.png\n"
-        "at 7100 menu 303\n"
+        "at 7100 menu 304\n"
         "at 7200 snapshot raised.png\n"
         "at 8000 end\n");
     const std::string question = "MessageBox[Lineglow]: Dropping DTR ends the call. Go on? -> ";
@@ -107,13 +107,13 @@ std::optional<ControlItems> ItemsOf(WindowSystem& windows) {
     windows.prepareSystemMenu(main);
     ControlItems items;
     for (const MenuItem& item : windows.systemMenuItems(main)) {
-        if (item.id == 303) {
+        if (item.id == 304) {
             EXPECT_EQ(item.text, "Raise/Drop &DTR");
             items.dtrChecked = item.checked;
             items.dtrGreyed = item.grayed;
         }
-        if (item.id == 302) items.historyGreyed = item.grayed;
-        if (item.id == 304) {
+        if (item.id == 303) items.historyGreyed = item.grayed;
+        if (item.id == 305) {
             EXPECT_EQ(item.text, "Raise/Drop &RTS");
             items.rtsChecked = item.checked;
         }
@@ -134,9 +134,9 @@ TEST(ControlLinesRun, MenuItemsAreCheckedWhileTheirLineIsUpAndGreyedOnAParallelP
     };
     rig.run(
         "at 1000 program open COM1\n"
-        "at 1500 menu 304\n"
+        "at 1500 menu 305\n"
         "at 2000 menu 201\n"
-        "at 2100 menu 303\n"  // nothing happens on a parallel port
+        "at 2100 menu 304\n"  // nothing happens on a parallel port
         "at 2500 end\n");
     ASSERT_EQ(seen.size(), 4u);
     ASSERT_TRUE(seen[0] && seen[1] && seen[2] && seen[3]);

@@ -42,8 +42,8 @@ TEST(HistoryRun, AKnownCallIsExportedSecondBySecond) {
         "at 9000 program write \"ATA\\r\"\n"
         "at 13000 receive COM1 \"hello there, this is the remote end\"\n"
         "at 15000 hangup COM1\n"
-        "at 20000 menu 303\n"
-        "at 21000 menu 303\n"
+        "at 20000 menu 304\n"
+        "at 21000 menu 304\n"
         "at 29700 history out.csv\n"
         "at 31000 end\n");
     const std::vector<std::string> rows = Rows(rig.windir.read("out.csv"));
@@ -75,7 +75,7 @@ TEST(HistoryRun, TheOpenWindowIsToldOnceASecondAndAnotherPortStartsAfresh) {
     rig.writeIni(kIni);
     rig.run(
         "start 2024-05-01 10:00:00\n"
-        "at 5000 menu 302\n"
+        "at 5000 menu 303\n"
         "at 15000 menu 102\n"
         "at 20000 history com2.csv\n"
         "at 20500 end\n");

@@ -83,6 +83,28 @@ class FakeSysfs {
         std::filesystem::create_symlink("../../" + name, roots.dev + "/serial/by-id/" + link);
     }
 
+    // A node of the device tree: a link to target (a pty that stands in for the device).
+    void deviceNode(const std::string& name, const std::string& target) {
+        std::filesystem::create_symlink(target, roots.dev + "/" + name);
+    }
+
+    // A parallel port as procfs lists it (base-addr "888\t1912", irq, the claiming driver or
+    // "none"), below the device at devicePath (relative to sys/devices) served by driver.
+    void parallelPort(const std::string& name, const std::string& baseAddr, const std::string& irq,
+                      const std::string& active, const std::string& devicePath,
+                      const std::string& driver) {
+        const std::string proc = roots.proc + "/sys/dev/parport/" + name;
+        std::filesystem::create_directories(proc + "/devices");
+        put(proc + "/base-addr", baseAddr + "\n");
+        put(proc + "/irq", irq + "\n");
+        put(proc + "/devices/active", active + "\n");
+        const std::string device = deviceDir(devicePath, "platform", driver);
+        std::filesystem::create_directories(device + "/" + name);
+        std::filesystem::create_directories(roots.sysfs + "/bus/parport/devices");
+        std::filesystem::create_directory_symlink(device + "/" + name,
+                                                  roots.sysfs + "/bus/parport/devices/" + name);
+    }
+
     // Process pid with its command and descriptor fd open on target (a path such as
     // "/dev/ttyUSB0"). unreadable: its descriptors cannot be listed.
     void process(int pid, const std::string& command, int fd, const std::string& target) {

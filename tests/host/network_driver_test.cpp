@@ -315,6 +315,29 @@ TEST_F(NetworkDriverTest, TheSpySeesWhatTheServerSendsAndCapturesTheCall) {
     spy.ReleaseRead();
 }
 
+// Moving the port to a device of this machine (the Device dialog) ends the connection it
+// leaves: the server is let go and not called again, and the spy takes nothing more from it.
+TEST_F(NetworkDriverTest, APortMovedOffTheNetworkLetsTheServerGo) {
+    Rfc2217TestServer server;
+    map("COM1", server.address());
+    io.add("/dev/ttyFAKE0").lines = host::kLineCts;
+    CodeSpace code;
+    CommApi api(driver(), code);
+    host::SpyReplay replay(driver(), api, {});
+    condition();
+    ASSERT_TRUE(runUntil([&] {
+        replay.poll();
+        return condition() == PortCondition::Ok;
+    }));
+    ASSERT_TRUE(driver().SetPortDevice(kCom1, "/dev/ttyFAKE0").moved);
+    EXPECT_TRUE(server.waitFor([&] { return !server.connected(); }));
+    replay.poll();
+    loop.runFor(1500);  // longer than the first pause before a new attempt
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(condition(), PortCondition::Ok);
+    EXPECT_EQ(hardware().inp(0x3F8 + 6) & 0xF0, kCts) << "the lines of the device now";
+}
+
 struct BadMapping {
     const char* name;
     const char* port;

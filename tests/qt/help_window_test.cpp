@@ -17,7 +17,7 @@ const std::string kHelpFolder = std::string(LINEGLOW_SOURCE_DIR) + "/src/resourc
 
 TEST(HelpWindowTest, EveryContextTheDialogsUseHasItsPage) {
     QtHelpWindow help(kHelpFolder);
-    for (std::uint32_t context : {2u, 4u, 6u, 7u, 8u, 9u}) {
+    for (std::uint32_t context : {2u, 4u, 6u, 7u, 8u, 9u, 10u}) {
         EXPECT_TRUE(help.showContext(context)) << context;
         EXPECT_EQ(help.currentPage(), help.pageOf(context)) << context;
         EXPECT_TRUE(help.isVisible());

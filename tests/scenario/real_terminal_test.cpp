@@ -152,6 +152,20 @@ class RealTerminalTest : public ::testing::Test {
         auto fifo = lineglow->waitForWordAfter("echo ring > ", 5s);
         ASSERT_TRUE(fifo) << lineglow->err();
         control = *fifo;
+        // A program started through lineglow-spy is seen once Lineglow watches the port, that
+        // is once the port's ring is there; a slow start-up must not eat the first call.
+        ASSERT_TRUE(waitForRing(15s)) << lineglow->err();
+    }
+
+    bool waitForRing(std::chrono::milliseconds limit) const {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir.file("rt"))) {
+                if (entry.path().filename().string().rfind("lineglow-spy-", 0) == 0) return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
     }
 
     void tellModem(const std::string& command) { std::ofstream(control) << command << "\n"; }

@@ -101,20 +101,32 @@ void IniProfile::Flush() {
     }
 }
 
+bool IniProfile::FlushFile(std::string_view path, std::string& error) {
+    auto it = files_.find(path);
+    if (it == files_.end() || !it->second.dirty) return true;
+    CachedFile& file = it->second;
+    if (store(file, error)) return true;
+    error = "cannot write " + file.diskPath + ": " + error;
+    file.failureReported = true;  // the caller tells the user
+    return false;
+}
+
 void IniProfile::write(CachedFile& file) {
+    std::string error;
+    if (store(file, error) || file.failureReported) return;
+    reportError_("lineglow: cannot write " + file.diskPath + ": " + error);
+    file.failureReported = true;
+}
+
+bool IniProfile::store(CachedFile& file, std::string& error) {
     std::string text = file.document.Serialize();
     // A file that exists but could not be read is never replaced: its content would be lost.
-    std::string error = file.unreadable;
-    if (!error.empty() || !ReplaceFileAtomically(file.diskPath, text, &error)) {
-        if (!file.failureReported) {
-            reportError_("lineglow: cannot write " + file.diskPath + ": " + error);
-            file.failureReported = true;
-        }
-        return;
-    }
+    error = file.unreadable;
+    if (!error.empty() || !ReplaceFileAtomically(file.diskPath, text, &error)) return false;
     file.dirty = false;
     file.text = std::move(text);
     file.stamp = StampOf(file.diskPath);
+    return true;
 }
 
 }  // namespace lg

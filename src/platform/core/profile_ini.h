@@ -37,6 +37,7 @@ class IniProfile : public Profile {
     std::string GetProfileString(std::string_view section, std::string_view key,
                                  std::string_view def, std::size_t bufferSize) override;
     void Flush() override;
+    bool FlushFile(std::string_view path, std::string& error) override;
 
   private:
     struct CachedFile {
@@ -53,6 +54,8 @@ class IniProfile : public Profile {
     CachedFile& current(std::string_view path);
     void reload(CachedFile& file, const std::string& diskPath, const FileStamp& stamp);
     void write(CachedFile& file);
+    // Replaces the file on disk with the kept copy; false with the system's reason.
+    bool store(CachedFile& file, std::string& error);
 
     std::string windowsDirectory_;
     ErrorReporter reportError_;

@@ -9,8 +9,8 @@ namespace {
 constexpr std::size_t kValueBuffer = 256;
 
 std::string defaultDevice(PortId port) {
-    return port.kind == PortKind::Serial ? "/dev/ttyS" + std::to_string(port.number - 1)
-                                         : "/dev/parport" + std::to_string(port.number - 1);
+    return port.kind == PortKind::Serial ? "ttyS" + std::to_string(port.number - 1)
+                                         : "parport" + std::to_string(port.number - 1);
 }
 }  // namespace
 
@@ -27,22 +27,24 @@ std::optional<std::uint16_t> ParseHexBase(std::string_view value) {
     return static_cast<std::uint16_t>(result & 0xFFFF);
 }
 
-DeviceMap::DeviceMap(Profile& profile, std::string_view systemIniPath) {
-    for (int i = 0; i < kPortCount; ++i) {
-        PortId port = PortAtIndex(i);
-        std::string fallback = defaultDevice(port);
-        std::string path = profile.GetPrivateProfileString("Devices", PortName(port), fallback,
-                                                           kValueBuffer, systemIniPath);
-        // A key without a value maps the port to no device at all.
-        if (!path.empty() && path.find('/') == std::string::npos) path = "/dev/" + path;
-        paths_[i] = path;
-    }
+DeviceMap::DeviceMap(Profile& profile, std::string_view systemIniPath, std::string deviceRoot)
+    : deviceRoot_(std::move(deviceRoot)) {
+    for (int i = 0; i < kPortCount; ++i) reread(PortAtIndex(i), profile, systemIniPath);
     for (int n = 3; n <= 4; ++n) {
         std::string key = "COM" + std::to_string(n) + "Base";
         std::string value =
             profile.GetPrivateProfileString("386Enh", key, "", kValueBuffer, systemIniPath);
         if (auto base = ParseHexBase(value)) comBases_[n - 1] = *base;
     }
+}
+
+void DeviceMap::reread(PortId port, Profile& profile, std::string_view systemIniPath) {
+    const std::string fallback = defaultDevice(port);
+    std::string path = profile.GetPrivateProfileString("Devices", PortName(port), fallback,
+                                                       kValueBuffer, systemIniPath);
+    // A key without a value maps the port to no device at all.
+    if (!path.empty() && path.find('/') == std::string::npos) path = deviceRoot_ + "/" + path;
+    paths_[PortIndex(port)] = path;
 }
 
 std::uint16_t DeviceMap::standardBase(PortId port) const {

@@ -3,6 +3,7 @@
 // '/' names a device in /dev ("ttyUSB0"); an empty value ("COM1=") maps the port to no device,
 // and the device path is then empty. Also the standard I/O base of each COM port, with
 // COM3 and COM4 taken from [386Enh] COM3Base / COM4Base as the monitor takes them.
+// The device folder is /dev unless a test gives a tree of its own.
 #pragma once
 
 #include <array>
@@ -19,16 +20,19 @@ namespace lg::host {
 
 class DeviceMap {
   public:
-    DeviceMap(Profile& profile, std::string_view systemIniPath);
+    DeviceMap(Profile& profile, std::string_view systemIniPath, std::string deviceRoot = "/dev");
 
     const std::string& devicePath(PortId port) const { return paths_[PortIndex(port)]; }
     // For this run only (a device named on the command line, the modem on a pty); SYSTEM.INI is
     // not written.
     void setDevicePath(PortId port, std::string path) { paths_[PortIndex(port)] = std::move(path); }
+    // Reads the port's key of [Devices] again (after it was written).
+    void reread(PortId port, Profile& profile, std::string_view systemIniPath);
     // COM1-COM4: 0x3F8, 0x2F8, 0x3E8, 0x2E8 (COM3/COM4 as SYSTEM.INI sets them); LPT: 0.
     std::uint16_t standardBase(PortId port) const;
 
   private:
+    std::string deviceRoot_;
     std::array<std::string, kPortCount> paths_;
     std::array<std::uint16_t, kSerialPortCount> comBases_{0x3F8, 0x2F8, 0x3E8, 0x2E8};
 };

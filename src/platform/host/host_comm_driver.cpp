@@ -8,7 +8,9 @@
 
 #include "platform/host/control_lines.h"
 #include "platform/host/line_settings.h"
+#include "platform/host/named_device.h"
 #include "platform/host/network_comm.h"
+#include "platform/host/port_device_list.h"
 #include "platform/host/uart_registers.h"
 
 namespace lg {
@@ -383,6 +385,45 @@ PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
     return condition;
 }
 
+PortDeviceList HostCommDriver::ListPortDevices(std::int16_t id) {
+    PortId port;
+    if (!stateOf(id, &port)) return {};
+    return host::ListDevicesForPort(ports_, port);
+}
+
+PortDeviceChange HostCommDriver::SetPortDevice(std::int16_t id, std::string_view choice) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state) return {false, "There is no such port."};
+    const std::string name = host::PortName(port);
+    const std::string path(choice);
+    if (path.empty()) return {false, "Choose a device for " + name + " first."};
+    const PortKind kind = host::KindOfDevice(host::RealDevicePath(path));
+    if (kind != port.kind) {
+        return {false, path + " is " +
+                           (kind == PortKind::Serial ? "a serial device" : "a parallel port") +
+                           " and cannot stand for " + name + "."};
+    }
+    if (state->open) {
+        return {false, name +
+                           " is open in Lineglow itself just now; choose its device again "
+                           "when that is done."};
+    }
+    PortDeviceChange change = ports_.moveTo(port, path);
+    if (change.moved) {
+        // Counts of the old device say nothing about the new one.
+        state->eventBaseline = TrafficBaseline{};
+        state->notifyBaseline = TrafficBaseline{};
+        state->events = 0;
+    }
+    return change;
+}
+
+bool HostCommDriver::notifying() const {
+    return poster_ && std::any_of(states_.begin(), states_.end(),
+                                  [](const PortState& state) { return state.notifyWindow != 0; });
+}
+
 std::int16_t HostCommDriver::openNetwork(PortId port, PortState& state) {
     NetworkPort* network = ports_.networkPort(port);
     if (!network) {
@@ -422,11 +463,6 @@ HostCommDriver::Traffic HostCommDriver::networkTrafficSince(PortId port,
     }
     baseline = TrafficBaseline{true, network->generation(), std::nullopt, seen};
     return traffic;
-}
-
-bool HostCommDriver::notifying() const {
-    return poster_ && std::any_of(states_.begin(), states_.end(),
-                                  [](const PortState& state) { return state.notifyWindow != 0; });
 }
 
 void HostCommDriver::poll() {

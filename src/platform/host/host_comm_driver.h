@@ -62,6 +62,11 @@ class HostCommDriver : public CommDriver {
     // The watched device's condition (the first question opens its watch). A device that is
     // missing or no port device is also told to the user, once.
     PortCondition GetPortCondition(std::int16_t id) override;
+    // Every serial device of the kernel for a COM port, every parallel port for an LPT port.
+    PortDeviceList ListPortDevices(std::int16_t id) override;
+    // Writes the port's key of SYSTEM.INI [Devices] and watches the chosen device from now on,
+    // in place of a device given for this run.
+    PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) override;
 
     void setNotificationPoster(NotificationPoster poster) { poster_ = std::move(poster); }
     // Posts due notifications and reopens devices that went away: call it about 50 times a

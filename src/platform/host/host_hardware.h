@@ -66,6 +66,7 @@ class HostHardware : public Hardware {
     bool mapBuilt_ = false;
     std::uint32_t mapEpoch_ = 0;
     std::uint32_t mapWatches_ = 0;
+    std::uint32_t mapGeneration_ = 0;  // of the ports' device map when the ranges were built
     std::array<host::UartRegisters, host::kSerialPortCount> uarts_{};
 };
 

@@ -14,8 +14,9 @@ std::uint64_t monotonicMs() {
 }  // namespace
 
 HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortOptions options)
-    : io_(options.io ? *options.io : RealTtyIo::instance()),
-      map_(profile, systemIniPath),
+    : profile_(profile),
+      io_(options.io ? *options.io : RealTtyIo::instance()),
+      map_(profile, systemIniPath, options.roots.dev),
       systemIniPath_(systemIniPath),
       lock_(options.lockDirectory),
       notes_(std::move(options.notes)),
@@ -81,6 +82,13 @@ rfc2217::NetworkPort* HostPorts::networkPort(PortId port) {
     return slot.get();
 }
 
+bool HostPorts::hasNetworkPort(const rfc2217::NetworkPort* network) const {
+    for (const auto& [text, port] : networkPorts_) {
+        if (port.get() == network) return true;
+    }
+    return false;
+}
+
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
     if (onNetwork(port)) return {};  // no UART of this machine: lines only
     const std::string& path = map_.devicePath(port);
@@ -95,9 +103,6 @@ KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
 
 void HostPorts::maintain() {
     for (auto& [path, dev] : devices_) dev->maintain();
-    for (auto& [text, network] : networkPorts_) {
-        if (!network->selfServiced()) network->service();
-    }
     const std::uint64_t now = nowMs_();
     for (int i = 0; i < kPortCount; ++i) {
         LockAnswer& answer = locks_[i];
@@ -108,6 +113,37 @@ void HostPorts::maintain() {
         portTableMs_ = now;
         ++portTableEpoch_;
     }
+    for (auto& [text, network] : networkPorts_) {
+        if (!network->selfServiced()) network->service();
+    }
+}
+
+PortDeviceChange HostPorts::moveTo(PortId port, const std::string& path) {
+    const std::string name = PortName(port);
+    const std::string previous = map_.devicePath(port);
+    if (!profile_.WritePrivateProfileString("Devices", name, path, systemIniPath_)) {
+        return {false, name + " cannot be moved to " + path + ": that name cannot be kept in " +
+                           systemIniPath_ + "."};
+    }
+    PortDeviceChange change{true, {}};
+    std::string error;
+    if (!profile_.FlushFile(systemIniPath_, error)) {
+        change.error =
+            name + " watches " + path + " now, but only until Lineglow ends: " + error + ".";
+    }
+    map_.reread(port, profile_, systemIniPath_);
+    if (map_.devicePath(port) != previous) ++mapGeneration_;
+    byPort_[PortIndex(port)] = nullptr;
+    forgetLock(port);
+    bool stillMapped = false;
+    for (int i = 0; i < kPortCount; ++i) stillMapped |= map_.devicePath(PortAtIndex(i)) == previous;
+    if (!stillMapped) {
+        auto old = devices_.find(previous);
+        if (old != devices_.end() && old->second->ownerFd() < 0) old->second->retire();
+        // A server's port that no port uses any more: its connection ends.
+        networkPorts_.erase(previous);
+    }
+    return change;
 }
 
 }  // namespace lg::host

@@ -21,6 +21,7 @@
 #include "platform/host/tty_io.h"
 #include "platform/host/uucp_lock.h"
 #include "platform/host/watched_device.h"
+#include "platform/port_devices.h"
 #include "platform/profile.h"
 
 namespace lg::host {
@@ -72,6 +73,8 @@ class HostPorts {
     // whose address is no good (networkError() says why).
     rfc2217::NetworkPort* networkPort(PortId port);
     std::string networkError(PortId port) const;
+    // The connection still exists (moving a port to another device ends the one it leaves).
+    bool hasNetworkPort(const rfc2217::NetworkPort* network) const;
     TtyIo& io() { return io_; }
     UucpLock& lock() { return lock_; }
     Notes& notes() { return notes_; }
@@ -95,16 +98,25 @@ class HostPorts {
     // may be asked through the watch descriptor (which opens it).
     KernelPort kernelPort(PortId port, bool mayOpen);
 
-    // Opens due watches again (devices that went away), looks at the locks and the port
-    // table when they are due: the slow part of watching, off the path of the tick; and takes
-    // the due steps of network ports that the loop does not wake by itself.
+    // Opens due watches again (devices that went away), looks at the locks and the port table
+    // when they are due (the slow part of watching, off the path of the tick), and takes the
+    // due steps of network ports that the loop does not wake by itself.
     void maintain();
+
+    // Moves the port to the device at path, now and for the next start: SYSTEM.INI [Devices]
+    // gets the port's key (nothing else of the file changes), the port's entry of the map is
+    // read from it again (a device given for this run only gives way), and a device that no
+    // port stands for any more is no longer watched (a server's port: its connection ends).
+    PortDeviceChange moveTo(PortId port, const std::string& path);
+    // Grows each time a port moves to another device.
+    std::uint32_t mapGeneration() const { return mapGeneration_; }
 
   private:
     WatchedDevice& firstDevice(PortId port);
     // A port without a device is held by nobody.
     bool askLock(PortId port) const;
 
+    Profile& profile_;
     TtyIo& io_;
     DeviceMap map_;
     std::string systemIniPath_;
@@ -114,9 +126,7 @@ class HostPorts {
     Freshness freshness_;
     KernelRoots roots_;
     std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
-    DescriptorWatch* watch_;
-    Scheduler* scheduler_;
-    std::map<std::string, std::unique_ptr<rfc2217::NetworkPort>> networkPorts_;
+    std::uint32_t mapGeneration_ = 0;
     // The device of each port, found in devices_ once (ports that name one path share it).
     std::array<WatchedDevice*, kPortCount> byPort_{};
     struct LockAnswer {
@@ -128,6 +138,9 @@ class HostPorts {
     std::uint32_t portTableEpoch_ = 0;
     std::uint32_t watchesOpened_ = 0;
     std::uint64_t portTableMs_ = 0;
+    DescriptorWatch* watch_;
+    Scheduler* scheduler_;
+    std::map<std::string, std::unique_ptr<rfc2217::NetworkPort>> networkPorts_;
 };
 
 }  // namespace lg::host

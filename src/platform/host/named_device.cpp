@@ -15,17 +15,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string realPathOf(const fs::path& path) {
-    std::error_code ec;
-    fs::path real = fs::weakly_canonical(path, ec);
-    return ec ? path.lexically_normal().string() : real.string();
-}
-
 const char* kindWords(PortKind kind) {
     return kind == PortKind::Serial ? "a serial device" : "a parallel port";
 }
 
 }  // namespace
+
+std::string RealDevicePath(std::string_view path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(path), ec);
+    if (ec) absolute = fs::path(path);
+    fs::path real = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal().string() : real.string();
+}
 
 PortKind KindOfDevice(std::string_view realPath) {
     std::string_view name = realPath.substr(realPath.rfind('/') + 1);
@@ -54,9 +56,9 @@ NamedDeviceChoice ChoosePortForDevice(std::string_view path, const DeviceMap& ma
     if (!S_ISCHR(facts.st_mode)) {
         return {std::nullopt, std::string(path) + " is not a serial or parallel device"};
     }
-    const std::string real = realPathOf(given);
+    const std::string real = RealDevicePath(given);
     const PortKind kind = KindOfDevice(real);
-    auto mapsThisDevice = [&](PortId port) { return realPathOf(map.devicePath(port)) == real; };
+    auto mapsThisDevice = [&](PortId port) { return RealDevicePath(map.devicePath(port)) == real; };
 
     if (requested) {
         if (requested->kind != kind) {

@@ -13,6 +13,10 @@
 
 namespace lg::host {
 
+// The device a path stands for, with symbolic links (/dev/serial/by-id/...) followed as far as
+// they lead; the path made absolute when nothing is there.
+std::string RealDevicePath(std::string_view path);
+
 // The kind of port a device is, from its real name: parportN (ppdev) is a parallel port, any
 // other device a serial port.
 PortKind KindOfDevice(std::string_view realPath);

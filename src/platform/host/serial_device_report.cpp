@@ -18,11 +18,24 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
-bool unused(const SerialDevice& d) {
+std::string program(const std::string& command, pid_t pid) {
+    return (command.empty() ? "a program" : command) + " (pid " + std::to_string(pid) + ")";
+}
+
+std::string commandOf(const SerialDevice& d, pid_t pid) {
+    for (const DeviceUser& user : d.users) {
+        if (user.pid == pid) return user.command;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool IsSpareSerialPort(const SerialDevice& d) {
     return d.serialCore && !d.uartFound() && d.ioPort == 0 && d.iomemBase == 0;
 }
 
-std::string hardwareLine(const SerialDevice& d) {
+std::string SerialDeviceHardware(const SerialDevice& d) {
     std::string line;
     if (d.usb) {
         const UsbIdentity& usb = d.usbIdentity;
@@ -43,22 +56,10 @@ std::string hardwareLine(const SerialDevice& d) {
     } else {
         line = "no UART registers";
     }
-    if (!d.driver.empty()) line += "; driver " + d.driver;
     return line;
 }
 
-std::string program(const std::string& command, pid_t pid) {
-    return (command.empty() ? "a program" : command) + " (pid " + std::to_string(pid) + ")";
-}
-
-std::string commandOf(const SerialDevice& d, pid_t pid) {
-    for (const DeviceUser& user : d.users) {
-        if (user.pid == pid) return user.command;
-    }
-    return {};
-}
-
-std::string useLine(const SerialDevice& d) {
+std::string SerialDeviceUse(const SerialDevice& d) {
     std::vector<std::string> parts;
     switch (d.lock.holder) {
         case UucpLock::Holder::Other:
@@ -85,6 +86,8 @@ std::string useLine(const SerialDevice& d) {
     for (const std::string& part : parts) line += (line.empty() ? "" : "; ") + part;
     return line;
 }
+
+namespace {
 
 // "ttyS4-ttyS31" for a run of consecutive numbers with the same stem.
 std::string nameRanges(const std::vector<std::string>& names) {
@@ -117,7 +120,7 @@ std::string SerialDeviceReport(const SerialDeviceList& list,
     std::vector<std::string> withoutUart;
     bool any = false;
     for (const SerialDevice& d : list.devices) {
-        if (unused(d)) {
+        if (IsSpareSerialPort(d)) {
             withoutUart.push_back(d.name);
             continue;
         }
@@ -126,9 +129,11 @@ std::string SerialDeviceReport(const SerialDeviceList& list,
         if (auto port = portOfDevice.find(d.name); port != portOfDevice.end())
             head += "  " + port->second;
         report += head + "\n";
-        report += kIndent + hardwareLine(d) + "\n";
+        std::string hardware = SerialDeviceHardware(d);
+        if (!d.driver.empty()) hardware += "; driver " + d.driver;
+        report += kIndent + hardware + "\n";
         if (!d.byIdPath.empty()) report += kIndent + d.byIdPath + "\n";
-        report += kIndent + useLine(d) + "\n";
+        report += kIndent + SerialDeviceUse(d) + "\n";
     }
     if (!any) report += "none\n";
     if (!withoutUart.empty()) {

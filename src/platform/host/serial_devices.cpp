@@ -1,7 +1,5 @@
 #include "platform/host/serial_devices.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -15,12 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kDevicePrefix = "/dev/";
-
-bool allDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c));
-    });
-}
 
 // "ttyS10" sorts after "ttyS2": the name without its trailing number, then the number.
 std::tuple<std::string, long, std::string> sortKey(const std::string& name) {
@@ -58,53 +50,12 @@ std::map<std::string, std::string> stableNames(const KernelRoots& roots) {
     return byName;
 }
 
-struct ProcessScan {
-    std::map<std::string, std::vector<DeviceUser>> usersByPath;
-    bool complete = true;
-};
-
-std::string commandOf(TtyIo& io, const fs::path& process) {
-    std::string command = io.readTextFile((process / "comm").string()).value_or("");
-    while (!command.empty() && command.back() == '\n') command.pop_back();
-    return command;
-}
-
-// The devices each process holds open: the targets of its /proc/PID/fd links.
-ProcessScan scanProcesses(TtyIo& io, const KernelRoots& roots) {
-    ProcessScan scan;
-    const pid_t self = ::getpid();
-    std::error_code ec;
-    for (const auto& process : fs::directory_iterator(roots.proc, ec)) {
-        const std::string pidText = process.path().filename().string();
-        if (!allDigits(pidText) || pidText.size() > 9) continue;
-        std::error_code fdError;
-        fs::directory_iterator fds(process.path() / "fd", fdError);
-        if (fdError) {
-            // A process that ended meanwhile is no loss; one we may not look into is.
-            if (fdError != std::errc::no_such_file_or_directory) scan.complete = false;
-            continue;
-        }
-        const auto pid = static_cast<pid_t>(std::stol(pidText));
-        std::vector<std::string> seen;
-        for (const auto& fd : fds) {
-            std::error_code linkError;
-            const std::string target = fs::read_symlink(fd.path(), linkError).string();
-            if (linkError == std::errc::permission_denied) scan.complete = false;
-            if (linkError || target.rfind(kDevicePrefix, 0) != 0) continue;
-            if (std::find(seen.begin(), seen.end(), target) != seen.end()) continue;
-            seen.push_back(target);
-            scan.usersByPath[target].push_back({pid, commandOf(io, process.path()), pid == self});
-        }
-    }
-    return scan;
-}
-
 }  // namespace
 
 SerialDeviceList ListSerialDevices(TtyIo& io, const KernelRoots& roots, const UucpLock& locks) {
     SerialDeviceList list;
     const auto byId = stableNames(roots);
-    ProcessScan processes = scanProcesses(io, roots);
+    DeviceUsers processes = ScanDeviceUsers(io, roots);
     list.usersComplete = processes.complete;
     for (const std::string& name : ttyNames(roots)) {
         const SysfsTty tty = ReadSysfsTty(io, roots, name);
@@ -122,7 +73,7 @@ SerialDeviceList ListSerialDevices(TtyIo& io, const KernelRoots& roots, const Uu
         device.usb = tty.usb;
         device.usbIdentity = tty.usbIdentity;
         device.lock = locks.ownerOf(device.devicePath);
-        device.users = std::move(processes.usersByPath[device.devicePath]);
+        device.users = std::move(processes.byPath[device.devicePath]);
         list.devices.push_back(std::move(device));
     }
     std::sort(list.devices.begin(), list.devices.end(),

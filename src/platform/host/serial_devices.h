@@ -6,24 +6,17 @@
 // Nothing here opens a device.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/host/device_users.h"
 #include "platform/host/kernel_roots.h"
 #include "platform/host/sysfs_tty.h"
 #include "platform/host/tty_io.h"
 #include "platform/host/uucp_lock.h"
 
 namespace lg::host {
-
-struct DeviceUser {
-    pid_t pid = 0;
-    std::string command;  // the program's name as /proc gives it
-    bool self = false;    // this program
-};
 
 struct SerialDevice {
     std::string name;        // "ttyUSB0"

@@ -92,6 +92,14 @@ void SpyReplay::poll() {
 
 void SpyReplay::replayNetwork() {
     HostPorts& ports = driver_.ports();
+    if (ports.mapGeneration() != mapGeneration_) {
+        // A port moved to another device; the connection it left may be gone with it.
+        for (Carried& carried : carried_) {
+            if (carried.port && ports.hasNetworkPort(carried.port)) carried.port->setCarrier({});
+            carried = Carried{};
+        }
+        mapGeneration_ = ports.mapGeneration();
+    }
     for (int number = 1; number <= kSerialPortCount; ++number) {
         const PortId port{PortKind::Serial, number};
         Carried& carried = carried_[static_cast<std::size_t>(number - 1)];

@@ -75,6 +75,7 @@ class SpyReplay {
     std::map<const WatchedDevice*, KernelCountFeed> feeds_;
     std::set<std::uint32_t> greeted_;
     std::array<Carried, kSerialPortCount> carried_{};
+    std::uint32_t mapGeneration_ = 0;  // of the ports' device map when carried_ was set
 };
 
 // The command name of a process from /proc; empty when it cannot be read.

@@ -156,6 +156,15 @@ void WatchedDevice::closeWatch() {
     watchFd_ = -1;
 }
 
+void WatchedDevice::retire() {
+    closeWatch();
+    attempted_ = false;
+    gone_ = false;
+    pathMissing_ = false;
+    linesUnknown_ = false;
+    openCondition_ = path_.empty() ? PortCondition::NoDevice : PortCondition::Ok;
+}
+
 int WatchedDevice::queryFd() {
     if (watchFd_ < 0) openWatch();
     return openFd();

@@ -51,6 +51,9 @@ class WatchedDevice {
     // looks whether the path still names the watched device.
     void maintain();
     bool gone() const { return gone_; }
+    // No port stands for the device any more: its watch is closed, and nothing is opened again
+    // until it is asked for anew.
+    void retire();
     // Why the device cannot be watched; Ok while the watch (or the owner descriptor) is open.
     PortCondition condition() const;
     // The last look found nothing at all at the path.

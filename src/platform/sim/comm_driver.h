@@ -61,6 +61,10 @@ class SimCommDriver : public CommDriver {
     std::optional<CommTotals> GetCommTotals(std::int16_t id) override;
     // The UART of COM port index (0-3), for its byte counts.
     void attachUart(int index, const Uart* uart) { uarts_[index] = uart; }
+    // The machine's UARTs for a COM port, its parallel ports for an LPT port. Each port is wired
+    // to its own device: choosing that one changes nothing, and another cannot be chosen.
+    PortDeviceList ListPortDevices(std::int16_t id) override;
+    PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) override;
 
   private:
     struct ComPort {

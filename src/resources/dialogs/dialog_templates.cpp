@@ -8,7 +8,7 @@ namespace {
 using TemplateFunction = const DialogTemplate& (*)();
 constexpr TemplateFunction kTemplates[] = {
     SetupAboutTemplate, GeneralOptionsTemplate, LayoutsTemplate, LoggingsTemplate,
-    OpenFileTemplate,   StatusTemplate,
+    OpenFileTemplate,   StatusTemplate,         DeviceTemplate,
 };
 }  // namespace
 

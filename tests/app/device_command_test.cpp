@@ -1,0 +1,99 @@
+// The "&Device..." command of the system menu on the Linux host machine, the whole program over
+// a fake kernel tree with a pty behind the USB adapter's node: a first start on a machine
+// without /dev/ttyS0, the caption that says so, the devices that are there, and the port moved
+// to the one chosen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/pty_pair.h"
+#include "host_rig.h"
+
+namespace lg {
+namespace {
+
+const std::string kAdapterId = "usb-Maker_Adapter_A12345-if00-port0";
+const std::string kAdapterEntry = "ttyUSB40  Maker Adapter, serial A12345";
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A machine whose only serial devices are an on-board UART without a node and a USB adapter.
+class DeviceCommandTest : public ::testing::Test {
+  protected:
+    DeviceCommandTest() {
+        rig.sysfs.serialCorePort("ttyS40", {"4", "0x3F8", "4"}, "pnp0/00:04", "pnp", "serial",
+                                 false);
+        rig.sysfs.usbTty("ttyUSB40", "pci0000:00/0000:00:14.0/usb1/1-2", "0403", "6001", "A12345",
+                         "usb-serial", "ftdi_sio", true);
+        rig.sysfs.byId(kAdapterId, "ttyUSB40");
+        rig.sysfs.deviceNode("ttyUSB40", adapter.slaveName());
+        rig.windir.write("LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    }
+    std::string scenario() const {
+        return "at 500 menu 302\n"
+               "at 500 dump " +
+               rig.windir.file("device.txt") +
+               "\n"
+               "at 500 select 103 \"" +
+               kAdapterEntry +
+               "\"\n"
+               "at 500 ok\n"
+               "at 1500 end\n";
+    }
+
+    test::PtyPair adapter;
+    test::HostRig rig;
+};
+
+TEST_F(DeviceCommandTest, FirstStartOnCom1WithoutItsDevice) {
+    ASSERT_TRUE(adapter.ok());
+    EXPECT_EQ(rig.run(scenario(), {"1"}), 0);
+    const auto captions = rig.linesStartingWith("Caption: ");
+    ASSERT_GE(captions.size(), 2u);
+    EXPECT_EQ(captions.front(), "Caption: COM 1  no device") << "said in one line";
+    EXPECT_EQ(captions.back(), "Caption: COM 1  lines unknown")
+        << "the adapter is watched now (a pty cannot tell its lines)";
+    EXPECT_TRUE(Has(rig.menu, "&Device...")) << "after the port items";
+    EXPECT_EQ(rig.menu.back(), "&Device...");
+
+    const std::string dump = rig.windir.read("device.txt");
+    EXPECT_NE(dump.find("102 static - 1 \"Now: " + rig.dev("ttyS0") + " (no device)\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("  \"ttyS40  UART 16550A at I/O port 0x3F8, IRQ 4\"\n  \"" + kAdapterEntry +
+                        "\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_EQ(rig.windir.read("SYSTEM.INI"),
+              "[Devices]\nCOM1=" + rig.dev("serial/by-id/" + kAdapterId) + "\n");
+    EXPECT_NE(rig.windir.read("LINEGLOW.INI").find("Default Port=1"), std::string::npos);
+}
+
+TEST_F(DeviceCommandTest, WithoutAWatchedPortTheChoiceIsCom1sAndCom1IsWatched) {
+    ASSERT_TRUE(adapter.ok());
+    EXPECT_EQ(rig.run(scenario()), 0);
+    const auto captions = rig.linesStartingWith("Caption: ");
+    ASSERT_GE(captions.size(), 2u);
+    EXPECT_EQ(captions.front(), "Caption: COM 0 ") << "no port is chosen at a first start";
+    EXPECT_EQ(captions.back().rfind("Caption: COM 1 ", 0), 0u) << captions.back();
+    EXPECT_NE(rig.windir.read("device.txt")
+                  .find("101 static - 1 \"No port is watched yet. Choose the device that "
+                        "Lineglow watches as COM1:\"\n"),
+              std::string::npos);
+    EXPECT_TRUE(Has(rig.linesStartingWith("Dialog"), "Dialog: Device of COM1"));
+    EXPECT_EQ(rig.windir.read("SYSTEM.INI"),
+              "[Devices]\nCOM1=" + rig.dev("serial/by-id/" + kAdapterId) + "\n");
+    EXPECT_NE(rig.windir.read("LINEGLOW.INI").find("Default Port=1"), std::string::npos);
+}
+
+TEST_F(DeviceCommandTest, CancelLeavesTheMapAlone) {
+    EXPECT_EQ(rig.run("at 500 menu 302\nat 500 cancel\nat 1000 end\n", {"1"}), 0);
+    EXPECT_FALSE(rig.windir.exists("SYSTEM.INI"));
+    EXPECT_EQ(rig.linesStartingWith("Caption: "),
+              (std::vector<std::string>{"Caption: COM 1  no device"}));
+}
+
+}  // namespace
+}  // namespace lg

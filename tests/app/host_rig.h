@@ -1,0 +1,37 @@
+// The whole program on the Linux host machine, in this process and without a screen: the host's
+// comm driver, register view and system over a fake kernel tree (sysfs, procfs and a device
+// folder whose nodes lead where the test wants, ptys for ports), the real kernel for every
+// open, and a scenario of program actions in virtual time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/fake_sysfs.h"
+#include "platform/core/transcript.h"
+#include "support/temp_dir.h"
+
+namespace lg::test {
+
+class HostRig {
+  public:
+    // Runs the scenario text (it must end the run with "end") with the program's parameters.
+    // Returns what the message loop returned.
+    int run(const std::string& scenarioText, std::vector<std::string> args = {});
+
+    // The transcript lines that start with prefix.
+    std::vector<std::string> linesStartingWith(const std::string& prefix) const;
+    // A node of the fake device folder, by its name there.
+    std::string dev(const std::string& name) const { return sysfs.roots.dev + "/" + name; }
+
+    FakeSysfs sysfs;
+    TempDir windir;
+    TempDir progdir;
+    TempDir locks;
+    Transcript transcript;
+    std::vector<std::string> notes;  // what the host told the user on standard error
+    // The texts of the main window's system menu 400 ms into the run.
+    std::vector<std::string> menu;
+};
+
+}  // namespace lg::test
