@@ -93,11 +93,9 @@ void MonitorWindow::ToggleControlLine(SerialLamp lamp) {
     // next sample.
     if (IsModemLayout(shared_.settings.NewOrientation)) {
         const std::uint8_t mcr = ReadModemControl();
-        shared_.lamps.serial[kDTR] = (mcr & 0x01) != 0;
-        shared_.lamps.serial[kRTS] = (mcr & 0x02) != 0;
-        st.repaintCount = 0;
-        p_.windowing.InvalidateRect(window_, false);
-        p_.windowing.UpdateWindow(window_);
+        shared_.lamps.fresh.set(kDTR, (mcr & 0x01) != 0);
+        shared_.lamps.fresh.set(kRTS, (mcr & 0x02) != 0);
+        PaintLampsNow();
     }
     RecordHistory(true);
 }

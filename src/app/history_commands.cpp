@@ -46,14 +46,18 @@ void MonitorWindow::OpenHistory() {
     p_.history->Show();
 }
 
-void MonitorWindow::LinesSampled() { RecordHistory(false); }
+void MonitorWindow::LinesSampled() {
+    FollowLinesAtSample();
+    RecordHistory(false);
+}
 
 // The lines of the lamps go into the history; DTR and RTS, which the lamps show only in the
 // modem layouts, are read once a second otherwise (and at once after the user set them).
 void MonitorWindow::RecordHistory(bool readControlLines) {
     const MonitorState& st = shared_.state;
     if (!IsSerialPort(st.PortNumber) || st.portCondition != PortCondition::Ok) return;
-    const auto& lamp = shared_.lamps.serial;
+    const LampState shown = shared_.lamps.shown();
+    const auto& lamp = shown.serial;
     const bool modemLayout = IsModemLayout(shared_.settings.NewOrientation);
     if (readControlLines && !modemLayout) {
         const std::uint8_t mcr = ReadModemControl();

@@ -297,6 +297,7 @@ bool MonitorWindow::Close() {
         if (HWND target = ActiveTopLevel()) p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
     }
     spy_.ReleaseAll();
+    EndLineWatch();
     LeaveHistory();
     display_.DeleteObjects();
     for (UINT id : {kSampleTimer, kNotifyTimer, kSetupSampleTimer, kSplashTimer}) {
@@ -339,7 +340,13 @@ LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             tick_.OnTimer(wParam);
             return 0;
         case WM_COMMNOTIFY:
+            // While notifications are granted they rule TD and RD.
+            shared_.lamps.fresh.forget(kTD);
+            shared_.lamps.fresh.forget(kRD);
             tick_.OnCommNotify(wParam, lParam);
+            return 0;
+        case WM_COMMLINES:
+            OnCommLines(wParam, lParam);
             return 0;
         case WM_PAINT:
             display_.Paint(window);

@@ -95,6 +95,12 @@ private:
     std::optional<SerialLamp> ControlLampAt(Point client);
     std::uint8_t ReadModemControl();
 
+    // Lamps within a frame of a line change (fresh_lamps.cpp).
+    void FollowLinesAtSample();
+    void EndLineWatch();
+    void OnCommLines(WPARAM id, LPARAM report);
+    void PaintLampsNow();
+
     // The history of the watched port (history_commands.cpp).
     void RestartHistory();
     void OpenHistory();

@@ -77,6 +77,7 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
                                   SWP_NOZORDER);
     }
     SaveSettings();
+    EndLineWatch();
     if (st.PortNumber >= 1 && st.PortNumber <= 4) {
         p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), 0, 0, 0);
     }

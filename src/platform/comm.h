@@ -37,6 +37,12 @@ constexpr LPARAM CN_RECEIVE = 0x0001;
 constexpr LPARAM CN_TRANSMIT = 0x0002;
 constexpr LPARAM CN_EVENT = 0x0004;
 
+// What a line watch (CommDriver::WatchCommLines) posts: wParam the communications id, lParam the
+// modem status register's line bits (CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) in its low byte
+// and, in its second byte, CN_RECEIVE and CN_TRANSMIT for traffic that began.
+constexpr UINT WM_COMMLINES = 0x0400 + 0x51;  // WM_USER + 0x51
+constexpr int kCommLinesTrafficShift = 8;
+
 // EscapeCommFunction.
 constexpr std::int16_t SETXOFF = 1;
 constexpr std::int16_t SETXON = 2;
@@ -156,6 +162,16 @@ public:
     virtual std::string ModemControlError(std::int16_t id) {
         (void)id;
         return {};
+    }
+    // The line watch of a serial port, whether or not a program holds it: from now on the driver
+    // posts WM_COMMLINES to window as soon as it sees CTS, DSR, DCD or RI change, and once for
+    // the first traffic in each direction after each call (so a caller that asks again at every
+    // sample hears of the first byte of each burst). Window 0 ends it. False when the driver
+    // cannot watch the port so: its lines are then seen only when sampled.
+    virtual bool WatchCommLines(std::int16_t id, HWND window) {
+        (void)id;
+        (void)window;
+        return false;
     }
     // The byte counts of a serial port, whether or not a program holds it; nothing where the
     // driver cannot count them.

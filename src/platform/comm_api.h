@@ -42,6 +42,9 @@ public:
     PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) {
         return driver_.SetPortDevice(id, choice);
     }
+    bool WatchCommLines(std::int16_t id, HWND window) {
+        return driver_.WatchCommLines(id, window);
+    }
 
     FarPtr readCommEntry() const { return readEntry_; }
     FarPtr writeCommEntry() const { return writeEntry_; }

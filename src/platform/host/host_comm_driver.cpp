@@ -38,6 +38,7 @@ HostCommDriver::HostCommDriver(Profile& profile, std::string_view systemIniPath,
     : ports_(profile, systemIniPath, std::move(options)) {}
 
 HostCommDriver::~HostCommDriver() {
+    for (PortState& state : states_) endLineWatch(state);
     for (int i = 0; i < host::kPortCount; ++i) {
         if (states_[i].open) CloseComm(host::CommIdOf(host::PortAtIndex(i)));
     }
@@ -409,6 +410,7 @@ PortDeviceChange HostCommDriver::SetPortDevice(std::int16_t id, std::string_view
                            " is open in Lineglow itself just now; choose its device again "
                            "when that is done."};
     }
+    endLineWatch(*state);
     PortDeviceChange change = ports_.moveTo(port, path);
     if (change.moved) {
         // Counts of the old device say nothing about the new one.

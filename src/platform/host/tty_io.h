@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,13 @@ struct SerialInfo {
 
 enum class ParallelRegister { Data, Status, Control };
 
+// What a device of this process did (LineFollower).
+struct LineActivity {
+    bool received = false;  // bytes went to the computer
+    bool sent = false;      // bytes came from the computer
+};
+using LineFollower = std::function<void(LineActivity)>;
+
 // What stands at a path or behind a descriptor (stat and fstat).
 struct NodeInfo {
     bool characterDevice = false;
@@ -65,6 +73,25 @@ class TtyIo {
     virtual int tiocmbic(int fd, int lines) = 0;
     virtual int tiocgicount(int fd, TrafficCount& count) = 0;
     virtual int tiocgserial(int fd, SerialInfo& info) = 0;
+    // TIOCMIWAIT for CTS, DSR, DCD and RI: blocks the calling thread until one of them changes.
+    // -EINVAL or -ENOTTY where the device cannot wait so (a pty), -EINTR when a signal came.
+    virtual int tiocmiwait(int fd) {
+        (void)fd;
+        return -25;  // ENOTTY
+    }
+    // dup: a descriptor of its own on the same open device, or -errno.
+    virtual int duplicate(int fd) {
+        (void)fd;
+        return -38;  // ENOSYS
+    }
+    // A device whose lines this process makes itself (the emulated modem on a pty) calls
+    // follower, on the loop's thread, whenever CTS, DSR, DCD or RI change or bytes pass; a new
+    // follower replaces the last, an empty one ends it. False for the kernel's own devices.
+    virtual bool followLines(int fd, LineFollower follower) {
+        (void)fd;
+        (void)follower;
+        return false;
+    }
 
     // ppdev: PPCLAIM, PPRDATA / PPRSTATUS / PPRCONTROL, PPRELEASE.
     virtual int ppclaim(int fd) = 0;
@@ -91,6 +118,8 @@ class RealTtyIo : public TtyIo {
     int tiocmbic(int fd, int lines) override;
     int tiocgicount(int fd, TrafficCount& count) override;
     int tiocgserial(int fd, SerialInfo& info) override;
+    int tiocmiwait(int fd) override;
+    int duplicate(int fd) override;
     int ppclaim(int fd) override;
     int ppread(int fd, ParallelRegister reg, std::uint8_t& value) override;
     int pprelease(int fd) override;

@@ -38,4 +38,12 @@ int ModemLineIo::tiocgicount(int fd, host::TrafficCount& count) {
     return 0;
 }
 
+bool ModemLineIo::followLines(int fd, host::LineFollower follower) {
+    // An end is taken whatever the descriptor: the one followed may have been closed since.
+    if (!follower) modem_.setActivityListener(nullptr);
+    if (!isModemPort(fd)) return kernel_.followLines(fd, std::move(follower));
+    modem_.setActivityListener(std::move(follower));
+    return true;
+}
+
 }  // namespace lg

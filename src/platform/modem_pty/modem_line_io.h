@@ -1,7 +1,8 @@
 // The kernel as the host machine sees it while the modem sits on a pty: every call goes to the
 // kernel, except that the pty's slave answers TIOCMGET with the modem's lines, TIOCMBIS and
 // TIOCMBIC by setting the lines the modem sees, and TIOCGICOUNT with the bytes the modem moved,
-// as a port on a UART would.
+// as a port on a UART would; its lines and traffic are followed through followLines, since the
+// pty cannot wait for line changes itself.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,9 @@ class ModemLineIo : public host::TtyIo {
     int tiocgserial(int fd, host::SerialInfo& info) override {
         return kernel_.tiocgserial(fd, info);
     }
+    int tiocmiwait(int fd) override { return kernel_.tiocmiwait(fd); }
+    int duplicate(int fd) override { return kernel_.duplicate(fd); }
+    bool followLines(int fd, host::LineFollower follower) override;
     int ppclaim(int fd) override { return kernel_.ppclaim(fd); }
     int ppread(int fd, host::ParallelRegister reg, std::uint8_t& value) override {
         return kernel_.ppread(fd, reg, value);

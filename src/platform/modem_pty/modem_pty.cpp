@@ -55,6 +55,7 @@ ModemPty::ModemPty(Scheduler& scheduler, int master, int slave, std::string port
 }
 
 ModemPty::~ModemPty() {
+    listener_ = nullptr;
     modem_.connect(nullptr);
     close(slave_);
     close(master_);
@@ -69,6 +70,12 @@ int ModemPty::lines() const {
     if (dtr_) bits |= host::kLineDtr;
     if (rts_) bits |= host::kLineRts;
     return bits;
+}
+
+void ModemPty::setDeviceLines(const StatusLines& lines) {
+    const int before = this->lines();
+    deviceLines_ = lines;
+    if (this->lines() != before) tell({});
 }
 
 void ModemPty::setControlLines(int lines, bool on) {
@@ -87,12 +94,15 @@ void ModemPty::sendToDte(std::string_view block) {
 }
 
 void ModemPty::flush() {
+    bool moved = false;
     while (!outbox_.empty()) {
         ssize_t n = write(master_, outbox_.data(), outbox_.size());
-        if (n <= 0) return;  // the port's input is full: the rest waits for the next poll
+        if (n <= 0) break;  // the port's input is full: the rest waits for the next poll
         count_.rx += static_cast<std::uint32_t>(n);
         outbox_.erase(0, static_cast<std::size_t>(n));
+        moved = true;
     }
+    if (moved) tell({true, false});
 }
 
 void ModemPty::followDtr() {
@@ -112,6 +122,7 @@ void ModemPty::poll() {
         ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) break;  // EAGAIN: nothing typed; EIO cannot happen while slave_ is open
         count_.tx += static_cast<std::uint32_t>(n);
+        tell({false, true});
         for (ssize_t i = 0; i < n; ++i) modem_.byteFromDte(buffer[i]);
     }
     flush();

@@ -42,16 +42,21 @@ class ModemPty : public DteLink {
     void raiseLines(int lines) { setControlLines(lines, true); }
     void dropLines(int lines) { setControlLines(lines, false); }
     host::TrafficCount count() const { return count_; }
+    // Told at once when CTS, DSR, DCD or RI change and when bytes pass either way.
+    void setActivityListener(host::LineFollower listener) { listener_ = std::move(listener); }
 
     // DteLink: the modem's side.
     void sendToDte(std::string_view block) override;
-    void setDeviceLines(const StatusLines& lines) override { deviceLines_ = lines; }
+    void setDeviceLines(const StatusLines& lines) override;
 
   private:
     ModemPty(Scheduler& scheduler, int master, int slave, std::string portPath);
     void flush();
     void followDtr();
     void setControlLines(int lines, bool on);
+    void tell(host::LineActivity activity) {
+        if (listener_) listener_(activity);
+    }
 
     SimModem modem_;
     int master_;
@@ -63,6 +68,7 @@ class ModemPty : public DteLink {
     bool dtr_ = false;
     bool rts_ = false;
     host::TrafficCount count_;
+    host::LineFollower listener_;
 };
 
 }  // namespace lg

@@ -395,6 +395,41 @@ std::string SimCommDriver::ModemControlError(std::int16_t id) {
     return "COM" + std::to_string(id + 1) + " has no UART on this machine";
 }
 
+void SimCommDriver::attachUart(int index, Uart* uart) {
+    uarts_[index] = uart;
+    uart->setLineObserver([this, index](Uart::LineEvent event) { lineEvent(index, event); });
+}
+
+bool SimCommDriver::WatchCommLines(std::int16_t id, HWND window) {
+    if (id < 0 || id >= kComPortCount || !uarts_[id] || !poster_) return false;
+    LineWatch& watch = lineWatches_[id];
+    if (watch.window != window) watch.lines = uarts_[id]->statusLines();
+    watch.window = window;
+    watch.receiveArmed = watch.transmitArmed = window != 0;
+    return true;
+}
+
+// Posted in the simulated millisecond of the change, so that the program hears of it before
+// time moves on.
+void SimCommDriver::lineEvent(int index, Uart::LineEvent event) {
+    LineWatch& watch = lineWatches_[index];
+    if (watch.window == 0) return;
+    const std::uint8_t lines = uarts_[index]->statusLines();
+    LPARAM traffic = 0;
+    if (event == Uart::LineEvent::Received && watch.receiveArmed) {
+        traffic = CN_RECEIVE;
+        watch.receiveArmed = false;
+    }
+    if (event == Uart::LineEvent::Transmitted && watch.transmitArmed) {
+        traffic = CN_TRANSMIT;
+        watch.transmitArmed = false;
+    }
+    if (lines == watch.lines && traffic == 0) return;
+    watch.lines = lines;
+    poster_(watch.window, WM_COMMLINES, static_cast<WPARAM>(index),
+            static_cast<LPARAM>(lines | (traffic << kCommLinesTrafficShift)));
+}
+
 std::optional<CommTotals> SimCommDriver::GetCommTotals(std::int16_t id) {
     if (id < 0 || id >= kComPortCount || !uarts_[id]) return std::nullopt;
     return CommTotals{uarts_[id]->bytesFromLine(), uarts_[id]->bytesToLine(), 0};

@@ -59,8 +59,9 @@ class SimCommDriver : public CommDriver {
     std::string ModemControlError(std::int16_t id) override;
     // The bytes the port's UART took from and gave to the line.
     std::optional<CommTotals> GetCommTotals(std::int16_t id) override;
-    // The UART of COM port index (0-3), for its byte counts.
-    void attachUart(int index, const Uart* uart) { uarts_[index] = uart; }
+    // The UART of COM port index (0-3), for its byte counts and its line watch.
+    void attachUart(int index, Uart* uart);
+    bool WatchCommLines(std::int16_t id, HWND window) override;
     // The machine's UARTs for a COM port, its parallel ports for an LPT port. Each port is wired
     // to its own device: choosing that one changes nothing, and another cannot be chosen.
     PortDeviceList ListPortDevices(std::int16_t id) override;
@@ -110,7 +111,16 @@ class SimCommDriver : public CommDriver {
     std::array<ComPort, kComPortCount> com_;
     std::array<bool, kLptPortCount> lptOpen_{};
     std::array<bool, kComPortCount> controlError_{};
-    std::array<const Uart*, kComPortCount> uarts_{};
+    struct LineWatch {
+        HWND window = 0;
+        std::uint8_t lines = 0;  // as last posted
+        bool receiveArmed = false;
+        bool transmitArmed = false;
+    };
+    void lineEvent(int index, Uart::LineEvent event);
+
+    std::array<Uart*, kComPortCount> uarts_{};
+    std::array<LineWatch, kComPortCount> lineWatches_{};
 };
 
 // Communications ids: COMn is n - 1, LPTn is 127 + n.

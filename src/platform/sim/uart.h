@@ -63,6 +63,15 @@ class Uart : public IoDevice {
     void setInterruptHandler(std::function<void()> handler) {
         interruptHandler_ = std::move(handler);
     }
+    // Told at once when the modem-status inputs change, a block arrives from the line, or a
+    // byte is written for the line: what the operating system of a PC knows of its port.
+    enum class LineEvent { StatusChanged, Received, Transmitted };
+    void setLineObserver(std::function<void(LineEvent)> observer) {
+        lineObserver_ = std::move(observer);
+    }
+    // The line bits of the modem status register (CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) as
+    // they stand, without the side effects of reading it.
+    std::uint8_t statusLines() const { return statusFromInputs(); }
     bool interruptAsserted() const;
 
     UartType type() const { return type_; }
@@ -107,6 +116,7 @@ class Uart : public IoDevice {
     Scheduler& scheduler_;
     UartPeer* peer_ = nullptr;
     std::function<void()> interruptHandler_;
+    std::function<void(LineEvent)> lineObserver_;
     bool inHandler_ = false;
 
     std::uint8_t ier_ = 0;
