@@ -33,7 +33,8 @@ MonitorWindow::MonitorWindow(Platform& platform)
       display_(platform, shared_),
       spy_(platform.code, shared_),
       log_(platform.system, platform.clock),
-      tick_(platform, shared_, spy_, log_, *this) {
+      tick_(platform, shared_, spy_, log_, *this),
+      history_(platform.clock) {
     MonitorState& st = shared_.state;
     iniPath_ = SettingsFilePath(p_.system.GetWindowsDirectory());
     st.PortNumber = ReadDefaultPort(p_.profile, iniPath_);
@@ -59,6 +60,7 @@ MonitorWindow::MonitorWindow(Platform& platform)
 }
 
 MonitorWindow::~MonitorWindow() {
+    LeaveHistory();
     if (!closed_ && window_) p_.windowing.DestroyWindow(window_);
 }
 
@@ -205,6 +207,8 @@ bool MonitorWindow::SetupWindow() {
     st.systemMenu = p_.windowing.GetSystemMenu(window_, false);
     p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
     p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdSetupAbout, "&Setup && About...");
+    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdHistory, "&History...");
+    AppendControlLineItems();
     p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
 
     ReadComBaseOverrides(p_.profile, p_.system, shared_.state.ComBaseTable);
@@ -228,6 +232,7 @@ bool MonitorWindow::SetupWindow() {
         p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
     }
     st.portCondition = WatchedPortCondition(p_.comm, st);
+    RestartHistory();
     display_.RefreshTitleText(window_);
     if (ps.TimerInterval > 0) StartTimer(p_.windowing, window_, kSampleTimer, ps.TimerInterval);
     notifyTimerRunning_ = StartTimer(p_.windowing, window_, kNotifyTimer, kNotifyRate);
@@ -292,6 +297,8 @@ bool MonitorWindow::Close() {
         if (HWND target = ActiveTopLevel()) p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
     }
     spy_.ReleaseAll();
+    EndLineWatch();
+    LeaveHistory();
     display_.DeleteObjects();
     for (UINT id : {kSampleTimer, kNotifyTimer, kSetupSampleTimer, kSplashTimer}) {
         p_.windowing.KillTimer(window_, id);
@@ -333,7 +340,13 @@ LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             tick_.OnTimer(wParam);
             return 0;
         case WM_COMMNOTIFY:
+            // While notifications are granted they rule TD and RD.
+            shared_.lamps.fresh.forget(kTD);
+            shared_.lamps.fresh.forget(kRD);
             tick_.OnCommNotify(wParam, lParam);
+            return 0;
+        case WM_COMMLINES:
+            OnCommLines(wParam, lParam);
             return 0;
         case WM_PAINT:
             display_.Paint(window);
@@ -351,10 +364,17 @@ LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_NCLBUTTONDBLCLK:
             ToggleCaption();
             return 0;
-        case WM_NCHITTEST: {
-            LRESULT hit = p_.windowing.DefWindowProc(window, message, wParam, lParam);
-            return hit == HTCLIENT ? HTCAPTION : hit;
-        }
+        case WM_NCHITTEST:
+            return OnHitTest(wParam, lParam);
+        case WM_LBUTTONDOWN:
+            OnLeftButtonDown(wParam, lParam);
+            return 0;
+        case WM_LBUTTONUP:
+            OnLeftButtonUp(wParam, lParam);
+            return 0;
+        case WM_INITMENU:
+            OnInitMenu(static_cast<HMENU>(wParam));
+            return 0;
         case WM_NCRBUTTONDOWN:
             OpenSetupAbout();
             return 0;

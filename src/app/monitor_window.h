@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
 #include "dialogs/setup_host.h"
 #include "display/lamp_display.h"
+#include "history/port_history.h"
 #include "monitor/call_log.h"
 #include "monitor/sampling_tick.h"
 #include "monitor/shared_record.h"
@@ -24,6 +26,9 @@ constexpr UINT kCmdUpdateNow = 300;
 constexpr UINT kCmdFirstCom = 101;
 constexpr UINT kCmdFirstLpt = 201;
 constexpr UINT kCmdDevice = 302;
+constexpr UINT kCmdHistory = 303;
+constexpr UINT kCmdRaiseDropDtr = 304;
+constexpr UINT kCmdRaiseDropRts = 305;
 
 class MonitorWindow final : public WindowProc, public TickHost, public SetupHost {
 public:
@@ -42,6 +47,7 @@ public:
     HWND MainWindow() override { return window_; }
     void RefreshTexts() override;
     bool EndSessionFromTimer(WPARAM timerId) override;
+    void LinesSampled() override;
     void FollowNotification() override;
 
     // What the setup dialogs ask of the main window.
@@ -79,6 +85,28 @@ private:
     void RestartSampleTimer();
     void ResetUpdateNowItem();
 
+    // DTR and RTS under the user's hand (control_line_commands.cpp).
+    void AppendControlLineItems();
+    void OnInitMenu(HMENU menu);
+    void ToggleControlLine(SerialLamp line);
+    LRESULT OnHitTest(WPARAM wParam, LPARAM lParam);
+    void OnLeftButtonDown(WPARAM keys, LPARAM clientPoint);
+    void OnLeftButtonUp(WPARAM keys, LPARAM clientPoint);
+    std::optional<SerialLamp> ControlLampAt(Point client);
+    std::uint8_t ReadModemControl();
+
+    // Lamps within a frame of a line change (fresh_lamps.cpp).
+    void FollowLinesAtSample();
+    void EndLineWatch();
+    void OnCommLines(WPARAM id, LPARAM report);
+    void PaintLampsNow();
+
+    // The history of the watched port (history_commands.cpp).
+    void RestartHistory();
+    void OpenHistory();
+    void RecordHistory(bool readControlLines);
+    void LeaveHistory();
+
     Platform& p_;
     SharedRecord shared_;
     std::string iniPath_;
@@ -90,11 +118,14 @@ private:
     bool notifyTimerRunning_ = false;
     bool notifyTimerRefused_ = false;
     bool setupOpen_ = false;
+    std::optional<SerialLamp> pressedLamp_;  // a DTR or RTS lamp the left button went down on
     bool deviceOpen_ = false;
     LampDisplay display_;
     CommSpy spy_;
     CallLog log_;
     MonitorTick tick_;
+    PortHistory history_;
+    std::uint8_t historyControlLines_ = 0;  // DTR and RTS as last read, outside the modem layouts
 };
 
 }  // namespace lg

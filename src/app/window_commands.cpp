@@ -26,6 +26,12 @@ LRESULT MonitorWindow::OnSysCommand(WPARAM command, LPARAM lParam) {
         SwitchPort(static_cast<std::int16_t>(command - 200 + 128));
     } else if (command == kCmdUpdateNow) {
         UpdateNow();
+    } else if (command == kCmdHistory) {
+        OpenHistory();
+    } else if (command == kCmdRaiseDropDtr) {
+        ToggleControlLine(kDTR);
+    } else if (command == kCmdRaiseDropRts) {
+        ToggleControlLine(kRTS);
     } else if (command == kCmdDevice) {
         ChooseDevice();
     } else if (command == SC_MINIMIZE) {
@@ -71,6 +77,7 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
                                   SWP_NOZORDER);
     }
     SaveSettings();
+    EndLineWatch();
     if (st.PortNumber >= 1 && st.PortNumber <= 4) {
         p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), 0, 0, 0);
     }
@@ -94,6 +101,7 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
                               st.panelHeight, SWP_NOACTIVATE | SWP_NOZORDER);
     if (ps.NewOrientation > 0) p_.windowing.ShowWindow(window_, SW_SHOWNORMAL);
     st.portCondition = WatchedPortCondition(p_.comm, st);
+    RestartHistory();
     RefreshTexts();
     display_.CreateSpyFont();
     st.connectArmed = ps.SpyConnectInDisplay == 1 || ps.SpyConnectInTitle == 1;

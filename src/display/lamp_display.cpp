@@ -92,8 +92,9 @@ void LampDisplay::Impl::DrawLamps(const LayoutInfo& layout) {
     if (portChosen && layout.hasHighSpeedLamp()) {
         p.comm.GetCommState(static_cast<std::int16_t>(state.PortNumber - 1), state.dcb);
     }
+    const LampState lamps = shared.lamps.shown();
     for (const LampCell& cell : layout.lamps) {
-        bool lit = portChosen && LampLit(cell, shared.lamps, settings, state.dcb.BaudRate);
+        bool lit = portChosen && LampLit(cell, lamps, settings, state.dcb.BaudRate);
         bool unknown = LineUnknown(cell);
         DrawLamp(composedPanel, lit && !unknown, cell.column, cell.row, layout.code, unknown);
     }

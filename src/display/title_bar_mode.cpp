@@ -81,9 +81,9 @@ void LampDisplay::Impl::TitleBarMode() {
     if (stripShown && strip) {
         Image& stripImage = PrepareTitleStrip(stripWidth);
         const bool portChosen = state.PortNumber != 0;
+        const LampState lamps = shared.lamps.shown();
         for (const LampCell& cell : strip->lamps) {
-            const bool lit =
-                portChosen && LampLit(cell, shared.lamps, settings, state.dcb.BaudRate);
+            const bool lit = portChosen && LampLit(cell, lamps, settings, state.dcb.BaudRate);
             const bool unknown = LineUnknown(cell);
             DrawLamp(stripImage, lit && !unknown, cell.column, 0, kTitleStripCode, unknown);
         }

@@ -18,6 +18,7 @@
 #include "platform/core/virtual_time_pump.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_event_pumps.h"
+#include "platform/qt/qt_history_window.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
 #include "platform/qt/screen_desktop.h"
@@ -107,10 +108,13 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
         if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
     });
 
+    QtHistoryWindow history;
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
                       dialogs, options.programArgs};
+    platform.history = &history;
     ScenarioProgramControl control(windows, responder, SavePng, &dialogDriver);
+    control.setHistory(&history);
     ScenarioRunner runner(scenario, scheduler, &machine, control);
     // A scenario that opens windows of other programs has a desktop of its own; the demo and
     // other scenarios see the windows of the screen.

@@ -28,6 +28,7 @@
 #include "platform/host/spy_replay.h"
 #include "platform/qt/qt_descriptor_watch.h"
 #include "platform/qt/qt_event_pumps.h"
+#include "platform/qt/qt_history_window.h"
 #include "platform/qt/qt_help_window.h"
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
@@ -137,9 +138,12 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
     });
 
+    QtHistoryWindow history;
     Platform platform{comm,    code, hardware, clock, system,  profile,
                       windows, text, sound,    shell, dialogs, options.programArgs};
+    platform.history = &history;
     ScenarioProgramControl control(windows, scenarioAnswers, SavePng, &dialogDriver);
+    control.setHistory(&history);
     std::unique_ptr<ScenarioRunner> runner;
     if (scenario) {
         runner = std::make_unique<ScenarioRunner>(*scenario, scheduler, nullptr, control);

@@ -95,6 +95,7 @@ void MonitorTick::sample(WPARAM timerId) {
         }
         host_.FollowNotification();
         sampleSerialLines(id);
+        host_.LinesSampled();
         auto& lamp = lamps_.serial;
         bool dcd = lamp[kDCD];
 

@@ -14,6 +14,8 @@ public:
     // The end-of-session handling, reached from a timer (wParam is the timer id). Returns true
     // when the window was closed.
     virtual bool EndSessionFromTimer(WPARAM timerId) = 0;
+    // A sample of the serial port's lines has just been taken into the lamps.
+    virtual void LinesSampled() {}
     // The window runs the timer that pumps the notifications only while notifyGranted is on;
     // the tick asks it to follow at every sample (the Setup dialog changes it too).
     virtual void FollowNotification() {}

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/port_devices.h"
@@ -34,6 +36,12 @@ constexpr std::uint16_t EV_RING = 0x0100;
 constexpr LPARAM CN_RECEIVE = 0x0001;
 constexpr LPARAM CN_TRANSMIT = 0x0002;
 constexpr LPARAM CN_EVENT = 0x0004;
+
+// What a line watch (CommDriver::WatchCommLines) posts: wParam the communications id, lParam the
+// modem status register's line bits (CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) in its low byte
+// and, in its second byte, CN_RECEIVE and CN_TRANSMIT for traffic that began.
+constexpr UINT WM_COMMLINES = 0x0400 + 0x51;  // WM_USER + 0x51
+constexpr int kCommLinesTrafficShift = 8;
 
 // EscapeCommFunction.
 constexpr std::int16_t SETXOFF = 1;
@@ -98,6 +106,15 @@ enum class PortCondition : std::uint8_t {
     ServerDown,    // a port on the network: its server cannot be reached or dropped us
 };
 
+// The bytes every program has received and sent on a port, as the driver counts them (wrapping
+// at 2^32). The counts of one epoch go on from each other; a new epoch (the counts come from
+// elsewhere now, the device was opened afresh) starts them anew.
+struct CommTotals {
+    std::uint32_t received = 0;
+    std::uint32_t sent = 0;
+    std::uint32_t epoch = 0;
+};
+
 // A few words for the caption and the panel: "no device", "lines unknown", ...
 const char* PortConditionText(PortCondition condition);
 
@@ -134,7 +151,34 @@ public:
     virtual bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                         std::int16_t txThreshold) = 0;
     // GETBASEIRQ: high word the IRQ, low word the base address; negative on failure.
+    // SETDTR, CLRDTR, SETRTS, CLRRTS: the line of the port's device is raised or dropped, 0 when
+    // done. They work on every port that has a device, whether or not a program holds it open,
+    // so that the watching program can set the lines of the port it watches; a port that
+    // nobody holds keeps what was set until a program opens or closes it.
     virtual std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) = 0;
+    // Why the last SETDTR, CLRDTR, SETRTS or CLRRTS on this port failed, in the user's words,
+    // naming the device and, where another program keeps it from us, that program; empty
+    // when it did not fail.
+    virtual std::string ModemControlError(std::int16_t id) {
+        (void)id;
+        return {};
+    }
+    // The line watch of a serial port, whether or not a program holds it: from now on the driver
+    // posts WM_COMMLINES to window as soon as it sees CTS, DSR, DCD or RI change, and once for
+    // the first traffic in each direction after each call (so a caller that asks again at every
+    // sample hears of the first byte of each burst). Window 0 ends it. False when the driver
+    // cannot watch the port so: its lines are then seen only when sampled.
+    virtual bool WatchCommLines(std::int16_t id, HWND window) {
+        (void)id;
+        (void)window;
+        return false;
+    }
+    // The byte counts of a serial port, whether or not a program holds it; nothing where the
+    // driver cannot count them.
+    virtual std::optional<CommTotals> GetCommTotals(std::int16_t id) {
+        (void)id;
+        return std::nullopt;
+    }
     // The condition of the device behind the port with this id; a driver whose ports are
     // always what they claim to be answers Ok.
     virtual PortCondition GetPortCondition(std::int16_t id) {

@@ -36,9 +36,14 @@ public:
         return driver_.EscapeCommFunction(id, function);
     }
     PortCondition GetPortCondition(std::int16_t id) { return driver_.GetPortCondition(id); }
+    std::string ModemControlError(std::int16_t id) { return driver_.ModemControlError(id); }
+    std::optional<CommTotals> GetCommTotals(std::int16_t id) { return driver_.GetCommTotals(id); }
     PortDeviceList ListPortDevices(std::int16_t id) { return driver_.ListPortDevices(id); }
     PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) {
         return driver_.SetPortDevice(id, choice);
+    }
+    bool WatchCommLines(std::int16_t id, HWND window) {
+        return driver_.WatchCommLines(id, window);
     }
 
     FarPtr readCommEntry() const { return readEntry_; }

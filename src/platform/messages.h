@@ -33,7 +33,19 @@ constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_INITMENU = 0x0116;  // wParam: the menu about to open
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_USER = 0x0400;
+
+// Keys held with a mouse message (its wParam).
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+
+// Virtual keys of GetKeyState.
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
 
 // Hit-test results of WM_NCHITTEST.
 constexpr LRESULT HTNOWHERE = 0;
@@ -90,6 +102,8 @@ constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_UNCHECKED = 0x0000;
 constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
 
 // Message boxes.
 constexpr UINT MB_OK = 0x0000;

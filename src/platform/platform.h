@@ -7,6 +7,7 @@
 #include "platform/comm_api.h"
 #include "platform/dialogs.h"
 #include "platform/hardware.h"
+#include "platform/history.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
 #include "platform/sound.h"
@@ -30,6 +31,8 @@ struct Platform {
     Dialogs& dialogs;
     // The program's own command-line parameters, after the platform's options were taken out.
     std::vector<std::string> args;
+    // The history window; none where the platform has no screen for it.
+    HistoryViewer* history = nullptr;
 };
 
 }  // namespace lg

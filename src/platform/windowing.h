@@ -1,6 +1,9 @@
 // Windows, messages, timers, menus, message boxes and system metrics, as the program's windows
 // use them. A window is driven through its WindowProc; what a procedure does not handle it
-// passes to DefWindowProc.
+// passes to DefWindowProc. A left button press goes first to WM_NCHITTEST: on any answer but
+// HTCLIENT it becomes WM_NCLBUTTONDOWN; on HTCLIENT the window gets WM_LBUTTONDOWN and, when the
+// button is let go, WM_LBUTTONUP (wParam MK_ bits, lParam the client point). WM_INITMENU comes
+// before the system menu opens.
 #pragma once
 
 #include <cstdint>
@@ -93,6 +96,12 @@ public:
     virtual bool DeleteMenu(HMENU menu, UINT id, UINT flags) = 0;
     // Returns the previous check state (MF_CHECKED or MF_UNCHECKED), or 0xFFFF when no such item.
     virtual UINT CheckMenuItem(HMENU menu, UINT id, UINT flags) = 0;
+    // MF_ENABLED or MF_GRAYED (shown, cannot be chosen); returns the previous state, or 0xFFFF.
+    virtual UINT EnableMenuItem(HMENU menu, UINT id, UINT flags) = 0;
+
+    // Whether a key was held at the moment of the input being handled: negative (the high bit
+    // set) while it is down, as GetKeyState answers for VK_SHIFT and VK_CONTROL.
+    virtual std::int16_t GetKeyState(int virtualKey) = 0;
 
     // IDOK, IDYES or IDNO.
     virtual int MessageBox(HWND owner, std::string_view text, std::string_view caption,

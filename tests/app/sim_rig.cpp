@@ -75,6 +75,7 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
                       dialogs, std::move(args)};
+    platform.history = &history;
     ScenarioProgramControl control(windows, responder,
                                    [&](const Image& image, const std::string& path) {
                                        snapshots[path] = image;
@@ -83,6 +84,7 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
                                        return true;
                                    },
                                    &dialogDriver);
+    control.setHistory(&history);
     ScenarioRunner runner(*parsed.scenario, scheduler, &machine, control);
     EmulatedDesktop desktop(windows);
     DesktopActions desktopActions(desktop, [this](const Image& image, const std::string& file) {

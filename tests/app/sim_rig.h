@@ -12,6 +12,7 @@
 #include "platform/core/transcript.h"
 #include "platform/core/window_system.h"
 #include "platform/image.h"
+#include "support/headless_history.h"
 #include "support/temp_dir.h"
 
 namespace lg::test {
@@ -39,6 +40,7 @@ public:
 
     TempDir windir;
     TempDir progdir;
+    HeadlessHistory history;  // the history window of the run
     Transcript transcript;
     std::map<std::string, Image> snapshots;  // by the full path the scenario gave
     std::map<std::string, Rect> snapshotWindowRects;  // the main window's rectangle then

@@ -135,7 +135,6 @@ TEST_F(CommDriverTest, BaseAndIrqAsTheKernelKnowsThem) {
     EXPECT_LT(driver().EscapeCommFunction(3, GETBASEIRQ), 0);  // no device at all
     EXPECT_EQ(driver().EscapeCommFunction(128, GETBASEIRQ), 0x00070378);
     EXPECT_LT(driver().EscapeCommFunction(129, GETBASEIRQ), 0);  // no interrupt line
-    EXPECT_LT(driver().EscapeCommFunction(0, SETDTR), 0);
     EXPECT_EQ(io.opensOf(kModem), 0);  // sysfs answered without opening the port
 }
 

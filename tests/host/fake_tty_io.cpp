@@ -137,6 +137,27 @@ int FakeTtyIo::tiocmget(int fd, int& lines) {
     return 0;
 }
 
+namespace {
+int setLines(FakeDevice* device, int result, int lines, bool on) {
+    if (!device) return result;
+    if (!device->controlLines || !device->lines) return -ENOTTY;
+    *device->lines = on ? (*device->lines | lines) : (*device->lines & ~lines);
+    return 0;
+}
+}  // namespace
+
+int FakeTtyIo::tiocmbis(int fd, int lines) {
+    int r;
+    FakeDevice* device = use(fd, "tiocmbis", r);
+    return setLines(device, r, lines, true);
+}
+
+int FakeTtyIo::tiocmbic(int fd, int lines) {
+    int r;
+    FakeDevice* device = use(fd, "tiocmbic", r);
+    return setLines(device, r, lines, false);
+}
+
 int FakeTtyIo::tiocgicount(int fd, host::TrafficCount& count) {
     int r;
     FakeDevice* device = use(fd, "tiocgicount", r);

@@ -22,6 +22,7 @@ struct FakeDevice {
     std::uint64_t deviceNumber = 0;  // 0: one of its own, made from the path
     termios settings{};
     std::optional<int> lines = 0;               // nothing: TIOCMGET unsupported
+    bool controlLines = true;                   // false: TIOCMBIS / TIOCMBIC unsupported
     std::optional<host::TrafficCount> count{};  // nothing: TIOCGICOUNT unsupported
     std::optional<host::SerialInfo> serial;     // nothing: TIOCGSERIAL unsupported
     bool parallel = false;
@@ -58,6 +59,8 @@ class FakeTtyIo : public host::TtyIo {
     int tcgetattr(int fd, termios& settings) override;
     int tiocexcl(int fd) override;
     int tiocmget(int fd, int& lines) override;
+    int tiocmbis(int fd, int lines) override;
+    int tiocmbic(int fd, int lines) override;
     int tiocgicount(int fd, host::TrafficCount& count) override;
     int tiocgserial(int fd, host::SerialInfo& info) override;
     int ppclaim(int fd) override;

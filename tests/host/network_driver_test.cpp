@@ -211,6 +211,24 @@ TEST_F(NetworkDriverTest, DtrAndRtsGoToTheServer) {
     ASSERT_TRUE(runUntil([&] { return (hardware().inp(0x3F8 + 4) & 0x01) == 0x01; }));
 }
 
+TEST_F(NetworkDriverTest, AServerWithoutPortControlSaysSoWhenALineIsSet) {
+    Rfc2217TestServer::Options options;
+    options.comPort = false;
+    Rfc2217TestServer server(options);
+    map("COM1", server.address());
+    EXPECT_LT(driver().EscapeCommFunction(kCom1, CLRDTR), 0);
+    EXPECT_EQ(driver().ModemControlError(kCom1),
+              "the server of COM1 (" + server.address() + ") is not connected now");
+    ASSERT_TRUE(runUntil([&] { return server.connected(); }));
+    ASSERT_TRUE(runUntil([&] {
+        driver().EscapeCommFunction(kCom1, CLRDTR);
+        return driver().ModemControlError(kCom1).find("no port control") != std::string::npos;
+    }));
+    EXPECT_EQ(driver().ModemControlError(kCom1),
+              "the server of COM1 (" + server.address() +
+                  ") does not let its port's lines be set (no port control)");
+}
+
 TEST_F(NetworkDriverTest, AServerThatGoesAwayDarkensTheLampsUntilItIsBack) {
     for (bool byReadiness : {true, false}) {
         SCOPED_TRACE(byReadiness ? "woken by readiness" : "kept going by the poll");

@@ -392,6 +392,31 @@ TEST_F(WindowSystemTest, DoubleClickAndRightPressReachTheProcedureAsNonClientMes
     EXPECT_EQ(UnpackPoint(proc.of(WM_NCRBUTTONDOWN)[0].lParam), (Point{150, 110}));
 }
 
+TEST_F(WindowSystemTest, ClientPressAndReleaseCarryTheClientPointAndTheKeysHeld) {
+    HWND w = makeWindow();
+    short ctrlDuringHitTest = 0;
+    proc.handlers[WM_NCHITTEST] = [&](HWND window, WPARAM wParam, LPARAM lParam) {
+        ctrlDuringHitTest = ws.GetKeyState(VK_CONTROL);
+        return ws.DefWindowProc(window, WM_NCHITTEST, wParam, lParam);
+    };
+    ws.mousePress(w, {160, 100}, MK_CONTROL);
+    EXPECT_LT(ctrlDuringHitTest, 0) << "the keys of the press, while it is handled";
+    ws.mouseRelease(w, {162, 101}, MK_CONTROL);
+    ASSERT_EQ(proc.of(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(proc.of(WM_LBUTTONDOWN)[0].wParam, MK_LBUTTON | MK_CONTROL);
+    EXPECT_EQ(UnpackPoint(proc.of(WM_LBUTTONDOWN)[0].lParam), (Point{59, 30}));
+    ASSERT_EQ(proc.of(WM_LBUTTONUP).size(), 1u);
+    EXPECT_EQ(proc.of(WM_LBUTTONUP)[0].wParam, MK_CONTROL);
+    EXPECT_EQ(UnpackPoint(proc.of(WM_LBUTTONUP)[0].lParam), (Point{61, 31}));
+    EXPECT_GE(ws.GetKeyState(VK_SHIFT), 0);
+
+    // A press on the caption is the window manager's: its release is no client message.
+    ws.mousePress(w, {160, 60});
+    ws.mouseRelease(w, {160, 100});
+    EXPECT_EQ(proc.of(WM_LBUTTONUP).size(), 1u);
+    EXPECT_GE(ws.GetKeyState(VK_CONTROL), 0);
+}
+
 TEST_F(WindowSystemTest, CloseRequestGoesThroughSysCommandAndCloseToDestroy) {
     HWND w = makeWindow();
     ws.closeRequest(w);
@@ -466,6 +491,29 @@ TEST_F(WindowSystemTest, SystemMenuStartsWithTheDefaultsAndChangesByCommandId) {
     EXPECT_FALSE(ws.AppendMenu(0x4444, MF_STRING, 1, "x"));
     EXPECT_EQ(ws.GetSystemMenu(w, true), 0);
     EXPECT_EQ(ws.systemMenuItems(w).size(), 5u);
+}
+
+TEST_F(WindowSystemTest, MenuIsPreparedBeforeItOpensAndGreyedItemsCannotBeChosen) {
+    RecordingPresenter presenter;
+    ws.setPresenter(&presenter);
+    HWND w = makeWindow();
+    HMENU menu = ws.GetSystemMenu(w, false);
+    ws.AppendMenu(menu, MF_STRING, 303, "Raise/Drop &DTR");
+    proc.handlers[WM_INITMENU] = [&](HWND, WPARAM wParam, LPARAM) {
+        EXPECT_TRUE(presenter.menus.empty()) << "before the menu shows";
+        EXPECT_EQ(wParam, static_cast<WPARAM>(menu));
+        ws.CheckMenuItem(menu, 303, MF_CHECKED);
+        ws.EnableMenuItem(menu, 303, MF_GRAYED);
+        return 0;
+    };
+    ws.systemMenuKey(w);
+    ASSERT_EQ(presenter.menus.size(), 1u);
+    EXPECT_TRUE(ws.systemMenuItems(w).back().checked);
+    EXPECT_FALSE(ws.systemCommandAvailable(w, 303));
+    EXPECT_EQ(ws.EnableMenuItem(menu, 303, MF_ENABLED), MF_GRAYED);
+    EXPECT_TRUE(ws.systemCommandAvailable(w, 303));
+    EXPECT_EQ(ws.EnableMenuItem(menu, 999, MF_GRAYED), 0xFFFF);
+    ws.setPresenter(nullptr);
 }
 
 TEST_F(WindowSystemTest, ChosenMenuCommandArrivesAsPostedSysCommand) {

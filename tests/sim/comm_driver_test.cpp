@@ -151,6 +151,20 @@ TEST_F(CommDriverTest, OpenRaisesDtrAndRtsAndCloseDropsThem) {
     EXPECT_EQ(in(0x2F8 + kMcr) & (kMcrDtr | kMcrRts), 0);
 }
 
+TEST_F(CommDriverTest, DtrAndRtsCanBeSetOnAPortNobodyHolds) {
+    machine_->hardware().outp(0x2F8 + kMcr, kMcrOut2);
+    EXPECT_EQ(comm().EscapeCommFunction(1, SETDTR), 0) << "not open";
+    EXPECT_EQ(in(0x2F8 + kMcr), kMcrOut2 | kMcrDtr) << "the other bits stay";
+    EXPECT_EQ(comm().EscapeCommFunction(1, SETRTS), 0);
+    EXPECT_EQ(comm().EscapeCommFunction(1, CLRDTR), 0);
+    EXPECT_EQ(in(0x2F8 + kMcr), kMcrOut2 | kMcrRts);
+    EXPECT_EQ(comm().ModemControlError(1), "");
+
+    EXPECT_EQ(comm().EscapeCommFunction(2, SETDTR), IE_HARDWARE) << "COM3 has no UART";
+    EXPECT_EQ(comm().ModemControlError(2), "COM3 has no UART on this machine");
+    EXPECT_EQ(comm().EscapeCommFunction(1, SETXON), IE_NOPEN) << "flow control needs it open";
+}
+
 TEST_F(CommDriverTest, GetBaseIrqComesFromTheMachineTable) {
     MachineConfig config;
     config.com[2] = {UartType::Uart16450, 0x3E8, 5};

@@ -65,6 +65,12 @@ TEST(ScenarioParser, ErrorsNameFileAndLine) {
         {"at 10 colour 255 0", "1: missing blue"},
         {"at 10 colour 256 0 0", "1: number out of range '256'"},
         {"at 10 colour red", "1: bad number 'red'"},
+        {"at 10 mouse drag 1 2", "1: bad mouse action 'drag' (expected click)"},
+        {"at 10 mouse click 68", "1: missing y"},
+        {"at 10 mouse click 68 8 shift", "1: unexpected 'shift' (mouse click takes ctrl)"},
+        {"at 10 mouse click 68 8 ctrl now", "1: unexpected 'now'"},
+        {"at 10 history", "1: missing history file"},
+        {"at 10 history day.txt", "1: history file 'day.txt' must end in .csv"},
     };
     for (const Case& c : cases) {
         const ScenarioParseResult result = ParseScenario(c.text, "t.scn");
@@ -219,6 +225,26 @@ TEST(ScenarioParser, DialogActionsWithTheirArguments) {
     EXPECT_EQ(a[9].colour, std::optional<std::uint32_t>(0x0080FF));
     EXPECT_FALSE(a[10].colour.has_value());
     for (const auto& action : a) EXPECT_FALSE(ActionNeedsEmulatedPc(action)) << action.line;
+}
+
+TEST(ScenarioParser, MouseClicksOnTheMainWindow) {
+    const Scenario s = Parse("at 0 mouse click 68 8\nat 0 mouse click 94 18 ctrl\n");
+    ASSERT_EQ(s.actions.size(), 2u);
+    EXPECT_EQ(s.actions[0].kind, ActionKind::Mouse);
+    EXPECT_EQ(s.actions[0].x, 68);
+    EXPECT_EQ(s.actions[0].y, 8);
+    EXPECT_FALSE(s.actions[0].ctrl);
+    EXPECT_TRUE(s.actions[1].ctrl);
+    EXPECT_FALSE(CheckScenarioForHost(s).has_value()) << "a host run takes them too";
+}
+
+TEST(ScenarioParser, HistoryExportsGoBesideTheScenario) {
+    const Scenario s = Parse("at 0 history day one.CSV\nat 0 history \"/tmp/x.csv\"\n");
+    ASSERT_EQ(s.actions.size(), 2u);
+    EXPECT_EQ(s.actions[0].kind, ActionKind::History);
+    EXPECT_EQ(s.actions[0].text, "dir/day one.CSV");
+    EXPECT_EQ(s.actions[1].text, "/tmp/x.csv");
+    EXPECT_FALSE(CheckScenarioForHost(s).has_value());
 }
 
 TEST(ScenarioParser, EqualTimesKeepFileOrder) {

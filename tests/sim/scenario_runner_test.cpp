@@ -32,6 +32,9 @@ class RecordingProgram : public ProgramControl {
     void answerColour(std::optional<std::uint32_t> colour) override {
         note(colour ? "colour " + std::to_string(*colour) : std::string("colour cancel"));
     }
+    void mouseClick(int x, int y, bool ctrl) override {
+        note("mouse " + std::to_string(x) + " " + std::to_string(y) + (ctrl ? " ctrl" : ""));
+    }
 
   private:
     void note(const std::string& what) {

@@ -228,6 +228,19 @@ UINT FakeWindowing::CheckMenuItem(HMENU menu, UINT id, UINT flags) {
     return 0xFFFF;
 }
 
+UINT FakeWindowing::EnableMenuItem(HMENU menu, UINT id, UINT flags) {
+    auto it = menus.find(menu);
+    if (it == menus.end()) return 0xFFFF;
+    for (MenuItem& item : it->second) {
+        if (item.id == id) {
+            UINT previous = item.grayed ? MF_GRAYED : MF_ENABLED;
+            item.grayed = (flags & MF_GRAYED) != 0;
+            return previous;
+        }
+    }
+    return 0xFFFF;
+}
+
 int FakeWindowing::MessageBox(HWND owner, std::string_view text, std::string_view caption,
                               UINT style) {
     boxes.push_back(Box{owner, std::string(text), std::string(caption), style});

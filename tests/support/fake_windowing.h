@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
         UINT id;
         std::string text;
         bool checked = false;
+        bool grayed = false;
     };
     struct Posted {
         HWND window;
@@ -75,6 +77,7 @@ public:
     HWND active = 0;
     Size screen{640, 480};
     int paintCount = 0;
+    std::set<int> keysDown;  // virtual keys GetKeyState reports down
 
     Window& window(HWND h) { return windows.at(h); }
 
@@ -116,6 +119,10 @@ public:
     bool AppendMenu(HMENU menu, UINT flags, UINT id, std::string_view text) override;
     bool DeleteMenu(HMENU menu, UINT id, UINT flags) override;
     UINT CheckMenuItem(HMENU menu, UINT id, UINT flags) override;
+    UINT EnableMenuItem(HMENU menu, UINT id, UINT flags) override;
+    std::int16_t GetKeyState(int virtualKey) override {
+        return keysDown.count(virtualKey) ? std::int16_t(-128) : std::int16_t(0);
+    }
     int MessageBox(HWND owner, std::string_view text, std::string_view caption,
                    UINT style) override;
     int GetSystemMetrics(int index) override;

@@ -28,6 +28,7 @@ void SystemMenu::append(UINT flags, UINT id, std::string_view text) {
     item.separator = (flags & MF_SEPARATOR) != 0;
     if (!item.separator) item.text = std::string(text);
     item.checked = (flags & MF_CHECKED) != 0;
+    item.grayed = (flags & MF_GRAYED) != 0;
     items_.push_back(std::move(item));
 }
 
@@ -44,6 +45,16 @@ UINT SystemMenu::check(UINT id, UINT flags) {
         if (item.id != id) continue;
         UINT previous = item.checked ? MF_CHECKED : MF_UNCHECKED;
         item.checked = (flags & MF_CHECKED) != 0;
+        return previous;
+    }
+    return kNoSuchItem;
+}
+
+UINT SystemMenu::enable(UINT id, UINT flags) {
+    for (MenuItem& item : items_) {
+        if (item.id != id) continue;
+        UINT previous = item.grayed ? MF_GRAYED : MF_ENABLED;
+        item.grayed = (flags & MF_GRAYED) != 0;
         return previous;
     }
     return kNoSuchItem;

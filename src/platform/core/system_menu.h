@@ -14,6 +14,7 @@ struct MenuItem {
     std::string text;  // '&' marks the mnemonic, "&&" is a '&'
     bool separator = false;
     bool checked = false;
+    bool grayed = false;
     friend bool operator==(const MenuItem&, const MenuItem&) = default;
 };
 
@@ -30,6 +31,8 @@ class SystemMenu {
     // Sets the check state of the first item with that id; returns MF_CHECKED or MF_UNCHECKED
     // as it was before, or 0xFFFF when there is no such item.
     UINT check(UINT id, UINT flags);
+    // The same for MF_GRAYED / MF_ENABLED.
+    UINT enable(UINT id, UINT flags);
 
   private:
     std::vector<MenuItem> items_;

@@ -382,6 +382,12 @@ UINT WindowSystem::CheckMenuItem(HMENU menu, UINT id, UINT flags) {
     return items->check(id, flags);
 }
 
+UINT WindowSystem::EnableMenuItem(HMENU menu, UINT id, UINT flags) {
+    SystemMenu* items = nullptr;
+    if (!findByMenu(menu, &items)) return 0xFFFF;
+    return items->enable(id, flags);
+}
+
 std::vector<MenuItem> WindowSystem::systemMenuItems(HWND window) const {
     const WindowState* state = find(window);
     if (!state) return {};
@@ -391,6 +397,11 @@ std::vector<MenuItem> WindowSystem::systemMenuItems(HWND window) const {
 bool WindowSystem::systemCommandAvailable(HWND window, UINT command) const {
     const WindowState* state = find(window);
     if (!state) return false;
+    if (state->menu) {
+        for (const MenuItem& item : state->menu->items()) {
+            if (item.id == command && item.grayed) return false;
+        }
+    }
     switch (command) {
         case SC_RESTORE:
             return state->iconic;

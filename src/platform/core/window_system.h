@@ -80,6 +80,8 @@ class WindowSystem final : public Windowing {
     bool AppendMenu(HMENU menu, UINT flags, UINT id, std::string_view text) override;
     bool DeleteMenu(HMENU menu, UINT id, UINT flags) override;
     UINT CheckMenuItem(HMENU menu, UINT id, UINT flags) override;
+    UINT EnableMenuItem(HMENU menu, UINT id, UINT flags) override;
+    std::int16_t GetKeyState(int virtualKey) override;
     int MessageBox(HWND owner, std::string_view text, std::string_view caption,
                    UINT style) override;
     int GetSystemMetrics(int index) override;
@@ -95,7 +97,7 @@ class WindowSystem final : public Windowing {
     // The system menu's items (the defaults when the program never asked for the menu).
     std::vector<MenuItem> systemMenuItems(HWND window) const;
     // Whether a system command can be chosen now (Restore only while iconic, Minimize and
-    // Move only while not).
+    // Move only while not; an item the program greyed never).
     bool systemCommandAvailable(HWND window, UINT command) const;
     bool timerExists(HWND window, UINT id) const { return timers_.exists(window, id); }
     std::size_t postedCount() const { return posted_.size(); }
@@ -109,12 +111,17 @@ class WindowSystem final : public Windowing {
     // Runs due scheduler events, posted messages and paints until none is left; never waits.
     void runUntilIdle();
 
-    // Input from the presenter; points are screen coordinates.
-    void mousePress(HWND window, Point screen);
+    // Input from the presenter; points are screen coordinates, keys the MK_SHIFT and
+    // MK_CONTROL bits held at that moment.
+    void mousePress(HWND window, Point screen, WPARAM keys = 0);
+    void mouseRelease(HWND window, Point screen, WPARAM keys = 0);
     void mouseDoubleClick(HWND window, Point screen);
     void mouseRightPress(HWND window, Point screen);
     void systemMenuChosen(HWND window, UINT command);  // posts WM_SYSCOMMAND
     void systemMenuKey(HWND window);                   // Alt+Space
+    // The system menu is about to open (from the caption, Alt+Space or the tray): the window
+    // hears WM_INITMENU and may check its items.
+    void prepareSystemMenu(HWND window);
     void nativeMoved(HWND window, Point topLeft);
     // The desktop wants to open the icon: WM_QUERYOPEN decides. True when it was restored.
     bool restoreRequest(HWND window);
@@ -146,6 +153,7 @@ class WindowSystem final : public Windowing {
     void sendMoveIfChanged(HWND window);
     void openSystemMenuOf(HWND window);
     LRESULT hitTest(HWND window, Point screen);
+    Point clientPoint(HWND window, Point screen) const;
     SystemMenu& menuOf(WindowState& state);
     // What the desktop knows of a window of another program; nothing for the program's own.
     std::optional<ForeignWindowInfo> foreign(HWND window) const;
@@ -170,6 +178,8 @@ class WindowSystem final : public Windowing {
     HWND nextWindow_ = 0x0100;
     HMENU nextMenu_ = 0x0900;
     HWND active_ = 0;
+    WPARAM heldKeys_ = 0;    // MK_ bits of the input being handled
+    HWND clientPress_ = 0;  // the window whose client area has the left button down
     bool quitRequested_ = false;  // PostQuitMessage: quit once the posted messages are done
     bool quit_ = false;
     int quitCode_ = 0;

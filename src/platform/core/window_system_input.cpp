@@ -65,19 +65,50 @@ LRESULT WindowSystem::hitTest(HWND window, Point screen) {
     return SendMessage(window, WM_NCHITTEST, 0, PackPoint(screen));
 }
 
-void WindowSystem::mousePress(HWND window, Point screen) {
+void WindowSystem::mousePress(HWND window, Point screen, WPARAM keys) {
+    heldKeys_ = keys;
+    clientPress_ = 0;
     const LRESULT hit = hitTest(window, screen);
-    if (find(window) && NonClient(hit))
+    if (!find(window)) return;
+    if (NonClient(hit)) {
         SendMessage(window, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), PackPoint(screen));
+    } else if (hit == HTCLIENT) {
+        clientPress_ = window;
+        SendMessage(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, PackPoint(clientPoint(window, screen)));
+    }
+}
+
+void WindowSystem::mouseRelease(HWND window, Point screen, WPARAM keys) {
+    heldKeys_ = keys;
+    // Only a press that went to the client area is followed by its release.
+    if (clientPress_ != window || !find(window)) return;
+    clientPress_ = 0;
+    SendMessage(window, WM_LBUTTONUP, keys, PackPoint(clientPoint(window, screen)));
+}
+
+Point WindowSystem::clientPoint(HWND window, Point screen) const {
+    const WindowState* state = find(window);
+    if (!state) return screen;
+    const Rect client = ClientAreaOf(state->fullStyle(), state->size());
+    return Point{screen.x - state->rect.left - client.left, screen.y - state->rect.top - client.top};
+}
+
+std::int16_t WindowSystem::GetKeyState(int virtualKey) {
+    const WPARAM bit = virtualKey == VK_CONTROL ? MK_CONTROL
+                       : virtualKey == VK_SHIFT ? MK_SHIFT
+                                                : 0;
+    return (heldKeys_ & bit) != 0 ? std::int16_t(-128) : std::int16_t(0);
 }
 
 void WindowSystem::mouseDoubleClick(HWND window, Point screen) {
+    heldKeys_ = 0;
     const LRESULT hit = hitTest(window, screen);
     if (find(window) && hit == HTCAPTION)
         SendMessage(window, WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(hit), PackPoint(screen));
 }
 
 void WindowSystem::mouseRightPress(HWND window, Point screen) {
+    heldKeys_ = 0;
     const LRESULT hit = hitTest(window, screen);
     if (find(window) && NonClient(hit))
         SendMessage(window, WM_NCRBUTTONDOWN, static_cast<WPARAM>(hit), PackPoint(screen));
@@ -91,9 +122,20 @@ void WindowSystem::systemMenuKey(HWND window) {
     if (find(window)) openSystemMenuOf(window);
 }
 
+void WindowSystem::prepareSystemMenu(HWND window) {
+    if (!find(window)) return;
+    HMENU menu = 0;
+    for (const auto& [handle, owner] : menus_) {
+        if (owner == window) menu = handle;
+    }
+    SendMessage(window, WM_INITMENU, static_cast<WPARAM>(menu), 0);
+}
+
 void WindowSystem::openSystemMenuOf(HWND window) {
+    if (!find(window) || !presenter_) return;
+    prepareSystemMenu(window);
     const WindowState* state = find(window);
-    if (!state || !presenter_) return;
+    if (!state) return;
     // Under the system-menu box, or at the top-left of a window without caption.
     const int below = kWindowBorder + (HasCaption(state->style) ? kCaptionHeight : 0);
     presenter_->openSystemMenu(window,

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/control_lines.h"
 #include "platform/host/line_settings.h"
 #include "platform/host/named_device.h"
 #include "platform/host/network_comm.h"
@@ -37,6 +38,7 @@ HostCommDriver::HostCommDriver(Profile& profile, std::string_view systemIniPath,
     : ports_(profile, systemIniPath, std::move(options)) {}
 
 HostCommDriver::~HostCommDriver() {
+    for (PortState& state : states_) endLineWatch(state);
     for (int i = 0; i < host::kPortCount; ++i) {
         if (states_[i].open) CloseComm(host::CommIdOf(host::PortAtIndex(i)));
     }
@@ -290,15 +292,67 @@ bool HostCommDriver::EnableCommNotification(std::int16_t id, HWND window, std::i
 
 std::int32_t HostCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t function) {
     PortId port;
-    if (!stateOf(id, &port)) return -1;
-    if (NetworkPort* network = ports_.networkPort(port); network && function != GETBASEIRQ) {
-        return host::NetworkEscape(*network, function);
-    }
+    PortState* state = stateOf(id, &port);
+    if (!state) return -1;
+    if (function >= SETRTS && function <= CLRDTR) return setControlLine(port, *state, function);
     if (function != GETBASEIRQ) return -1;
     host::KernelPort kernel = ports_.kernelPort(port, true);
     if (!kernel.known || kernel.irq < 0 || kernel.irq > 0x7FFF) return -1;
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(kernel.irq) << 16) |
                                      (kernel.base & 0xFFFF));
+}
+
+std::int32_t HostCommDriver::setControlLine(PortId port, PortState& state,
+                                            std::int16_t function) {
+    host::ControlLineRequest request;
+    request.lines = function == SETDTR || function == CLRDTR ? host::kLineDtr : host::kLineRts;
+    request.on = function == SETDTR || function == SETRTS;
+    request.portName = host::PortName(port);
+    request.systemIniPath = ports_.systemIniPath();
+    if (port.kind != PortKind::Serial) {
+        state.controlError = request.portName + " is a parallel port and has no modem lines";
+    } else if (ports_.onNetwork(port)) {
+        state.controlError = networkControlLine(port, function);
+    } else {
+        state.controlError = host::SetControlLines(ports_.io(), ports_.device(port), request);
+    }
+    return state.controlError.empty() ? 0 : -1;
+}
+
+std::optional<CommTotals> HostCommDriver::GetCommTotals(std::int16_t id) {
+    PortId port;
+    if (!stateOf(id, &port) || port.kind != PortKind::Serial) return std::nullopt;
+    if (ports_.onNetwork(port)) {
+        NetworkPort* network = ports_.networkPort(port);
+        if (!network || network->link() != NetworkPort::Link::Up) return std::nullopt;
+        const host::TrafficCount traffic = network->traffic();
+        return CommTotals{traffic.rx, traffic.tx, network->generation()};
+    }
+    WatchedDevice& device = ports_.device(port);
+    const std::optional<host::TrafficCount> kernel = kernelCount(port);
+    if (device.gone() || device.openFd() < 0) return std::nullopt;
+    // Some drivers answer with counts that never grow: they count nothing, ours still does.
+    const std::uint32_t epoch = device.generation() * 2;
+    if (kernel && (kernel->rx != 0 || kernel->tx != 0)) {
+        return CommTotals{kernel->rx, kernel->tx, epoch};
+    }
+    return CommTotals{device.ownRx + device.spiedRx, device.ownTx + device.spiedTx, epoch + 1};
+}
+
+std::string HostCommDriver::networkControlLine(PortId port, std::int16_t function) {
+    NetworkPort* network = ports_.networkPort(port);
+    if (!network) return ports_.networkError(port);
+    network->use();
+    if (host::NetworkEscape(*network, function) == 0) return {};
+    const std::string server = "the server of " + host::PortName(port) + " (" +
+                               network->address().text() + ")";
+    if (network->link() != NetworkPort::Link::Up) return server + " is not connected now";
+    return server + " does not let its port's lines be set (no port control)";
+}
+
+std::string HostCommDriver::ModemControlError(std::int16_t id) {
+    PortState* state = stateOf(id);
+    return state ? state->controlError : std::string();
 }
 
 PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
@@ -356,6 +410,7 @@ PortDeviceChange HostCommDriver::SetPortDevice(std::int16_t id, std::string_view
                            " is open in Lineglow itself just now; choose its device again "
                            "when that is done."};
     }
+    endLineWatch(*state);
     PortDeviceChange change = ports_.moveTo(port, path);
     if (change.moved) {
         // Counts of the old device say nothing about the new one.

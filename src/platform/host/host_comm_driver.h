@@ -11,11 +11,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/comm.h"
 #include "platform/host/host_ports.h"
+#include "platform/host/line_change_thread.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
 
@@ -50,9 +53,14 @@ class HostCommDriver : public CommDriver {
     bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                 std::int16_t txThreshold) override;
     // GETBASEIRQ: (irq << 16) | base as the kernel knows them; negative when it does not.
-    // SETDTR, CLRDTR, SETRTS, CLRRTS: on a port on the network, sent to its server (0 when
-    // sent); -1 elsewhere.
+    // SETDTR, CLRDTR, SETRTS, CLRRTS: TIOCMBIS / TIOCMBIC on the device (host/control_lines.h),
+    // or sent to the server of a port on the network; 0 when done, else -1 and
+    // ModemControlError says why.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
+    std::string ModemControlError(std::int16_t id) override;
+    // The kernel's byte counts of the device where its driver keeps them, else the bytes that
+    // passed through us and the spied programs.
+    std::optional<CommTotals> GetCommTotals(std::int16_t id) override;
     // The watched device's condition (the first question opens its watch). A device that is
     // missing or no port device is also told to the user, once.
     PortCondition GetPortCondition(std::int16_t id) override;
@@ -61,6 +69,12 @@ class HostCommDriver : public CommDriver {
     // Writes the port's key of SYSTEM.INI [Devices] and watches the chosen device from now on,
     // in place of a device given for this run.
     PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) override;
+    // The line watch of a serial device: a thread that waits in TIOCMIWAIT (host/
+    // line_change_thread.h) and hands each change to the loop, or, for a device of this process
+    // (the emulated modem on a pty), its own word of each change and of traffic. False where
+    // the device can do neither (another pty, a port on the network, no descriptor watch):
+    // its lines are then seen when sampled.
+    bool WatchCommLines(std::int16_t id, HWND window) override;
 
     void setNotificationPoster(NotificationPoster poster) { poster_ = std::move(poster); }
     // Posts due notifications and reopens devices that went away: call it about 50 times a
@@ -100,6 +114,17 @@ class HostCommDriver : public CommDriver {
         bool rx = false;
         bool tx = false;
     };
+    struct LineWatch {
+        HWND window = 0;
+        const host::WatchedDevice* device = nullptr;  // the device watched
+        std::uint32_t generation = 0;                 // and its watch's generation
+        bool following = false;        // the device tells us itself
+        std::unique_ptr<host::LineChangeThread> thread;
+        int fd = -1;                   // the descriptor followed
+        std::uint8_t posted = 0;       // the lines last posted, as modem status bits
+        bool receiveArmed = false;
+        bool transmitArmed = false;
+    };
     struct PortState {
         bool open = false;
         bool locked = false;
@@ -111,6 +136,8 @@ class HostCommDriver : public CommDriver {
         bool notifyReceive = false;
         bool notifyTransmit = false;
         TrafficBaseline notifyBaseline;
+        std::string controlError;  // of the last SETDTR, CLRDTR, SETRTS or CLRRTS
+        LineWatch lines;
     };
 
     PortState* stateOf(std::int16_t id, host::PortId* port = nullptr);
@@ -118,6 +145,11 @@ class HostCommDriver : public CommDriver {
     Traffic trafficSince(host::PortId port, TrafficBaseline& baseline);
     void refreshEvents(host::PortId port, PortState& state);
     std::uint8_t modemStatus(host::PortId port);
+    std::int32_t setControlLine(host::PortId port, PortState& state, std::int16_t function);
+    std::string networkControlLine(host::PortId port, std::int16_t function);
+    void startLineWatch(int index, host::WatchedDevice& device, int fd);
+    void endLineWatch(PortState& state);
+    void linesChanged(int index, int lines, LPARAM traffic);
     std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);
     // Ports on the network (SYSTEM.INI maps them to rfc2217://HOST:PORT).
     std::int16_t openNetwork(host::PortId port, PortState& state);

@@ -76,6 +76,8 @@ class HostPorts {
     // The connection still exists (moving a port to another device ends the one it leaves).
     bool hasNetworkPort(const rfc2217::NetworkPort* network) const;
     TtyIo& io() { return io_; }
+    // The loop's descriptor watch; nullptr where the loop has none.
+    DescriptorWatch* descriptorWatch() { return watch_; }
     UucpLock& lock() { return lock_; }
     Notes& notes() { return notes_; }
     std::uint64_t nowMs() { return nowMs_(); }

@@ -85,6 +85,22 @@ int RealTtyIo::tiocmget(int fd, int& lines) {
     return result(::ioctl(fd, TIOCMGET, &lines));
 }
 
+int RealTtyIo::tiocmbis(int fd, int lines) {
+    return result(::ioctl(fd, TIOCMBIS, &lines));
+}
+
+int RealTtyIo::tiocmbic(int fd, int lines) {
+    return result(::ioctl(fd, TIOCMBIC, &lines));
+}
+
+int RealTtyIo::tiocmiwait(int fd) {
+    return result(::ioctl(fd, TIOCMIWAIT, TIOCM_CTS | TIOCM_DSR | TIOCM_CD | TIOCM_RNG));
+}
+
+int RealTtyIo::duplicate(int fd) {
+    return result(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
 int RealTtyIo::tiocgicount(int fd, TrafficCount& count) {
     serial_icounter_struct c{};
     int r = result(::ioctl(fd, TIOCGICOUNT, &c));

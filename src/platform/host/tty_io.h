@@ -1,7 +1,8 @@
 // The narrow seam between the host machine and the kernel: every open, read, write and ioctl
 // that the comm driver and the register view make goes through TtyIo, so tests can replace the
-// kernel with recorded answers. There are deliberately no setters (no tcsetattr, no TIOCMSET):
-// nothing that goes through this seam can change a port's settings or lines.
+// kernel with recorded answers. There are deliberately no setters of the port's settings (no
+// tcsetattr, no TIOCMSET). The one way to change a line is TIOCMBIS / TIOCMBIC of DTR or RTS,
+// and only the user's own command (the system menu's "Raise/Drop" items) uses it.
 // Results follow the kernel's convention: a value of 0 or more on success, -errno on failure.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +39,13 @@ struct SerialInfo {
 
 enum class ParallelRegister { Data, Status, Control };
 
+// What a device of this process did (LineFollower).
+struct LineActivity {
+    bool received = false;  // bytes went to the computer
+    bool sent = false;      // bytes came from the computer
+};
+using LineFollower = std::function<void(LineActivity)>;
+
 // What stands at a path or behind a descriptor (stat and fstat).
 struct NodeInfo {
     bool characterDevice = false;
@@ -59,8 +68,30 @@ class TtyIo {
     virtual int tcgetattr(int fd, termios& settings) = 0;
     virtual int tiocexcl(int fd) = 0;
     virtual int tiocmget(int fd, int& lines) = 0;
+    // TIOCMBIS and TIOCMBIC: raise or drop the lines given (kLineDtr, kLineRts).
+    virtual int tiocmbis(int fd, int lines) = 0;
+    virtual int tiocmbic(int fd, int lines) = 0;
     virtual int tiocgicount(int fd, TrafficCount& count) = 0;
     virtual int tiocgserial(int fd, SerialInfo& info) = 0;
+    // TIOCMIWAIT for CTS, DSR, DCD and RI: blocks the calling thread until one of them changes.
+    // -EINVAL or -ENOTTY where the device cannot wait so (a pty), -EINTR when a signal came.
+    virtual int tiocmiwait(int fd) {
+        (void)fd;
+        return -25;  // ENOTTY
+    }
+    // dup: a descriptor of its own on the same open device, or -errno.
+    virtual int duplicate(int fd) {
+        (void)fd;
+        return -38;  // ENOSYS
+    }
+    // A device whose lines this process makes itself (the emulated modem on a pty) calls
+    // follower, on the loop's thread, whenever CTS, DSR, DCD or RI change or bytes pass; a new
+    // follower replaces the last, an empty one ends it. False for the kernel's own devices.
+    virtual bool followLines(int fd, LineFollower follower) {
+        (void)fd;
+        (void)follower;
+        return false;
+    }
 
     // ppdev: PPCLAIM, PPRDATA / PPRSTATUS / PPRCONTROL, PPRELEASE.
     virtual int ppclaim(int fd) = 0;
@@ -83,8 +114,12 @@ class RealTtyIo : public TtyIo {
     int tcgetattr(int fd, termios& settings) override;
     int tiocexcl(int fd) override;
     int tiocmget(int fd, int& lines) override;
+    int tiocmbis(int fd, int lines) override;
+    int tiocmbic(int fd, int lines) override;
     int tiocgicount(int fd, TrafficCount& count) override;
     int tiocgserial(int fd, SerialInfo& info) override;
+    int tiocmiwait(int fd) override;
+    int duplicate(int fd) override;
     int ppclaim(int fd) override;
     int ppread(int fd, ParallelRegister reg, std::uint8_t& value) override;
     int pprelease(int fd) override;

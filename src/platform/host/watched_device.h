@@ -58,6 +58,8 @@ class WatchedDevice {
     PortCondition condition() const;
     // The last look found nothing at all at the path.
     bool pathMissing() const { return pathMissing_; }
+    // The device number (st_rdev) of the device the watch has open; 0 while none is.
+    std::uint64_t deviceNumber() const { return watchFd_ >= 0 ? watchedDeviceNumber_ : 0; }
     // Grows each time the watch is opened afresh; counts read before that do not continue.
     std::uint32_t generation() const { return generation_; }
 
@@ -72,6 +74,8 @@ class WatchedDevice {
     // TIOCGICOUNT through a descriptor of the device; nothing when its driver keeps no counts
     // or the device is not there.
     std::optional<TrafficCount> readCounts();
+    // The lines were just set: the next readLines asks the kernel again.
+    void forgetLines() { lines_.valid = false; }
 
     // Tells the user once when the device may not be opened.
     void reportOpenError(int negativeErrno);

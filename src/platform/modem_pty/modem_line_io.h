@@ -1,6 +1,8 @@
 // The kernel as the host machine sees it while the modem sits on a pty: every call goes to the
-// kernel, except that the pty's slave answers TIOCMGET with the modem's lines and TIOCGICOUNT
-// with the bytes the modem moved, as a port on a UART would.
+// kernel, except that the pty's slave answers TIOCMGET with the modem's lines, TIOCMBIS and
+// TIOCMBIC by setting the lines the modem sees, and TIOCGICOUNT with the bytes the modem moved,
+// as a port on a UART would; its lines and traffic are followed through followLines, since the
+// pty cannot wait for line changes itself.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace lg {
 
 class ModemLineIo : public host::TtyIo {
   public:
-    ModemLineIo(host::TtyIo& kernel, const ModemPty& modem);
+    ModemLineIo(host::TtyIo& kernel, ModemPty& modem);
 
     int open(const std::string& path, int flags) override { return kernel_.open(path, flags); }
     void close(int fd) override { kernel_.close(fd); }
@@ -29,10 +31,15 @@ class ModemLineIo : public host::TtyIo {
     int tcgetattr(int fd, termios& settings) override { return kernel_.tcgetattr(fd, settings); }
     int tiocexcl(int fd) override { return kernel_.tiocexcl(fd); }
     int tiocmget(int fd, int& lines) override;
+    int tiocmbis(int fd, int lines) override;
+    int tiocmbic(int fd, int lines) override;
     int tiocgicount(int fd, host::TrafficCount& count) override;
     int tiocgserial(int fd, host::SerialInfo& info) override {
         return kernel_.tiocgserial(fd, info);
     }
+    int tiocmiwait(int fd) override { return kernel_.tiocmiwait(fd); }
+    int duplicate(int fd) override { return kernel_.duplicate(fd); }
+    bool followLines(int fd, host::LineFollower follower) override;
     int ppclaim(int fd) override { return kernel_.ppclaim(fd); }
     int ppread(int fd, host::ParallelRegister reg, std::uint8_t& value) override {
         return kernel_.ppread(fd, reg, value);
@@ -46,7 +53,7 @@ class ModemLineIo : public host::TtyIo {
     bool isModemPort(int fd);
 
     host::TtyIo& kernel_;
-    const ModemPty& modem_;
+    ModemPty& modem_;
     std::uint64_t portDevice_ = 0;
 };
 

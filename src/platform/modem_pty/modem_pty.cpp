@@ -55,6 +55,7 @@ ModemPty::ModemPty(Scheduler& scheduler, int master, int slave, std::string port
 }
 
 ModemPty::~ModemPty() {
+    listener_ = nullptr;
     modem_.connect(nullptr);
     close(slave_);
     close(master_);
@@ -66,8 +67,24 @@ int ModemPty::lines() const {
     if (deviceLines_.dsr) bits |= host::kLineDsr;
     if (deviceLines_.dcd) bits |= host::kLineDcd;
     if (deviceLines_.ri) bits |= host::kLineRi;
-    if (dtr_) bits |= host::kLineDtr | host::kLineRts;
+    if (dtr_) bits |= host::kLineDtr;
+    if (rts_) bits |= host::kLineRts;
     return bits;
+}
+
+void ModemPty::setDeviceLines(const StatusLines& lines) {
+    const int before = this->lines();
+    deviceLines_ = lines;
+    if (this->lines() != before) tell({});
+}
+
+void ModemPty::setControlLines(int lines, bool on) {
+    const bool dtr = (lines & host::kLineDtr) ? on : dtr_;
+    const bool rts = (lines & host::kLineRts) ? on : rts_;
+    if (dtr == dtr_ && rts == rts_) return;
+    dtr_ = dtr;
+    rts_ = rts;
+    modem_.dteControlLines(dtr_, rts_);
 }
 
 void ModemPty::sendToDte(std::string_view block) {
@@ -77,20 +94,24 @@ void ModemPty::sendToDte(std::string_view block) {
 }
 
 void ModemPty::flush() {
+    bool moved = false;
     while (!outbox_.empty()) {
         ssize_t n = write(master_, outbox_.data(), outbox_.size());
-        if (n <= 0) return;  // the port's input is full: the rest waits for the next poll
+        if (n <= 0) break;  // the port's input is full: the rest waits for the next poll
         count_.rx += static_cast<std::uint32_t>(n);
         outbox_.erase(0, static_cast<std::size_t>(n));
+        moved = true;
     }
+    if (moved) tell({true, false});
 }
 
 void ModemPty::followDtr() {
     termios settings{};
     if (tcgetattr(slave_, &settings) != 0) return;
-    bool dtr = cfgetospeed(&settings) != B0;
-    if (dtr == dtr_) return;
-    dtr_ = dtr;
+    const bool dtr = cfgetospeed(&settings) != B0;
+    if (dtr == speedDtr_) return;
+    speedDtr_ = dtr;
+    dtr_ = rts_ = dtr;
     modem_.dteControlLines(dtr, dtr);
 }
 
@@ -101,6 +122,7 @@ void ModemPty::poll() {
         ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) break;  // EAGAIN: nothing typed; EIO cannot happen while slave_ is open
         count_.tx += static_cast<std::uint32_t>(n);
+        tell({false, true});
         for (ssize_t i = 0; i < n; ++i) modem_.byteFromDte(buffer[i]);
     }
     flush();

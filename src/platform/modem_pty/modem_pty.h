@@ -3,8 +3,9 @@
 // and exchange text, and the modem answers as it does on the emulated PC.
 //
 // A pty has no modem lines of its own, so the lines of this port are the modem's, as its cable
-// would carry them (CTS, DSR, DCD, RI from the modem; DTR and RTS from the computer, on while
-// the port's speed is not B0, which is how a program hangs up a line it cannot drop otherwise).
+// would carry them (CTS, DSR, DCD, RI from the modem; DTR and RTS from the computer). DTR and
+// RTS go on and off with the port's speed (off at B0, which is how a program hangs up a line it
+// cannot drop otherwise) and are raised and dropped as TIOCMBIS and TIOCMBIC would on a UART.
 // The bytes it moves are counted as a UART's driver counts them.
 //
 // Call poll() often (every few milliseconds): it moves the bytes both ways and follows DTR.
@@ -37,16 +38,25 @@ class ModemPty : public DteLink {
 
     // The port's lines as TIOCM_* bits, and the bytes moved (rx: to the computer).
     int lines() const;
+    // TIOCMBIS / TIOCMBIC of kLineDtr and kLineRts on the port.
+    void raiseLines(int lines) { setControlLines(lines, true); }
+    void dropLines(int lines) { setControlLines(lines, false); }
     host::TrafficCount count() const { return count_; }
+    // Told at once when CTS, DSR, DCD or RI change and when bytes pass either way.
+    void setActivityListener(host::LineFollower listener) { listener_ = std::move(listener); }
 
     // DteLink: the modem's side.
     void sendToDte(std::string_view block) override;
-    void setDeviceLines(const StatusLines& lines) override { deviceLines_ = lines; }
+    void setDeviceLines(const StatusLines& lines) override;
 
   private:
     ModemPty(Scheduler& scheduler, int master, int slave, std::string portPath);
     void flush();
     void followDtr();
+    void setControlLines(int lines, bool on);
+    void tell(host::LineActivity activity) {
+        if (listener_) listener_(activity);
+    }
 
     SimModem modem_;
     int master_;
@@ -54,8 +64,11 @@ class ModemPty : public DteLink {
     std::string portPath_;
     std::string outbox_;  // what the computer has not taken yet
     StatusLines deviceLines_;
+    bool speedDtr_ = false;  // what the port's speed last said
     bool dtr_ = false;
+    bool rts_ = false;
     host::TrafficCount count_;
+    host::LineFollower listener_;
 };
 
 }  // namespace lg

@@ -31,6 +31,12 @@ Point ToPoint(const QPoint& p) {
 QPoint GlobalOf(const QMouseEvent* event) {
     return event->globalPosition().toPoint();
 }
+WPARAM KeysOf(const QMouseEvent* event) {
+    WPARAM keys = 0;
+    if (event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    if (event->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    return keys;
+}
 }  // namespace
 
 NativeWindow::NativeWindow(QtPresenter& presenter, WindowSystem& windows, HWND handle,
@@ -153,7 +159,7 @@ void NativeWindow::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() == Qt::LeftButton) {
         dragArmed_ = false;
-        windows_.mousePress(handle_, ToPoint(global));
+        windows_.mousePress(handle_, ToPoint(global), KeysOf(event));
     } else if (event->button() == Qt::RightButton) {
         windows_.mouseRightPress(handle_, ToPoint(global));
     }
@@ -179,9 +185,11 @@ void NativeWindow::mouseMoveEvent(QMouseEvent* event) {
     if (manualDrag_ && (event->buttons() & Qt::LeftButton)) move(global - dragOffset_);
 }
 
-void NativeWindow::mouseReleaseEvent(QMouseEvent*) {
+void NativeWindow::mouseReleaseEvent(QMouseEvent* event) {
     dragArmed_ = false;
     manualDrag_ = false;
+    if (event->button() == Qt::LeftButton)
+        windows_.mouseRelease(handle_, ToPoint(GlobalOf(event)), KeysOf(event));
 }
 
 void NativeWindow::mouseDoubleClickEvent(QMouseEvent* event) {

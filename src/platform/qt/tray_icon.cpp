@@ -25,6 +25,7 @@ void TrayIcon::setIcon(const QIcon& icon) {
 }
 
 void TrayIcon::buildMenu() {
+    windows_.prepareSystemMenu(window_);
     FillSystemMenu(menu_, windows_, window_);
 }
 

@@ -349,13 +349,12 @@ bool SimCommDriver::EnableCommNotification(std::int16_t id, HWND window, std::in
 }
 
 std::int32_t SimCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t function) {
+    const bool hasUart = id >= 0 && id < kComPortCount && config_.com[id].type != UartType::None;
     if (function == GETBASEIRQ) {
-        if (id < 0 || id >= kComPortCount) return -1;
+        if (!hasUart) return -1;
         const ComPortConfig& port = config_.com[id];
-        if (port.type == UartType::None) return -1;
         return static_cast<std::int32_t>((static_cast<std::uint32_t>(port.irq) << 16) | port.base);
     }
-    if (!openCom(id)) return IE_NOPEN;
     std::uint8_t set = 0;
     std::uint8_t clear = 0;
     switch (function) {
@@ -373,15 +372,67 @@ std::int32_t SimCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t fun
             break;
         case SETXOFF:
         case SETXON:
-            return 0;
+            return openCom(id) ? 0 : IE_NOPEN;
         default:
             return -1;
     }
+    // The lines can be set whether or not a program holds the port: the bits go into the
+    // UART's modem control register either way.
+    if (!hasUart) {
+        if (id >= 0 && id < kComPortCount) controlError_[id] = true;
+        return IE_HARDWARE;
+    }
+    controlError_[id] = false;
     masked(id, [&] {
         const std::uint8_t mcr = in(id, kMcr);
         out(id, kMcr, static_cast<std::uint8_t>((mcr | set) & ~clear));
     });
     return 0;
+}
+
+std::string SimCommDriver::ModemControlError(std::int16_t id) {
+    if (id < 0 || id >= kComPortCount || !controlError_[id]) return {};
+    return "COM" + std::to_string(id + 1) + " has no UART on this machine";
+}
+
+void SimCommDriver::attachUart(int index, Uart* uart) {
+    uarts_[index] = uart;
+    uart->setLineObserver([this, index](Uart::LineEvent event) { lineEvent(index, event); });
+}
+
+bool SimCommDriver::WatchCommLines(std::int16_t id, HWND window) {
+    if (id < 0 || id >= kComPortCount || !uarts_[id] || !poster_) return false;
+    LineWatch& watch = lineWatches_[id];
+    if (watch.window != window) watch.lines = uarts_[id]->statusLines();
+    watch.window = window;
+    watch.receiveArmed = watch.transmitArmed = window != 0;
+    return true;
+}
+
+// Posted in the simulated millisecond of the change, so that the program hears of it before
+// time moves on.
+void SimCommDriver::lineEvent(int index, Uart::LineEvent event) {
+    LineWatch& watch = lineWatches_[index];
+    if (watch.window == 0) return;
+    const std::uint8_t lines = uarts_[index]->statusLines();
+    LPARAM traffic = 0;
+    if (event == Uart::LineEvent::Received && watch.receiveArmed) {
+        traffic = CN_RECEIVE;
+        watch.receiveArmed = false;
+    }
+    if (event == Uart::LineEvent::Transmitted && watch.transmitArmed) {
+        traffic = CN_TRANSMIT;
+        watch.transmitArmed = false;
+    }
+    if (lines == watch.lines && traffic == 0) return;
+    watch.lines = lines;
+    poster_(watch.window, WM_COMMLINES, static_cast<WPARAM>(index),
+            static_cast<LPARAM>(lines | (traffic << kCommLinesTrafficShift)));
+}
+
+std::optional<CommTotals> SimCommDriver::GetCommTotals(std::int16_t id) {
+    if (id < 0 || id >= kComPortCount || !uarts_[id]) return std::nullopt;
+    return CommTotals{uarts_[id]->bytesFromLine(), uarts_[id]->bytesToLine(), 0};
 }
 
 void SimCommDriver::setReceiveListener(std::int16_t id, BlockListener listener) {

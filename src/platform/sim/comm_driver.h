@@ -19,6 +19,7 @@
 #include "platform/profile.h"
 #include "platform/sim/io_bus.h"
 #include "platform/sim/machine_config.h"
+#include "platform/sim/uart.h"
 
 namespace lg {
 
@@ -52,7 +53,15 @@ class SimCommDriver : public CommDriver {
     std::uint16_t GetCommEventMask(std::int16_t id, std::uint16_t mask) override;
     bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                 std::int16_t txThreshold) override;
+    // SETDTR, CLRDTR, SETRTS and CLRRTS write the UART's modem control register, whether or
+    // not the port is open; the rest need it open.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
+    std::string ModemControlError(std::int16_t id) override;
+    // The bytes the port's UART took from and gave to the line.
+    std::optional<CommTotals> GetCommTotals(std::int16_t id) override;
+    // The UART of COM port index (0-3), for its byte counts and its line watch.
+    void attachUart(int index, Uart* uart);
+    bool WatchCommLines(std::int16_t id, HWND window) override;
     // The machine's UARTs for a COM port, its parallel ports for an LPT port. Each port is wired
     // to its own device: choosing that one changes nothing, and another cannot be chosen.
     PortDeviceList ListPortDevices(std::int16_t id) override;
@@ -101,6 +110,17 @@ class SimCommDriver : public CommDriver {
     MessagePoster poster_;
     std::array<ComPort, kComPortCount> com_;
     std::array<bool, kLptPortCount> lptOpen_{};
+    std::array<bool, kComPortCount> controlError_{};
+    struct LineWatch {
+        HWND window = 0;
+        std::uint8_t lines = 0;  // as last posted
+        bool receiveArmed = false;
+        bool transmitArmed = false;
+    };
+    void lineEvent(int index, Uart::LineEvent event);
+
+    std::array<Uart*, kComPortCount> uarts_{};
+    std::array<LineWatch, kComPortCount> lineWatches_{};
 };
 
 // Communications ids: COMn is n - 1, LPTn is 127 + n.

@@ -38,6 +38,16 @@ class ProgramControl {
     virtual void dialog(const DialogAction& action) = 0;
     // The answer of the next colour dialog, as 0x00BBGGRR; nothing: it is cancelled.
     virtual void answerColour(std::optional<std::uint32_t> colour) = 0;
+    // A left click (press and release) at a point of the main window's client area, with Ctrl
+    // held or not; it reaches the window after the messages already posted.
+    virtual void mouseClick(int x, int y, bool ctrl) {
+        (void)x;
+        (void)y;
+        (void)ctrl;
+    }
+    // The history of the watched port is exported to a CSV file, as the history window's
+    // export does it; after the messages already posted.
+    virtual void exportHistory(const std::string& file) { (void)file; }
 };
 
 }  // namespace lg

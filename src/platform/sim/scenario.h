@@ -38,6 +38,8 @@ enum class ActionKind {
     Cancel,
     Dump,
     Colour,
+    Mouse,
+    History,
 };
 
 // What a "window" action does to a window of another program on the emulated desktop.
@@ -53,7 +55,7 @@ struct ScenarioAction {
     LineDrive drive = LineDrive::Auto;
     LptRegister lptRegister = LptRegister::Data;
     std::uint8_t value = 0;
-    std::string text;  // receive, program write; snapshot: the file, resolved
+    std::string text;  // receive, program write; snapshot, history: the file, resolved
     int count = 0;     // ring
     bool yes = true;   // answer
     int menuId = 0;
@@ -66,7 +68,8 @@ struct ScenarioAction {
     std::string windowTitle;  // open
     std::string windowOwner;  // open: the window a dialog belongs to
     std::uint32_t windowStyle = 0;
-    int x = 0, y = 0;           // open, move
+    int x = 0, y = 0;           // open, move; mouse: the client point
+    bool ctrl = false;          // mouse: Ctrl held
     int width = 0, height = 0;  // open, size
 };
 

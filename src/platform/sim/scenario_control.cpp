@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/core/escaped_text.h"
+#include "platform/core/window_geometry.h"
 
 namespace lg {
 
@@ -53,6 +54,27 @@ void ScenarioProgramControl::dialog(const DialogAction& action) {
 
 void ScenarioProgramControl::answerColour(std::optional<std::uint32_t> colour) {
     if (dialogs_) dialogs_->answerColour(colour);
+}
+
+void ScenarioProgramControl::mouseClick(int x, int y, bool ctrl) {
+    windows_.postTask([this, x, y, ctrl] {
+        const HWND main = windows_.mainWindow();
+        const WindowState* state = main ? windows_.window(main) : nullptr;
+        if (!state) return;
+        const Rect client = ClientAreaOf(state->fullStyle(), state->size());
+        const Point screen{state->rect.left + client.left + x, state->rect.top + client.top + y};
+        const WPARAM keys = ctrl ? MK_CONTROL : 0;
+        windows_.mousePress(main, screen, keys);
+        windows_.mouseRelease(main, screen, keys);
+    });
+}
+
+void ScenarioProgramControl::exportHistory(const std::string& file) {
+    windows_.postTask([this, file] {
+        const std::string error =
+            history_ ? history_->Export(file) : std::string("this run has no history window");
+        if (!error.empty()) std::cerr << "lineglow: history " << EscapedForMessage(file) << ": " << error << "\n";
+    });
 }
 
 void ScenarioProgramControl::end() {

@@ -9,6 +9,7 @@
 
 #include "platform/core/message_box_responder.h"
 #include "platform/core/window_system.h"
+#include "platform/history.h"
 #include "platform/image.h"
 #include "platform/sim/program_control.h"
 #include "platform/sim/scenario_dialog_driver.h"
@@ -47,6 +48,10 @@ public:
     void end() override;
     void dialog(const DialogAction& action) override;
     void answerColour(std::optional<std::uint32_t> colour) override;
+    void mouseClick(int x, int y, bool ctrl) override;
+    void exportHistory(const std::string& file) override;
+    // The history window the program attaches its history to.
+    void setHistory(HistoryViewer* history) { history_ = history; }
 
     bool ended() const { return ended_; }
 
@@ -55,6 +60,7 @@ private:
     ScenarioResponder& responder_;
     ImageWriter writePng_;
     ScenarioDialogDriver* dialogs_;
+    HistoryViewer* history_ = nullptr;
     bool ended_ = false;
 };
 

@@ -318,6 +318,8 @@ constexpr ActionEntry kActions[] = {
     {"cancel", ActionKind::Cancel, false},
     {"dump", ActionKind::Dump, false},
     {"colour", ActionKind::Colour, false},
+    {"mouse", ActionKind::Mouse, false},
+    {"history", ActionKind::History, false},
 };
 
 // Scroll codes of a spinner, as Windows numbers them.
@@ -391,14 +393,21 @@ int Coordinate(LineCursor& cursor, const char* what, std::uint64_t min) {
     return static_cast<int>(value);
 }
 
-std::string SnapshotFile(LineCursor& cursor, const ParseContext& context) {
+// The rest of the line, or a quoted TEXT, that must end in extension; taken from the
+// scenario's folder when relative.
+std::string FileWithExtension(LineCursor& cursor, const ParseContext& context, const char* what,
+                              const char* extension) {
     const std::string file = cursor.peek() == '"' ? cursor.quoted() : std::string(cursor.rest());
-    if (file.empty()) Fail("missing snapshot file");
+    if (file.empty()) Fail(std::string("missing ") + what);
     const std::filesystem::path path(file);
-    if (!EqualNoCase(path.extension().string(), ".png")) {
-        Fail("snapshot file " + Quote(file) + " must end in .png");
+    if (!EqualNoCase(path.extension().string(), extension)) {
+        Fail(std::string(what) + " " + Quote(file) + " must end in " + extension);
     }
     return (path.is_absolute() ? path : context.folder / path).string();
+}
+
+std::string SnapshotFile(LineCursor& cursor, const ParseContext& context) {
+    return FileWithExtension(cursor, context, "snapshot file", ".png");
 }
 
 void ParseWindowAction(LineCursor& cursor, ScenarioAction& action, const ParseContext& context) {
@@ -508,6 +517,9 @@ void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseConte
         case ActionKind::Dump:
             action.text = FileArgument(cursor, context, "dump file");
             break;
+        case ActionKind::History:
+            action.text = FileWithExtension(cursor, context, "history file", ".csv");
+            break;
         case ActionKind::Colour: {
             const std::string_view first = cursor.need("R G B or cancel");
             if (first == "cancel") break;
@@ -515,6 +527,18 @@ void ParseArguments(LineCursor& cursor, ScenarioAction& action, const ParseConte
             const auto green = static_cast<std::uint32_t>(Decimal(cursor.need("green"), 255));
             const auto blue = static_cast<std::uint32_t>(Decimal(cursor.need("blue"), 255));
             action.colour = red | (green << 8) | (blue << 16);
+            break;
+        }
+        case ActionKind::Mouse: {
+            const std::string_view verb = cursor.need("mouse action (click)");
+            if (verb != "click") Fail("bad mouse action " + Quote(verb) + " (expected click)");
+            action.x = static_cast<int>(Decimal(cursor.need("x"), 10000));
+            action.y = static_cast<int>(Decimal(cursor.need("y"), 10000));
+            if (!cursor.atEnd()) {
+                const std::string_view key = cursor.word();
+                if (key != "ctrl") Fail("unexpected " + Quote(key) + " (mouse click takes ctrl)");
+                action.ctrl = true;
+            }
             break;
         }
         case ActionKind::ProgramClose:
@@ -794,8 +818,8 @@ std::optional<std::string> CheckScenarioForHost(const Scenario& scenario) {
                ActionName(action.kind) +
                "' needs the emulated PC (with --machine host a scenario may only use the "
                "actions for the program and its dialogs: answer, close, endsession, menu, "
-               "snapshot, end, click, text, scroll, select, dblclick, key, ok, cancel, dump and "
-               "colour)";
+               "snapshot, end, click, text, scroll, select, dblclick, key, ok, cancel, dump, "
+               "colour, mouse and history)";
     }
     return std::nullopt;
 }

@@ -89,6 +89,12 @@ void ScenarioRunner::runAction(std::size_t index) {
         case ActionKind::Colour:
             program_.answerColour(action.colour);
             break;
+        case ActionKind::Mouse:
+            program_.mouseClick(action.x, action.y, action.ctrl);
+            break;
+        case ActionKind::History:
+            program_.exportHistory(action.text);
+            break;
         default:
             if (!runDialogAction(action)) runMachineAction(action);
             break;

@@ -20,6 +20,7 @@ SimMachine::SimMachine(const MachineConfig& config, VirtualScheduler& scheduler,
         // A port whose addresses are taken already stays off the bus.
         if (!bus_.map(port.base, kUartRegisterCount, *uart)) continue;
         uart->setInterruptHandler([this, i] { driver_.serviceInterrupt(i); });
+        driver_.attachUart(i, uart.get());
         cables_[i] = std::make_unique<SerialCable>(*uart);
         uarts_[i] = std::move(uart);
     }

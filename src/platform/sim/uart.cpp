@@ -176,6 +176,7 @@ void Uart::writeTransmitter(std::uint8_t value) {
     }
     transmitterEmptyPending_ = false;
     if (!shifting_) startNextByte(std::max(scheduler_.now() * kNsPerMs, shiftDoneNs_));
+    if (lineObserver_ && !loopback()) lineObserver_(LineEvent::Transmitted);
 }
 
 void Uart::writeFifoControl(std::uint8_t value) {
@@ -230,9 +231,11 @@ void Uart::refreshModemStatus() {
 }
 
 void Uart::setStatusInputs(const StatusLines& lines) {
+    const std::uint8_t before = statusFromInputs();
     inputs_ = lines;
     refreshModemStatus();
     updateInterrupt();
+    if (lineObserver_ && statusFromInputs() != before) lineObserver_(LineEvent::StatusChanged);
 }
 
 bool Uart::dtrOutput() const {
@@ -255,6 +258,7 @@ void Uart::notifyControlLines() {
 
 void Uart::receiveFromLine(std::string_view bytes) {
     if (bytes.empty()) return;
+    bytesFromLine_ += static_cast<std::uint32_t>(bytes.size());
     burstOver_ = false;
     for (char c : bytes) {
         acceptByte(static_cast<std::uint8_t>(c));
@@ -262,6 +266,7 @@ void Uart::receiveFromLine(std::string_view bytes) {
     }
     burstOver_ = true;
     updateInterrupt();
+    if (lineObserver_) lineObserver_(LineEvent::Received);
 }
 
 void Uart::acceptByte(std::uint8_t byte) {
@@ -308,7 +313,9 @@ void Uart::shiftComplete() {
         burstOver_ = true;
     }
     updateInterrupt();
-    if (!looped && peer_) peer_->byteFromUart(byte);
+    if (looped) return;
+    ++bytesToLine_;
+    if (peer_) peer_->byteFromUart(byte);
 }
 
 // ---- interrupt ----

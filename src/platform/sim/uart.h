@@ -63,12 +63,25 @@ class Uart : public IoDevice {
     void setInterruptHandler(std::function<void()> handler) {
         interruptHandler_ = std::move(handler);
     }
+    // Told at once when the modem-status inputs change, a block arrives from the line, or a
+    // byte is written for the line: what the operating system of a PC knows of its port.
+    enum class LineEvent { StatusChanged, Received, Transmitted };
+    void setLineObserver(std::function<void(LineEvent)> observer) {
+        lineObserver_ = std::move(observer);
+    }
+    // The line bits of the modem status register (CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) as
+    // they stand, without the side effects of reading it.
+    std::uint8_t statusLines() const { return statusFromInputs(); }
     bool interruptAsserted() const;
 
     UartType type() const { return type_; }
     std::uint16_t divisor() const { return divisor_; }
     std::uint8_t lineControl() const { return lcr_; }
     std::uint8_t modemControl() const { return mcr_; }
+    // The bytes that came in from the line and went out to it since power-on (wrapping at
+    // 2^32), as a driver's counts of the port would show them.
+    std::uint32_t bytesFromLine() const { return bytesFromLine_; }
+    std::uint32_t bytesToLine() const { return bytesToLine_; }
 
     // Power-on state of every register; the line inputs stay as they are.
     void reset();
@@ -103,6 +116,7 @@ class Uart : public IoDevice {
     Scheduler& scheduler_;
     UartPeer* peer_ = nullptr;
     std::function<void()> interruptHandler_;
+    std::function<void(LineEvent)> lineObserver_;
     bool inHandler_ = false;
 
     std::uint8_t ier_ = 0;
@@ -128,6 +142,8 @@ class Uart : public IoDevice {
     Scheduler::EventId shiftEvent_ = 0;
 
     StatusLines inputs_;
+    std::uint32_t bytesFromLine_ = 0;
+    std::uint32_t bytesToLine_ = 0;
     bool lastDtr_ = false;
     bool lastRts_ = false;
 };

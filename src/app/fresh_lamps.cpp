@@ -1,0 +1,72 @@
+// Lamps within a display frame of a line change: the driver's line watch reports a change of
+// CTS, DSR, DCD or RI, and the first byte of each burst of traffic, as it happens; the lamps show
+// it and are painted at once. The sampling tick keeps its own schedule for everything else (logs,
+// sounds, rates, captures, automatic exit) and, at its next sample, takes the lamps over again.
+#include "app/monitor_window.h"
+
+namespace lg {
+
+namespace {
+constexpr std::uint8_t kMsrCts = 0x10;
+constexpr std::uint8_t kMsrDsr = 0x20;
+constexpr std::uint8_t kMsrRi = 0x40;
+constexpr std::uint8_t kMsrDcd = 0x80;
+
+bool IsSerialPort(std::int16_t port) {
+    return port >= 1 && port <= 4;
+}
+}  // namespace
+
+// At every sample: the lamps have the port as it is now, and the watch is armed for the first
+// byte of the next burst.
+void MonitorWindow::FollowLinesAtSample() {
+    MonitorState& st = shared_.state;
+    // A lamp lit or put out between the samples that the sample sees otherwise: the panel is
+    // painted again, even when the sample itself changed nothing.
+    if (shared_.lamps.shown().serial != shared_.lamps.serial) {
+        p_.windowing.InvalidateRect(window_, false);
+    }
+    shared_.lamps.fresh.clear();
+    if (IsSerialPort(st.PortNumber)) {
+        p_.comm.WatchCommLines(static_cast<std::int16_t>(st.PortNumber - 1), window_);
+    }
+}
+
+void MonitorWindow::EndLineWatch() {
+    const std::int16_t port = shared_.state.PortNumber;
+    if (IsSerialPort(port)) p_.comm.WatchCommLines(static_cast<std::int16_t>(port - 1), 0);
+}
+
+void MonitorWindow::OnCommLines(WPARAM id, LPARAM report) {
+    MonitorState& st = shared_.state;
+    if (!IsSerialPort(st.PortNumber) || id != static_cast<WPARAM>(st.PortNumber - 1)) return;
+    // Without sampling the lamps do not follow the port; no sample would take them over.
+    if (shared_.settings.TimerInterval <= 0) {
+        EndLineWatch();
+        return;
+    }
+    if (st.portCondition != PortCondition::Ok) return;
+    const auto lines = static_cast<std::uint8_t>(report & 0xFF);
+    const auto traffic = static_cast<LPARAM>((report >> kCommLinesTrafficShift) & 0xFF);
+    const LampState before = shared_.lamps.shown();
+    FreshLamps& fresh = shared_.lamps.fresh;
+    fresh.set(kCTS, lines & kMsrCts);
+    fresh.set(kDSR, lines & kMsrDsr);
+    fresh.set(kDCD, lines & kMsrDcd);
+    fresh.set(kRI, lines & kMsrRi);
+    if (traffic & CN_RECEIVE) fresh.set(kRD, true);
+    if (traffic & CN_TRANSMIT) fresh.set(kTD, true);
+    if (shared_.lamps.shown().serial != before.serial) PaintLampsNow();
+}
+
+// The tick's own way to paint at once.
+void MonitorWindow::PaintLampsNow() {
+    p_.windowing.InvalidateRect(window_, false);
+    if (shared_.state.windows95) {
+        p_.windowing.PostMessage(window_, WM_PAINT, 0, 0);
+    } else {
+        p_.windowing.UpdateWindow(window_);
+    }
+}
+
+}  // namespace lg

@@ -1,0 +1,20 @@
+// The history as CSV for a spreadsheet: a row per second for the seconds still kept (the last
+// hour), a row per minute before them (back to 24 hours), oldest first, only where something
+// was recorded:
+//   time,seconds,CTS,DSR,DCD,RI,DTR,RTS,RD bytes,TD bytes,calls
+//   2024-05-01 10:00:03,1,on,on,changed,off,on,on,120,0,connected to 5551234
+// A line is "on" or "off" all through the row, or "changed" when it was both. "calls" names the
+// calls of the logs that began (or ended) in the row.
+#pragma once
+
+#include <string>
+
+#include "history/history_chart.h"
+
+namespace lg {
+
+std::string HistoryCsvText(const HistoryFrame& frame);
+// Empty when written; else what went wrong, naming the file.
+std::string WriteHistoryCsv(const std::string& path, const HistoryFrame& frame);
+
+}  // namespace lg

@@ -1,0 +1,82 @@
+#include "platform/host/control_lines.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/host/device_holders.h"
+
+namespace lg::host {
+
+namespace {
+
+std::string notThere(const std::string& path, const ControlLineRequest& request) {
+    return path + " is not there; connect the device, or map " + request.portName +
+           " to another one in " + request.systemIniPath + " [Devices]";
+}
+
+std::string openRefusal(const std::string& path, int negativeErrno,
+                        const ControlLineRequest& request) {
+    switch (-negativeErrno) {
+        case EBUSY: {
+            const std::vector<DeviceHolder> holders = ProgramsHolding(path, request.procRoot);
+            return path + " is held by " + DescribeHolders(holders) +
+                   (holders.size() > 1 ? ", which let" : ", which lets") +
+                   " no other program open it; set the line from there, or close it there and "
+                   "try again";
+        }
+        case EACCES:
+        case EPERM:
+            return path + " may not be opened for writing: add the user to the dialout group";
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return notThere(path, request);
+        default:
+            return "cannot open " + path + " (" + std::strerror(-negativeErrno) + ")";
+    }
+}
+
+std::string setThrough(TtyIo& io, int fd, const std::string& path,
+                       const ControlLineRequest& request) {
+    const int r = request.on ? io.tiocmbis(fd, request.lines) : io.tiocmbic(fd, request.lines);
+    if (r >= 0) return {};
+    if (isDeviceGone(r)) return path + " does not answer (" + std::strerror(-r) + ")";
+    return path + " has no modem lines that can be set (" + std::strerror(-r) + ")";
+}
+
+// Sets the lines; empty when done, else why not.
+std::string SetLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest& request) {
+    const std::string& path = device.path();
+    if (path.empty()) {
+        return request.portName + " has no device; map " + request.portName +
+               " to a serial port device in " + request.systemIniPath + " [Devices]";
+    }
+    if (device.ownerFd() >= 0) return setThrough(io, device.ownerFd(), path, request);
+    const int watch = device.queryFd();
+    if (watch < 0 || device.gone()) return notThere(path, request);
+    const int fd = io.open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return openRefusal(path, fd, request);
+    // The path may have come to name another device since the watch was opened.
+    NodeInfo opened;
+    std::string error;
+    if (io.fstat(fd, opened) < 0 || opened.deviceNumber != device.deviceNumber()) {
+        error = path + " now names another device; try again in a second";
+    } else {
+        error = setThrough(io, fd, path, request);
+    }
+    io.close(fd);
+    return error;
+}
+
+}  // namespace
+
+std::string SetControlLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest& request) {
+    std::string error = SetLines(io, device, request);
+    // Whatever happened, the lines are read from the kernel again.
+    device.forgetLines();
+    return error;
+}
+
+}  // namespace lg::host

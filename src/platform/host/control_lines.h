@@ -1,0 +1,28 @@
+// DTR and RTS of a watched serial device, raised and dropped at the user's command. The change
+// goes through our own descriptor while we hold the port; otherwise through one opened for that
+// moment (read-write, without a lock file, nothing else set through it), so that it works while
+// a terminal program holds the port too. The watch is opened first: the short open is then
+// neither the first open of the device nor its last close, and the kernel raises or drops no
+// line by itself around it.
+#pragma once
+
+#include <string>
+
+#include "platform/host/tty_io.h"
+#include "platform/host/watched_device.h"
+
+namespace lg::host {
+
+struct ControlLineRequest {
+    int lines = 0;  // kLineDtr, kLineRts
+    bool on = false;
+    std::string portName;       // "COM1", for messages
+    std::string systemIniPath;  // where the ports are mapped, for messages
+    std::string procRoot = "/proc";
+};
+
+// Empty when the lines were set; otherwise why not, in the user's words (naming the device,
+// and the program that holds it when that program keeps us from opening it).
+std::string SetControlLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest& request);
+
+}  // namespace lg::host

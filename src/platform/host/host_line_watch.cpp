@@ -1,0 +1,108 @@
+// The line watch of the host's comm driver: WM_COMMLINES as soon as a watched device's CTS, DSR,
+// DCD or RI change, and at the first traffic after each call where the device tells of it.
+#include <cerrno>
+
+#include "platform/host/host_comm_driver.h"
+
+namespace lg {
+
+using host::PortId;
+using host::PortKind;
+using host::WatchedDevice;
+
+namespace {
+// TIOCM_* bits to the modem status register's line bits that WM_COMMLINES carries.
+std::uint8_t StatusBits(int lines) {
+    std::uint8_t bits = 0;
+    if (lines & host::kLineCts) bits |= 0x10;
+    if (lines & host::kLineDsr) bits |= 0x20;
+    if (lines & host::kLineRi) bits |= 0x40;
+    if (lines & host::kLineDcd) bits |= 0x80;
+    return bits;
+}
+}  // namespace
+
+bool HostCommDriver::WatchCommLines(std::int16_t id, HWND window) {
+    PortId port;
+    PortState* state = stateOf(id, &port);
+    if (!state || port.kind != PortKind::Serial) return false;
+    if (window == 0) {
+        endLineWatch(*state);
+        return true;
+    }
+    if (!poster_ || ports_.onNetwork(port)) return false;
+    WatchedDevice& device = ports_.device(port);
+    const int fd = device.queryFd();
+    if (fd < 0 || device.gone()) {
+        endLineWatch(*state);
+        return false;
+    }
+    LineWatch& watch = state->lines;
+    watch.window = window;
+    watch.receiveArmed = watch.transmitArmed = true;
+    const bool sameDevice =
+        watch.device == &device && watch.generation == device.generation() && watch.fd == fd;
+    if (sameDevice && watch.following) return true;
+    // A device that cannot wait is not asked again until its watch is opened afresh.
+    if (sameDevice && watch.thread) return !watch.thread->failed();
+    startLineWatch(host::PortIndex(port), device, fd);
+    return watch.following || watch.thread != nullptr;
+}
+
+void HostCommDriver::startLineWatch(int index, WatchedDevice& device, int fd) {
+    PortState& state = states_[index];
+    const HWND window = state.lines.window;
+    endLineWatch(state);
+    LineWatch& watch = state.lines;
+    watch.window = window;
+    watch.receiveArmed = watch.transmitArmed = true;
+    watch.device = &device;
+    watch.generation = device.generation();
+    watch.fd = fd;
+    int lines = 0;
+    watch.posted = ports_.io().tiocmget(fd, lines) >= 0 ? StatusBits(lines) : 0;
+    host::TtyIo& io = ports_.io();
+    watch.following = io.followLines(fd, [this, index, &io](host::LineActivity activity) {
+        const LineWatch& watch = states_[index].lines;
+        int lines = 0;
+        if (io.tiocmget(watch.fd, lines) < 0) return;
+        LPARAM traffic = 0;
+        if (activity.received) traffic |= CN_RECEIVE;
+        if (activity.sent) traffic |= CN_TRANSMIT;
+        linesChanged(index, lines, traffic);
+    });
+    if (watch.following) return;
+    if (host::DescriptorWatch* loop = ports_.descriptorWatch()) {
+        watch.thread = host::LineChangeThread::Start(
+            io, fd, *loop, [this, index](int lines) { linesChanged(index, lines, 0); });
+    }
+}
+
+void HostCommDriver::endLineWatch(PortState& state) {
+    LineWatch& watch = state.lines;
+    if (watch.following) ports_.io().followLines(watch.fd, nullptr);
+    watch = LineWatch{};
+}
+
+void HostCommDriver::linesChanged(int index, int lines, LPARAM traffic) {
+    LineWatch& watch = states_[index].lines;
+    if (watch.window == 0 || !poster_) return;
+    if ((traffic & CN_RECEIVE) && watch.receiveArmed) {
+        watch.receiveArmed = false;
+    } else {
+        traffic &= ~CN_RECEIVE;
+    }
+    if ((traffic & CN_TRANSMIT) && watch.transmitArmed) {
+        watch.transmitArmed = false;
+    } else {
+        traffic &= ~CN_TRANSMIT;
+    }
+    const std::uint8_t status = StatusBits(lines);
+    if (status == watch.posted && traffic == 0) return;
+    watch.posted = status;
+    poster_(watch.window, WM_COMMLINES,
+            static_cast<WPARAM>(host::CommIdOf(host::PortAtIndex(index))),
+            static_cast<LPARAM>(status | (traffic << kCommLinesTrafficShift)));
+}
+
+}  // namespace lg

@@ -1,0 +1,146 @@
+#include "platform/qt/qt_history_window.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "platform/qt/qt_history_chart.h"
+
+namespace lg {
+
+namespace {
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+class QtHistoryWindow::Window final : public QWidget {
+  public:
+    explicit Window(QtHistoryWindow& viewer) : QWidget(nullptr, Qt::Window), viewer_(viewer) {
+        setObjectName(QStringLiteral("history"));
+        setWindowTitle(QStringLiteral("Lineglow History"));
+        chart_ = new QtHistoryChart(this);
+        chart_->setObjectName(QStringLiteral("chart"));
+        words_ = new QLabel(this);
+        words_->setObjectName(QStringLiteral("words"));
+        words_->setTextFormat(Qt::PlainText);
+        words_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        words_->setMinimumHeight(words_->fontMetrics().lineSpacing() * 4);
+        exportButton_ = new QPushButton(tr("&Export CSV..."), this);
+        zoomButtons_ = new QHBoxLayout;
+        auto* top = new QHBoxLayout;
+        top->addLayout(zoomButtons_);
+        top->addStretch();
+        top->addWidget(exportButton_);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(top);
+        layout->addWidget(chart_);
+        layout->addWidget(words_);
+        zoomGroup_.setExclusive(true);
+        connect(&zoomGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+            zoom_ = id;
+            refresh();
+        });
+        connect(exportButton_, &QPushButton::clicked, this, [this] { exportCsv(); });
+        chart_->onResized = [this] { refresh(); };
+        chart_->onHover = [this](int column) {
+            hover_ = column;
+            showWords();
+        };
+        resize(chart_->sizeHint().width() + 24, sizeHint().height());
+    }
+
+    void refresh() {
+        HistorySource* source = viewer_.source_;
+        if (!source) return;
+        HistoryPicture picture = source->Picture(zoom_, chart_->columns());
+        setWindowTitle(Text(picture.title));
+        makeZoomButtons(picture);
+        chart_->setPicture(std::move(picture));
+        showWords();
+    }
+
+    void showWords() {
+        HistorySource* source = viewer_.source_;
+        const HistoryPicture& picture = chart_->picture();
+        if (source && hover_ >= 0 && hover_ < picture.columns) {
+            words_->setText(Text(source->Describe(zoom_, picture.columns, hover_)));
+        } else {
+            words_->setText(Text(picture.note));
+        }
+    }
+
+  private:
+    void makeZoomButtons(const HistoryPicture& picture) {
+        if (zoomGroup_.buttons().size() != static_cast<qsizetype>(picture.zoomNames.size())) {
+            for (QAbstractButton* button : zoomGroup_.buttons()) delete button;
+            for (std::size_t i = 0; i < picture.zoomNames.size(); ++i) {
+                auto* button = new QPushButton(Text(picture.zoomNames[i]), this);
+                button->setCheckable(true);
+                zoomGroup_.addButton(button, static_cast<int>(i));
+                zoomButtons_->addWidget(button);
+            }
+        }
+        if (QAbstractButton* button = zoomGroup_.button(picture.zoom)) button->setChecked(true);
+        zoom_ = picture.zoom;
+    }
+
+    void exportCsv() {
+        HistorySource* source = viewer_.source_;
+        if (!source) return;
+        const QString suggested = QDir::home().filePath(Text(source->ExportFileName()));
+        const QString path = QFileDialog::getSaveFileName(
+            this, tr("Export the history"), suggested, tr("CSV files (*.csv)"));
+        if (path.isEmpty()) return;
+        const std::string error = source->ExportCsv(path.toStdString());
+        if (!error.empty()) QMessageBox::warning(this, QStringLiteral("Lineglow"), Text(error));
+    }
+
+    QtHistoryWindow& viewer_;
+    QtHistoryChart* chart_ = nullptr;
+    QLabel* words_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QHBoxLayout* zoomButtons_ = nullptr;
+    QButtonGroup zoomGroup_;
+    int zoom_ = 2;  // 1 h until the program says otherwise
+    int hover_ = -1;
+};
+
+QtHistoryWindow::QtHistoryWindow() = default;
+QtHistoryWindow::~QtHistoryWindow() = default;
+
+QWidget* QtHistoryWindow::widget() { return window_.get(); }
+
+void QtHistoryWindow::Attach(HistorySource* source) {
+    source_ = source;
+    if (window_ && window_->isVisible()) window_->refresh();
+}
+
+void QtHistoryWindow::Show() {
+    if (!window_) window_ = std::make_unique<Window>(*this);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    window_->refresh();
+}
+
+bool QtHistoryWindow::IsShown() { return window_ && window_->isVisible(); }
+
+void QtHistoryWindow::Changed() {
+    if (IsShown()) window_->refresh();
+}
+
+void QtHistoryWindow::Hide() {
+    if (window_) window_->hide();
+}
+
+std::string QtHistoryWindow::Export(const std::string& path) {
+    if (!source_) return "no port's history is there to export";
+    return source_->ExportCsv(path);
+}
+
+}  // namespace lg
