@@ -21,6 +21,7 @@ struct FakeDevice {
     bool characterDevice = true;  // false: a file, FIFO or directory stands at the path
     std::uint64_t deviceNumber = 0;  // 0: one of its own, made from the path
     termios settings{};
+    bool exclusive = false;  // TIOCEXCL set, by us or by another program
     std::optional<int> lines = 0;               // nothing: TIOCMGET unsupported
     std::optional<host::TrafficCount> count{};  // nothing: TIOCGICOUNT unsupported
     std::optional<host::SerialInfo> serial;     // nothing: TIOCGSERIAL unsupported
@@ -57,6 +58,8 @@ class FakeTtyIo : public host::TtyIo {
     long write(int fd, const void* buffer, std::size_t size) override;
     int tcgetattr(int fd, termios& settings) override;
     int tiocexcl(int fd) override;
+    int tiocnxcl(int fd) override;
+    int tiocgexcl(int fd, bool& exclusive) override;
     int tiocmget(int fd, int& lines) override;
     int tiocgicount(int fd, host::TrafficCount& count) override;
     int tiocgserial(int fd, host::SerialInfo& info) override;

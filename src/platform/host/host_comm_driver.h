@@ -103,6 +103,7 @@ class HostCommDriver : public CommDriver {
     struct PortState {
         bool open = false;
         bool locked = false;
+        bool madeExclusive = false;  // TIOCEXCL is ours to clear when the port is closed
         std::array<std::uint8_t, kCommRecordSize> record{};
         std::uint16_t eventMask = 0;
         std::uint16_t events = 0;
@@ -114,6 +115,8 @@ class HostCommDriver : public CommDriver {
     };
 
     PortState* stateOf(std::int16_t id, host::PortId* port = nullptr);
+    bool takeExclusive(int fd);
+    void giveUpExclusive(host::WatchedDevice& device);
     bool heldByAnyProgram(host::PortId port, const PortState& state);
     Traffic trafficSince(host::PortId port, TrafficBaseline& baseline);
     void refreshEvents(host::PortId port, PortState& state);

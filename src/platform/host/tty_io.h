@@ -57,7 +57,11 @@ class TtyIo {
     virtual long write(int fd, const void* buffer, std::size_t size) = 0;
 
     virtual int tcgetattr(int fd, termios& settings) = 0;
+    // TIOCEXCL, TIOCNXCL, TIOCGEXCL: the device's exclusive flag. The kernel keeps it with the
+    // tty, not with the descriptor, for as long as any descriptor is open on the device.
     virtual int tiocexcl(int fd) = 0;
+    virtual int tiocnxcl(int fd) = 0;
+    virtual int tiocgexcl(int fd, bool& exclusive) = 0;
     virtual int tiocmget(int fd, int& lines) = 0;
     virtual int tiocgicount(int fd, TrafficCount& count) = 0;
     virtual int tiocgserial(int fd, SerialInfo& info) = 0;
@@ -82,6 +86,8 @@ class RealTtyIo : public TtyIo {
     long write(int fd, const void* buffer, std::size_t size) override;
     int tcgetattr(int fd, termios& settings) override;
     int tiocexcl(int fd) override;
+    int tiocnxcl(int fd) override;
+    int tiocgexcl(int fd, bool& exclusive) override;
     int tiocmget(int fd, int& lines) override;
     int tiocgicount(int fd, TrafficCount& count) override;
     int tiocgserial(int fd, SerialInfo& info) override;
