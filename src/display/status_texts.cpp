@@ -58,12 +58,21 @@ void AppendCondition(std::string& text, PortCondition condition) {
     text += " ";
     text += PortConditionText(condition);
 }
+
+// Said in the place of a condition while no port is watched.
+constexpr const char* kFirstPortMissing = " no COM1";
+
+bool FirstPortMissing(const MonitorState& state) {
+    return state.PortNumber == 0 && state.firstPortMissing;
+}
 }  // namespace
 
 std::string PortStatusText(const MonitorState& state) {
     std::string text = "COM " + std::to_string(state.PortNumber) + " ";
     if (state.portCondition != PortCondition::Ok) {
         AppendCondition(text, state.portCondition);
+    } else if (FirstPortMissing(state)) {
+        text += kFirstPortMissing;
     } else {
         FormatLineSettings(text, state.dcb);
     }
@@ -79,6 +88,8 @@ std::string TitleText(const SharedRecord& shared) {
         text = "COM " + std::to_string(state.PortNumber) + " ";
         if (conditionShown) {
             AppendCondition(text, state.portCondition);
+        } else if (FirstPortMissing(state)) {
+            text += kFirstPortMissing;
         } else if (settings.StatusInTitle == 1) {
             FormatLineSettings(text, state.dcb);
         }

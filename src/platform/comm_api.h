@@ -36,6 +36,7 @@ public:
         return driver_.EscapeCommFunction(id, function);
     }
     PortCondition GetPortCondition(std::int16_t id) { return driver_.GetPortCondition(id); }
+    std::string MissingDevice(std::int16_t id) { return driver_.MissingDevice(id); }
     PortDeviceList ListPortDevices(std::int16_t id) { return driver_.ListPortDevices(id); }
     PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) {
         return driver_.SetPortDevice(id, choice);

@@ -351,6 +351,16 @@ PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
     return condition;
 }
 
+std::string HostCommDriver::MissingDevice(std::int16_t id) {
+    PortId port;
+    if (!stateOf(id, &port) || ports_.onNetwork(port)) return {};
+    const std::string& path = ports_.device(port).path();
+    if (path.empty()) return {};
+    host::NodeInfo node;
+    const int r = ports_.io().stat(path, node);
+    return r == -ENOENT || r == -ENOTDIR ? path : std::string();
+}
+
 PortDeviceList HostCommDriver::ListPortDevices(std::int16_t id) {
     PortId port;
     if (!stateOf(id, &port)) return {};

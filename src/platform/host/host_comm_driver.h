@@ -57,6 +57,7 @@ class HostCommDriver : public CommDriver {
     // missing or no port device is also told to the user, once.
     PortCondition GetPortCondition(std::int16_t id) override;
     // Every serial device of the kernel for a COM port, every parallel port for an LPT port.
+    std::string MissingDevice(std::int16_t id) override;
     PortDeviceList ListPortDevices(std::int16_t id) override;
     // Writes the port's key of SYSTEM.INI [Devices] and watches the chosen device from now on,
     // in place of a device given for this run.
