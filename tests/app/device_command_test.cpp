@@ -78,7 +78,7 @@ TEST_F(DeviceCommandTest, WithoutAWatchedPortTheChoiceIsCom1sAndCom1IsWatched) {
     const std::string told = ::testing::internal::GetCapturedStderr();
     const auto captions = rig.linesStartingWith("Caption: ");
     ASSERT_GE(captions.size(), 2u);
-    EXPECT_EQ(captions.front(), "Caption: COM 0  no COM1")
+    EXPECT_EQ(captions.front(), "Caption: no COM1")
         << "no port is chosen at a first start, and COM1 has no device";
     EXPECT_EQ(told, "lineglow: no port is watched yet, and COM1's device " + rig.dev("ttyS0") +
                         " does not exist; choose a device with \"Device...\" in the system "
