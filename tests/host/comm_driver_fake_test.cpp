@@ -88,8 +88,7 @@ TEST_F(CommDriverTest, OwnerDescriptorIsExclusive) {
     ASSERT_EQ(driver().OpenComm("COM1", 1, 1), kCom1);
     ASSERT_EQ(io.opens.size(), 1u);
     EXPECT_EQ(io.opens[0].flags, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    EXPECT_EQ(io.callsOn(kModem),
-              (std::vector<std::string>{"tcgetattr", "tiocgexcl", "tiocexcl"}));
+    EXPECT_EQ(io.callsOn(kModem), (std::vector<std::string>{"tcgetattr", "tiocgexcl", "tiocexcl"}));
     EXPECT_TRUE(modem->exclusive);
 }
 

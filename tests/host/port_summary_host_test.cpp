@@ -1,7 +1,7 @@
 // The Comm Port Summary on the Linux host machine: COM1 an on-board UART and COM4 a port where
-// the kernel found no UART (both in a fake sysfs tree, without nodes in its device folder), COM2 a USB adapter that
-// is not plugged in, COM3 a pty. The rows show the kernel's values; the pty shows its line
-// settings with the automatic port check on, also while another program holds it.
+// the kernel found no UART (both in a fake sysfs tree, without nodes in its device folder), COM2 a
+// USB adapter that is not plugged in, COM3 a pty. The rows show the kernel's values; the pty shows
+// its line settings with the automatic port check on, also while another program holds it.
 #include <gtest/gtest.h>
 
 #include <fstream>
