@@ -6,6 +6,7 @@
 
 #include "app/com_base_table.h"
 #include "app/command_line.h"
+#include "app/first_start.h"
 #include "app/port_probe.h"
 #include "app/start_timer.h"
 #include "modem/modem_init.h"
@@ -222,6 +223,7 @@ bool MonitorWindow::SetupWindow() {
         std::cerr << note << "\n";
     }
     BuildPortMenu();
+    NoteFirstPortMissing(p_.comm, st, std::cerr);
 
     if (isSerial(st.PortNumber) && ps.InitModem != 0) {
         SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::Startup, window_);

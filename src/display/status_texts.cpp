@@ -58,12 +58,24 @@ void AppendCondition(std::string& text, PortCondition condition) {
     text += " ";
     text += PortConditionText(condition);
 }
+
+// Said while no port is watched and COM1 has no device: after "COM 0 " in the panel's status
+// line, and alone in the caption, whose bar between the boxes of the narrowest panel it just
+// fills.
+constexpr const char* kFirstPortMissing = "no COM1";
+
+bool FirstPortMissing(const MonitorState& state) {
+    return state.PortNumber == 0 && state.firstPortMissing;
+}
 }  // namespace
 
 std::string PortStatusText(const MonitorState& state) {
     std::string text = "COM " + std::to_string(state.PortNumber) + " ";
     if (state.portCondition != PortCondition::Ok) {
         AppendCondition(text, state.portCondition);
+    } else if (FirstPortMissing(state)) {
+        text += " ";
+        text += kFirstPortMissing;
     } else {
         FormatLineSettings(text, state.dcb);
     }
@@ -75,7 +87,9 @@ std::string TitleText(const SharedRecord& shared) {
     const MonitorState& state = shared.state;
     const bool conditionShown = state.portCondition != PortCondition::Ok;
     std::string text;
-    if (state.PortNumber < 128) {
+    if (!conditionShown && FirstPortMissing(state)) {
+        text = kFirstPortMissing;
+    } else if (state.PortNumber < 128) {
         text = "COM " + std::to_string(state.PortNumber) + " ";
         if (conditionShown) {
             AppendCondition(text, state.portCondition);

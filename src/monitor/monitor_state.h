@@ -33,6 +33,9 @@ struct MonitorState {
     HMENU systemMenu = 0;
     // What the driver last said about the watched port's device; shown while it is not Ok.
     PortCondition portCondition = PortCondition::Ok;
+    // No port is watched yet, and COM1, where a first choice goes, has no device on this
+    // machine: the caption says so until a port is watched.
+    bool firstPortMissing = false;
 
     // Sampling.
     bool notifyGranted = false;

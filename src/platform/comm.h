@@ -185,6 +185,13 @@ public:
         (void)id;
         return PortCondition::Ok;
     }
+    // The device the port stands for when nothing at all is at its path (no device node);
+    // empty while something is there, while the port stands for no device, and for a driver
+    // whose ports are wired to their devices. Asks quietly: the user is told nothing.
+    virtual std::string MissingDevice(std::int16_t id) {
+        (void)id;
+        return {};
+    }
     // The devices of the port's kind (serial for a COM id, parallel for an LPT id) that the
     // port could stand for. A driver whose ports are wired to their devices has none to offer.
     virtual PortDeviceList ListPortDevices(std::int16_t id) {

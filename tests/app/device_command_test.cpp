@@ -1,7 +1,7 @@
 // The "&Device..." command of the system menu on the Linux host machine, the whole program over
 // a fake kernel tree with a pty behind the USB adapter's node: a first start on a machine
-// without /dev/ttyS0, the caption that says so, the devices that are there, and the port moved
-// to the one chosen.
+// without /dev/ttyS0, the caption and the line on standard error that say so, the devices that
+// are there, and the port moved to the one chosen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,10 +73,16 @@ TEST_F(DeviceCommandTest, FirstStartOnCom1WithoutItsDevice) {
 
 TEST_F(DeviceCommandTest, WithoutAWatchedPortTheChoiceIsCom1sAndCom1IsWatched) {
     ASSERT_TRUE(adapter.ok());
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(rig.run(scenario()), 0);
+    const std::string told = ::testing::internal::GetCapturedStderr();
     const auto captions = rig.linesStartingWith("Caption: ");
     ASSERT_GE(captions.size(), 2u);
-    EXPECT_EQ(captions.front(), "Caption: COM 0 ") << "no port is chosen at a first start";
+    EXPECT_EQ(captions.front(), "Caption: no COM1")
+        << "no port is chosen at a first start, and COM1 has no device";
+    EXPECT_EQ(told, "lineglow: no port is watched yet, and COM1's device " + rig.dev("ttyS0") +
+                        " does not exist; choose a device with \"Device...\" in the system "
+                        "menu\n");
     EXPECT_EQ(captions.back().rfind("Caption: COM 1 ", 0), 0u) << captions.back();
     EXPECT_NE(rig.windir.read("device.txt")
                   .find("101 static - 1 \"No port is watched yet. Choose the device that "
@@ -86,6 +92,15 @@ TEST_F(DeviceCommandTest, WithoutAWatchedPortTheChoiceIsCom1sAndCom1IsWatched) {
     EXPECT_EQ(rig.windir.read("SYSTEM.INI"),
               "[Devices]\nCOM1=" + rig.dev("serial/by-id/" + kAdapterId) + "\n");
     EXPECT_NE(rig.windir.read("LINEGLOW.INI").find("Default Port=1"), std::string::npos);
+}
+
+TEST_F(DeviceCommandTest, FirstStartWhereCom1HasItsDeviceSaysNothingMore) {
+    ASSERT_TRUE(adapter.ok());
+    rig.sysfs.deviceNode("ttyS0", adapter.slaveName());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(rig.run("at 500 end\n"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(rig.linesStartingWith("Caption: "), (std::vector<std::string>{"Caption: COM 0 "}));
 }
 
 TEST_F(DeviceCommandTest, CancelLeavesTheMapAlone) {

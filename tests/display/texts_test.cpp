@@ -108,6 +108,19 @@ TEST_F(Caption, PortConditionStandsInPlaceOfTheLineSettings) {
     EXPECT_EQ(Refresh(), "COM 1  8N1 9600");
 }
 
+// A first start whose COM1 has no device: the caption says so alone, so that it fits the bar of
+// the narrowest panel; a port watched, or a condition of its own, goes before it.
+TEST_F(Caption, FirstStartWithoutCom1sDevice) {
+    rig.state().PortNumber = 0;
+    rig.state().firstPortMissing = true;
+    EXPECT_EQ(Refresh(), "no COM1");
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 0  no COM1");
+    rig.state().PortNumber = 1;
+    EXPECT_EQ(Refresh(), "COM 1 ");
+    rig.state().portCondition = PortCondition::NoDevice;
+    EXPECT_EQ(Refresh(), "COM 1  no device");
+}
+
 TEST_F(Caption, IsWrittenOnlyWhenItChanges) {
     Refresh();
     int writes = rig.windowing.captionWrites;

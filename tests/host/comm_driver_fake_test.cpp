@@ -88,7 +88,45 @@ TEST_F(CommDriverTest, OwnerDescriptorIsExclusive) {
     ASSERT_EQ(driver().OpenComm("COM1", 1, 1), kCom1);
     ASSERT_EQ(io.opens.size(), 1u);
     EXPECT_EQ(io.opens[0].flags, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    EXPECT_EQ(io.callsOn(kModem), (std::vector<std::string>{"tcgetattr", "tiocexcl"}));
+    EXPECT_EQ(io.callsOn(kModem), (std::vector<std::string>{"tcgetattr", "tiocgexcl", "tiocexcl"}));
+    EXPECT_TRUE(modem->exclusive);
+}
+
+// The flag stays with the tty while any descriptor is open on it (the watch is), so the driver
+// clears what it set, and only that.
+TEST_F(CommDriverTest, ExclusiveFlagAfterClose) {
+    struct Case {
+        const char* what;
+        bool exclusiveBefore;
+        bool hangUpWhileOpen;
+        bool exclusiveAfter;
+    };
+    const Case cases[] = {
+        {"set by us", false, false, false},
+        {"set by us, owner descriptor hung up since", false, true, false},
+        {"set before by another program", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modem->exclusive = c.exclusiveBefore;
+        host::HostPortOptions options;
+        options.io = &io;
+        options.lockDirectory = locks.path();
+        options.nowMs = [this] { return now; };
+        options.notes = [this](const std::string& text) { notes.push_back(text); };
+        HostCommDriver fresh(profile, test::kSystemIni, std::move(options));
+        ASSERT_EQ(fresh.OpenComm("COM1", 1, 1), kCom1);
+        ASSERT_NE(fresh.SetCommEventMask(kCom1, 0), nullptr);  // the watch is open
+        if (c.hangUpWhileOpen) {
+            now += 2000;  // the watch may be opened again at once
+            io.hangUp(kModem);
+            std::uint8_t byte = 0;
+            EXPECT_EQ(fresh.ReadComm(kCom1, &byte, 1), -1);
+            EXPECT_NE(fresh.SetCommEventMask(kCom1, 0), nullptr);
+        }
+        EXPECT_EQ(fresh.CloseComm(kCom1), 0);
+        EXPECT_EQ(modem->exclusive, c.exclusiveAfter);
+    }
 }
 
 TEST_F(CommDriverTest, OpenResultsForKernelAnswers) {

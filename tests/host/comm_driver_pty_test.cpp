@@ -1,6 +1,9 @@
 // The comm driver on real pseudo-terminals: what a pty allows (open, read, write, termios,
 // lock files, exclusive use).
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -29,6 +32,29 @@ std::string lockContentOf(pid_t pid) {
     char text[16];
     std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(pid));
     return text;
+}
+
+// TIOCGEXCL on a descriptor of the device: 1 while it is held exclusively.
+int exclusiveFlag(int fd) {
+    int flag = -1;
+    return ::ioctl(fd, TIOCGEXCL, &flag) == 0 ? flag : -errno;
+}
+
+// What a terminal program of an ordinary user gets from opening path: 0, or the errno. Root
+// passes the exclusive flag by, so a child that is root gives up being root first.
+int errnoOfOrdinaryOpen(const std::string& path) {
+    if (::geteuid() == 0) ::chmod(path.c_str(), 0666);
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(255);
+        int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ::_exit(fd >= 0 ? 0 : errno);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Refuses to open one device, as the kernel does for a user outside the dialout group.
@@ -77,6 +103,31 @@ TEST_F(PtyDriverTest, OpenTakesTheLockAndASecondOpenerIsRefused) {
     EXPECT_FALSE(locks.exists(lockName));
     EXPECT_EQ(driver->CloseComm(kCom2), IE_NOPEN);
     EXPECT_EQ(driver->OpenComm("COM2", 50, 50), kCom2);
+}
+
+TEST_F(PtyDriverTest, PortIsFreeForOtherProgramsOnceClosed) {
+    auto driver = makeDriver();
+    ASSERT_EQ(driver->OpenComm("COM2", 50, 50), kCom2);
+    ASSERT_NE(driver->SetCommEventMask(kCom2, 0), nullptr);  // the watch stays open from here
+    EXPECT_EQ(exclusiveFlag(pty.slave()), 1);
+    EXPECT_EQ(errnoOfOrdinaryOpen(pty.slaveName()), EBUSY);
+
+    ASSERT_EQ(driver->CloseComm(kCom2), 0);
+    EXPECT_EQ(exclusiveFlag(pty.slave()), 0);
+    EXPECT_EQ(errnoOfOrdinaryOpen(pty.slaveName()), 0);
+}
+
+// Root may open a port another program holds exclusively; closing it leaves that program's
+// flag alone. An ordinary user is refused the port instead.
+TEST_F(PtyDriverTest, ExclusiveFlagOfAnotherProgramOutlivesOurUse) {
+    ASSERT_EQ(::ioctl(pty.slave(), TIOCEXCL), 0);
+    auto driver = makeDriver();
+    const std::int16_t opened = driver->OpenComm("COM2", 50, 50);
+    EXPECT_EQ(opened, ::geteuid() == 0 ? kCom2 : IE_OPEN);
+    if (opened == kCom2) driver->CloseComm(kCom2);
+    driver.reset();
+    EXPECT_EQ(exclusiveFlag(pty.slave()), 1);
+    EXPECT_EQ(errnoOfOrdinaryOpen(pty.slaveName()), EBUSY);
 }
 
 TEST_F(PtyDriverTest, DriverGivesUpItsLocksWhenItEnds) {

@@ -122,10 +122,34 @@ int FakeTtyIo::tcgetattr(int fd, termios& settings) {
     return 0;
 }
 
+namespace {
+int setExclusive(FakeDevice* device, int result, bool exclusive) {
+    if (!device) return result;
+    if (!device->tty) return -ENOTTY;
+    device->exclusive = exclusive;
+    return 0;
+}
+}  // namespace
+
 int FakeTtyIo::tiocexcl(int fd) {
     int r;
     FakeDevice* device = use(fd, "tiocexcl", r);
-    return device && !device->tty ? -ENOTTY : r;
+    return setExclusive(device, r, true);
+}
+
+int FakeTtyIo::tiocnxcl(int fd) {
+    int r;
+    FakeDevice* device = use(fd, "tiocnxcl", r);
+    return setExclusive(device, r, false);
+}
+
+int FakeTtyIo::tiocgexcl(int fd, bool& exclusive) {
+    int r;
+    FakeDevice* device = use(fd, "tiocgexcl", r);
+    if (!device) return r;
+    if (!device->tty) return -ENOTTY;
+    exclusive = device->exclusive;
+    return 0;
 }
 
 int FakeTtyIo::tiocmget(int fd, int& lines) {

@@ -21,6 +21,7 @@ struct FakeDevice {
     bool characterDevice = true;  // false: a file, FIFO or directory stands at the path
     std::uint64_t deviceNumber = 0;  // 0: one of its own, made from the path
     termios settings{};
+    bool exclusive = false;  // TIOCEXCL set, by us or by another program
     std::optional<int> lines = 0;               // nothing: TIOCMGET unsupported
     bool controlLines = true;                   // false: TIOCMBIS / TIOCMBIC unsupported
     std::optional<host::TrafficCount> count{};  // nothing: TIOCGICOUNT unsupported
@@ -58,6 +59,8 @@ class FakeTtyIo : public host::TtyIo {
     long write(int fd, const void* buffer, std::size_t size) override;
     int tcgetattr(int fd, termios& settings) override;
     int tiocexcl(int fd) override;
+    int tiocnxcl(int fd) override;
+    int tiocgexcl(int fd, bool& exclusive) override;
     int tiocmget(int fd, int& lines) override;
     int tiocmbis(int fd, int lines) override;
     int tiocmbic(int fd, int lines) override;

@@ -1,7 +1,7 @@
 // The Comm Port Summary on the Linux host machine: COM1 an on-board UART and COM4 a port where
-// the kernel found no UART (both in a fake sysfs tree, never opened), COM2 a USB adapter that
-// is not plugged in, COM3 a pty. The rows show the kernel's values; the pty shows its line
-// settings with the automatic port check on, also while another program holds it.
+// the kernel found no UART (both in a fake sysfs tree, without nodes in its device folder), COM2 a
+// USB adapter that is not plugged in, COM3 a pty. The rows show the kernel's values; the pty shows
+// its line settings with the automatic port check on, also while another program holds it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,13 +32,13 @@ class PortSummaryOnTheHost : public ::testing::Test {
                              "serial8250", true);
         sysfs.usbTty("ttyUSB40", "pci0000:00/0000:00:14.0/usb1/1-2", "0403", "6001", "A1",
                      "usb-serial", "ftdi_sio", true);
-        profile.set(kSystemIni, "Devices", "COM1", "/dev/ttyS40");
-        profile.set(kSystemIni, "Devices", "COM2", "/dev/ttyUSB40");
+        profile.set(kSystemIni, "Devices", "COM1", dev("ttyS40"));
+        profile.set(kSystemIni, "Devices", "COM2", dev("ttyUSB40"));
         profile.set(kSystemIni, "Devices", "COM3", pty.slaveName());
-        profile.set(kSystemIni, "Devices", "COM4", "/dev/ttyS41");
-        profile.set(kSystemIni, "Devices", "LPT1", "/dev/parport40");
-        profile.set(kSystemIni, "Devices", "LPT2", "/dev/parport41");
-        profile.set(kSystemIni, "Devices", "LPT3", "/dev/parport42");
+        profile.set(kSystemIni, "Devices", "COM4", dev("ttyS41"));
+        profile.set(kSystemIni, "Devices", "LPT1", dev("parport40"));
+        profile.set(kSystemIni, "Devices", "LPT2", dev("parport41"));
+        profile.set(kSystemIni, "Devices", "LPT3", dev("parport42"));
         pty.setLine(B19200, CS8 | CSTOPB);  // a pty keeps 8 bits without parity
 
         host::HostPortOptions options;
@@ -51,6 +51,9 @@ class PortSummaryOnTheHost : public ::testing::Test {
         comm = std::make_unique<CommApi>(*driver, code);
         state.PortNumber = 1;
     }
+
+    // A node of the fake device folder; none of these exist there, as on a machine without them.
+    std::string dev(const std::string& name) const { return sysfs.roots.dev + "/" + name; }
 
     std::map<int, std::string> gather() {
         std::map<int, std::string> fields;
@@ -110,7 +113,7 @@ TEST_F(PortSummaryOnTheHost, WithTheAutomaticCheckThePtyShowsItsLineSettings) {
     state.autoPortCheck = true;
     const auto shown = gather();
     expectFields(shown, {
-        {111, "  1      4   "}, {121, ""},  // /dev/ttyS40 is only in the fake sysfs
+        {111, "  1      4   "}, {121, ""},  // ttyS40 is only in the fake sysfs
         {112, "  2           "}, {122, ""},
         {113, "  3             -     -     -      -"}, {123, "8  N  2    19200"},
     });

@@ -34,6 +34,8 @@ class PtyPair {
     bool ok() const { return master_ >= 0 && !slaveName_.empty(); }
     const std::string& slaveName() const { return slaveName_; }
     int master() const { return master_; }
+    // The slave descriptor the pair keeps open, as another program on the port would.
+    int slave() const { return slave_; }
 
     // Line settings as another program would set them on the port.
     void setLine(speed_t speed, tcflag_t framing) {

@@ -99,8 +99,8 @@ TEST_F(SerialDevicesTest, UsbDevicesWithTheirIdentityAndStableName) {
 }
 
 TEST_F(SerialDevicesTest, LocksAndProgramsThatHoldADevice) {
-    std::ofstream(locks.pathFor("/dev/ttyUSB40")) << "         1\n";  // a live process
-    std::ofstream(locks.pathFor("/dev/ttyS40")) << "    999999999\n";  // long gone
+    std::ofstream(locks.pathFor(sysfs.roots.dev + "/ttyUSB40")) << "         1\n";  // a live process
+    std::ofstream(locks.pathFor(sysfs.roots.dev + "/ttyS40")) << "    999999999\n";  // long gone
     sysfs.process(4242, "picocom", 3, "/dev/ttyUSB40");
     sysfs.process(4242 + 1, "minicom", 5, "/dev/ttyACM40");
     sysfs.process(::getpid(), "lineglow", 7, "/dev/ttyACM40");
@@ -133,11 +133,15 @@ TEST_F(SerialDevicesTest, AProcessThatCannotBeLookedIntoIsSaid) {
 }
 
 // This machine's own serial devices, read through sysfs only: whatever it has, each UART that
-// the list names agrees with its sysfs attributes. The list opens no device.
+// the list names agrees with its sysfs attributes. The list opens no device, and the device
+// folder is an empty one of the test's, so that not even a node of this machine is looked at.
 TEST(SerialDevicesOfThisMachine, AgreeWithSysfsWithoutOpeningAnything) {
     test::TempDir locks;
+    test::TempDir devices;
     UucpLock lock(locks.path());
-    const SerialDeviceList all = ListSerialDevices(RealTtyIo::instance(), KernelRoots{}, lock);
+    KernelRoots roots;
+    roots.dev = devices.path();
+    const SerialDeviceList all = ListSerialDevices(RealTtyIo::instance(), roots, lock);
     for (const SerialDevice& d : all.devices) {
         SCOPED_TRACE(d.name);
         EXPECT_EQ(d.devicePath, "/dev/" + d.name);

@@ -85,12 +85,29 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
             ports_.io().close(fd);
             return giveUp(IE_HARDWARE);
         }
-        ports_.io().tiocexcl(fd);
+        state.madeExclusive = takeExclusive(fd);
     }
     device.setOwnerFd(fd);
     state.open = true;
     state.locked = locked;
     return host::CommIdOf(*port);
+}
+
+bool HostCommDriver::takeExclusive(int fd) {
+    // A program that made the device exclusive before us (root may still open it) keeps it so
+    // after we close: its flag is not ours to clear.
+    bool already = false;
+    ports_.io().tiocgexcl(fd, already);
+    return !already && ports_.io().tiocexcl(fd) >= 0;
+}
+
+void HostCommDriver::giveUpExclusive(WatchedDevice& device) {
+    // The kernel keeps the flag while any descriptor is open on the tty (the watch is), so it
+    // is cleared by hand. A hung-up owner descriptor answers EIO: the watch, opened again since
+    // the hang-up, still reaches the device.
+    if (ports_.io().tiocnxcl(device.ownerFd()) >= 0) return;
+    const int watch = device.openFd();
+    if (watch >= 0 && watch != device.ownerFd()) ports_.io().tiocnxcl(watch);
 }
 
 std::int16_t HostCommDriver::CloseComm(std::int16_t id) {
@@ -103,12 +120,14 @@ std::int16_t HostCommDriver::CloseComm(std::int16_t id) {
         return 0;
     }
     WatchedDevice& device = ports_.device(port);
+    if (state->madeExclusive) giveUpExclusive(device);
     ports_.io().close(device.ownerFd());
     device.setOwnerFd(-1);
     if (state->locked) ports_.lock().release(device.path());
     ports_.forgetLock(port);
     state->open = false;
     state->locked = false;
+    state->madeExclusive = false;
     return 0;
 }
 
@@ -384,6 +403,16 @@ PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
                             remedy);
     }
     return condition;
+}
+
+std::string HostCommDriver::MissingDevice(std::int16_t id) {
+    PortId port;
+    if (!stateOf(id, &port) || ports_.onNetwork(port)) return {};
+    const std::string& path = ports_.device(port).path();
+    if (path.empty()) return {};
+    host::NodeInfo node;
+    const int r = ports_.io().stat(path, node);
+    return r == -ENOENT || r == -ENOTDIR ? path : std::string();
 }
 
 PortDeviceList HostCommDriver::ListPortDevices(std::int16_t id) {

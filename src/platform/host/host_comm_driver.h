@@ -65,6 +65,7 @@ class HostCommDriver : public CommDriver {
     // missing or no port device is also told to the user, once.
     PortCondition GetPortCondition(std::int16_t id) override;
     // Every serial device of the kernel for a COM port, every parallel port for an LPT port.
+    std::string MissingDevice(std::int16_t id) override;
     PortDeviceList ListPortDevices(std::int16_t id) override;
     // Writes the port's key of SYSTEM.INI [Devices] and watches the chosen device from now on,
     // in place of a device given for this run.
@@ -128,6 +129,7 @@ class HostCommDriver : public CommDriver {
     struct PortState {
         bool open = false;
         bool locked = false;
+        bool madeExclusive = false;  // TIOCEXCL is ours to clear when the port is closed
         std::array<std::uint8_t, kCommRecordSize> record{};
         std::uint16_t eventMask = 0;
         std::uint16_t events = 0;
@@ -141,6 +143,8 @@ class HostCommDriver : public CommDriver {
     };
 
     PortState* stateOf(std::int16_t id, host::PortId* port = nullptr);
+    bool takeExclusive(int fd);
+    void giveUpExclusive(host::WatchedDevice& device);
     bool heldByAnyProgram(host::PortId port, const PortState& state);
     Traffic trafficSince(host::PortId port, TrafficBaseline& baseline);
     void refreshEvents(host::PortId port, PortState& state);

@@ -81,6 +81,17 @@ int RealTtyIo::tiocexcl(int fd) {
     return result(::ioctl(fd, TIOCEXCL));
 }
 
+int RealTtyIo::tiocnxcl(int fd) {
+    return result(::ioctl(fd, TIOCNXCL));
+}
+
+int RealTtyIo::tiocgexcl(int fd, bool& exclusive) {
+    int flag = 0;
+    int r = result(::ioctl(fd, TIOCGEXCL, &flag));
+    if (r >= 0) exclusive = flag != 0;
+    return r;
+}
+
 int RealTtyIo::tiocmget(int fd, int& lines) {
     return result(::ioctl(fd, TIOCMGET, &lines));
 }

@@ -72,7 +72,8 @@ SerialDeviceList ListSerialDevices(TtyIo& io, const KernelRoots& roots, const Uu
         device.irq = tty.irq;
         device.usb = tty.usb;
         device.usbIdentity = tty.usbIdentity;
-        device.lock = locks.ownerOf(device.devicePath);
+        // The node in the device folder decides the lock's name (a link names its target's).
+        device.lock = locks.ownerOf(roots.dev + "/" + name);
         device.users = std::move(processes.byPath[device.devicePath]);
         list.devices.push_back(std::move(device));
     }

@@ -66,7 +66,11 @@ class TtyIo {
     virtual long write(int fd, const void* buffer, std::size_t size) = 0;
 
     virtual int tcgetattr(int fd, termios& settings) = 0;
+    // TIOCEXCL, TIOCNXCL, TIOCGEXCL: the device's exclusive flag. The kernel keeps it with the
+    // tty, not with the descriptor, for as long as any descriptor is open on the device.
     virtual int tiocexcl(int fd) = 0;
+    virtual int tiocnxcl(int fd) = 0;
+    virtual int tiocgexcl(int fd, bool& exclusive) = 0;
     virtual int tiocmget(int fd, int& lines) = 0;
     // TIOCMBIS and TIOCMBIC: raise or drop the lines given (kLineDtr, kLineRts).
     virtual int tiocmbis(int fd, int lines) = 0;
@@ -113,6 +117,8 @@ class RealTtyIo : public TtyIo {
     long write(int fd, const void* buffer, std::size_t size) override;
     int tcgetattr(int fd, termios& settings) override;
     int tiocexcl(int fd) override;
+    int tiocnxcl(int fd) override;
+    int tiocgexcl(int fd, bool& exclusive) override;
     int tiocmget(int fd, int& lines) override;
     int tiocmbis(int fd, int lines) override;
     int tiocmbic(int fd, int lines) override;

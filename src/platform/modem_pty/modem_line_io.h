@@ -30,6 +30,8 @@ class ModemLineIo : public host::TtyIo {
     }
     int tcgetattr(int fd, termios& settings) override { return kernel_.tcgetattr(fd, settings); }
     int tiocexcl(int fd) override { return kernel_.tiocexcl(fd); }
+    int tiocnxcl(int fd) override { return kernel_.tiocnxcl(fd); }
+    int tiocgexcl(int fd, bool& exclusive) override { return kernel_.tiocgexcl(fd, exclusive); }
     int tiocmget(int fd, int& lines) override;
     int tiocmbis(int fd, int lines) override;
     int tiocmbic(int fd, int lines) override;

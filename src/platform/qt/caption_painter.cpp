@@ -50,6 +50,41 @@ void PaintMinimizeBox(QPainter& painter, const QRect& box) {
         {QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 4, c.y() - 1), QPoint(c.x(), c.y() + 3)}));
 }
 
+// The smallest size a caption is drawn at to show it whole.
+constexpr int kSmallestFittedPixels = 11;
+
+struct FittedTitle {
+    QFont font;
+    int width = 0;
+};
+
+// The caption font, or, for a text too wide for the bar between the boxes (a port's condition
+// after its name on a narrow panel), the largest of the next smaller sizes that shows it whole.
+// A text that fits none of them stays at the caption's size and is cut at the right.
+FittedTitle FitTitle(const QString& text, int room) {
+    const QFont& font = SystemQtFont().font;
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (width <= room) return {font, width};
+    static QString lastText;
+    static int lastRoom = -1;
+    static FittedTitle last;
+    if (text == lastText && room == lastRoom) return last;
+    FittedTitle fitted{font, width};
+    for (int pixels = font.pixelSize() - 1; pixels >= kSmallestFittedPixels; --pixels) {
+        QFont smaller = font;
+        smaller.setPixelSize(pixels);
+        const int smallerWidth = QFontMetrics(smaller).horizontalAdvance(text);
+        if (smallerWidth <= room) {
+            fitted = {smaller, smallerWidth};
+            break;
+        }
+    }
+    lastText = text;
+    lastRoom = room;
+    last = fitted;
+    return fitted;
+}
+
 void PaintTitle(QPainter& painter, const QRect& title, const WindowState& window) {
     const QColor bar =
         ToQColor(SystemColour(window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
@@ -57,12 +92,13 @@ void PaintTitle(QPainter& painter, const QRect& title, const WindowState& window
     const QtFont& font = SystemQtFont();
     const QString text =
         QString::fromLatin1(window.text.data(), static_cast<qsizetype>(window.text.size()));
-    const int width = QFontMetrics(font.font).horizontalAdvance(text);
-    const int x = title.left() + std::max(0, (title.width() - width) / 2);
+    const FittedTitle fitted = FitTitle(text, title.width());
+    const int x = title.left() + std::max(0, (title.width() - fitted.width) / 2);
+    // A smaller size keeps the base line of the caption's own.
     const int y = title.top() + (title.height() - font.height) / 2 + font.ascent;
     painter.save();
     painter.setClipRect(title);
-    painter.setFont(font.font);
+    painter.setFont(fitted.font);
     painter.setPen(ToQColor(
         SystemColour(window.captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)));
     painter.drawText(QPoint(x, y), text);

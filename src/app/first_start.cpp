@@ -1,0 +1,19 @@
+#include "app/first_start.h"
+
+namespace lg {
+
+namespace {
+constexpr std::int16_t kCom1Id = 0;
+}  // namespace
+
+void NoteFirstPortMissing(CommApi& comm, MonitorState& state, std::ostream& err) {
+    state.firstPortMissing = false;
+    if (state.PortNumber != 0 || state.CommandLinePort != kNoCommandLinePort) return;
+    const std::string missing = comm.MissingDevice(kCom1Id);
+    if (missing.empty()) return;
+    state.firstPortMissing = true;
+    err << "lineglow: no port is watched yet, and COM1's device " << missing
+        << " does not exist; choose a device with \"Device...\" in the system menu\n";
+}
+
+}  // namespace lg
