@@ -26,10 +26,7 @@ HostHardware::HostHardware(host::HostPorts& ports, HostHardwareOptions options)
 // The kernel's port table changes with the devices: the map is built again when a watch was
 // opened afresh (a device that came back may be another one) or a port moved to another
 // device, and otherwise on the slow clock of the ports' maintenance.
-void HostHardware::refreshAddressMap() {
-    if (mapBuilt_ && ports_.watchesOpened() == mapWatches_ &&
-        ports_.portTableEpoch() == mapEpoch_ && ports_.mapGeneration() == mapGeneration_)
-        return;
+void HostHardware::buildAddressMap() {
     mapBuilt_ = true;
     mapEpoch_ = ports_.portTableEpoch();
     mapWatches_ = ports_.watchesOpened();

@@ -48,7 +48,14 @@ class HostHardware : public Hardware {
         int offset = 0;
     };
     std::optional<Decoded> decode(std::uint16_t address);
-    void refreshAddressMap();
+    // The address map is built again only when what it is made of changed (checked on every
+    // register access, so kept in line).
+    void refreshAddressMap() {
+        if (!mapBuilt_ || ports_.watchesOpened() != mapWatches_ ||
+            ports_.portTableEpoch() != mapEpoch_ || ports_.mapGeneration() != mapGeneration_)
+            buildAddressMap();
+    }
+    void buildAddressMap();
     std::uint8_t readSerial(host::PortId port, int offset);
     std::uint8_t readParallel(host::PortId port, int offset);
     std::uint16_t biosBase(host::PortId port);
