@@ -1,0 +1,48 @@
+// Wakes the loop once for the first bytes that come in to a serial device held by another
+// program. arm() adds the device to the loop's descriptor watch; the first readiness takes it
+// out again and calls `arrived`, so that bytes the holding program leaves unread cost one
+// wake-up per arm, never a spin, and a quiet device costs none. It never reads: the bytes
+// belong to the program that holds the port.
+//
+// It waits on a duplicate of its own, so the descriptor given may be closed under it. A device
+// that has hung up (the far end of a pty closed, a tty hung up) is not armed again.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/host/descriptor_watch.h"
+#include "platform/host/tty_io.h"
+
+namespace lg::host {
+
+class InputArrival {
+  public:
+    using Arrived = std::function<void()>;
+
+    // Nothing where the device cannot tell of its input without being read (TtyIo::pollInput),
+    // has hung up, or no descriptor can be had.
+    static std::unique_ptr<InputArrival> Start(TtyIo& io, int fd, DescriptorWatch& watch,
+                                               Arrived arrived);
+    ~InputArrival();
+    InputArrival(const InputArrival&) = delete;
+    InputArrival& operator=(const InputArrival&) = delete;
+
+    // Until the next bytes come in; nothing when armed already or hung up.
+    void arm();
+    bool armed() const { return armed_; }
+    bool hungUp() const { return hungUp_; }
+
+  private:
+    InputArrival(TtyIo& io, int fd, DescriptorWatch& watch, Arrived arrived);
+    void ready();
+
+    TtyIo& io_;
+    int fd_;
+    DescriptorWatch& watch_;
+    Arrived arrived_;
+    bool armed_ = false;
+    bool hungUp_ = false;
+};
+
+}  // namespace lg::host
