@@ -208,18 +208,26 @@ TEST_F(ReceiveWatch, TheFirstBytesInAreToldOnceForEachCall) {
     EXPECT_EQ(receives(), 1u) << "the same burst, not asked again";
     EXPECT_EQ(host.loop.wakes(), quiet + 1) << "bytes left unread wake the loop once, no more";
 
-    // The next sample, with the bytes still unread by the program that holds the port.
-    host.driver->WatchCommLines(kCom1, kWindow);
-    ASSERT_TRUE(host.loop.runUntil([&] { return receives() == 2; }, 2000));
-    host.loop.runFor(100);
-    EXPECT_EQ(receives(), 2u);
-    EXPECT_EQ(host.loop.wakes(), quiet + 2);
+    // Later samples, with the bytes still unread by the program that holds the port: they are
+    // no new input, and the lamp must not light for them again and again.
+    for (int sample = 0; sample < 3; ++sample) {
+        host.driver->WatchCommLines(kCom1, kWindow);
+        host.loop.runFor(30);
+    }
+    EXPECT_EQ(receives(), 1u);
+    EXPECT_EQ(host.loop.wakes(), quiet + 1);
 
     EXPECT_EQ(pty.receiveAtSlave(), "abcd") << "the bytes belong to the program on the port";
+    // Once they are read, the next sample waits for new bytes again.
+    host.driver->WatchCommLines(kCom1, kWindow);
+    pty.send("e");
+    ASSERT_TRUE(host.loop.runUntil([&] { return receives() == 2; }, 2000));
+    EXPECT_EQ(pty.receiveAtSlave(), "e");
 
+    host.driver->WatchCommLines(kCom1, kWindow);
     host.driver->WatchCommLines(kCom1, 0);
     EXPECT_EQ(host.loop.watched(), 0u) << "nothing left for the loop to wake for";
-    pty.send("e");
+    pty.send("f");
     host.loop.runFor(50);
     EXPECT_EQ(receives(), 2u);
 }

@@ -22,6 +22,10 @@ InputArrival::~InputArrival() {
 
 void InputArrival::arm() {
     if (armed_ || hungUp_) return;
+    // Bytes still waiting from before are not new input: the holding program has not read
+    // them yet, or nobody holds the port to read them. Arming over them would light RD at
+    // every sample while nothing comes in.
+    if (io_.pollInput(fd_) > 0) return;
     armed_ = true;
     watch_.watch(fd_, DescriptorWatch::kReadable, [this] { ready(); });
 }

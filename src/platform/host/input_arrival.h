@@ -1,8 +1,9 @@
 // Wakes the loop once for the first bytes that come in to a serial device held by another
 // program. arm() adds the device to the loop's descriptor watch; the first readiness takes it
-// out again and calls `arrived`, so that bytes the holding program leaves unread cost one
-// wake-up per arm, never a spin, and a quiet device costs none. It never reads: the bytes
-// belong to the program that holds the port.
+// out again and calls `arrived`, so that a burst costs one wake-up, never a spin, and a quiet
+// device costs none. An arm while bytes from before still wait unread waits for nothing (they
+// are not new input; the samples' counts tell of what comes after them). It never reads: the
+// bytes belong to the program that holds the port.
 //
 // It waits on a duplicate of its own, so the descriptor given may be closed under it. A device
 // that has hung up (the far end of a pty closed, a tty hung up) is not armed again.
@@ -28,7 +29,7 @@ class InputArrival {
     InputArrival(const InputArrival&) = delete;
     InputArrival& operator=(const InputArrival&) = delete;
 
-    // Until the next bytes come in; nothing when armed already or hung up.
+    // Until the next bytes come in; nothing when armed already, hung up, or bytes still wait.
     void arm();
     bool armed() const { return armed_; }
     bool hungUp() const { return hungUp_; }
