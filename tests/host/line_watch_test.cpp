@@ -1,7 +1,8 @@
 // The host's line watch: WM_COMMLINES as soon as CTS, DSR, DCD or RI change, from a thread that
 // waits in TIOCMIWAIT (ended cleanly with the watch), from the emulated modem's own word on a
 // pty (with the first traffic each way after each call), and nothing where the device cannot
-// wait (a plain pty): the samples alone show its lines then.
+// wait (a plain pty): the samples alone show its lines then. On a real tty the first bytes in
+// after each call are told from the watch descriptor's readiness.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ namespace {
 constexpr const char* kModem = "/dev/ttyFAKE0";
 constexpr std::int16_t kCom1 = 0;
 constexpr HWND kWindow = 7;
+constexpr LPARAM kReceived = CN_RECEIVE << kCommLinesTrafficShift;
+constexpr LPARAM kSent = CN_TRANSMIT << kCommLinesTrafficShift;
 
 struct Posted {
     UINT message;
@@ -165,6 +168,81 @@ TEST(LineWatchThread, APlainPtyOfTheKernelCannotWait) {
     EXPECT_TRUE(host.posted.empty());
 }
 
+// A real tty whose lines cannot be waited for (a plain pty, nothing in this process behind it):
+// the first bytes that come in after each call are told at once, from the watch descriptor's
+// readiness, without reading them.
+class ReceiveWatch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok());
+        // The watch is armed, and its thread has found that a pty cannot wait.
+        ASSERT_TRUE(host.loop.runUntil(
+            [&] { return !host.driver->WatchCommLines(kCom1, kWindow); }, 2000));
+        host.loop.runFor(20);
+        host.posted.clear();
+        quiet = host.loop.wakes();
+    }
+    std::size_t receives() const {
+        std::size_t count = 0;
+        for (const Posted& p : host.posted) {
+            if (p.message == WM_COMMLINES && (p.report & kReceived)) ++count;
+        }
+        return count;
+    }
+
+    test::PtyPair pty;
+    std::size_t quiet = 0;  // the loop's wake-ups once the watch is armed
+    Host host{host::RealTtyIo::instance(), {{Com1(), pty.slaveName()}}};
+};
+
+TEST_F(ReceiveWatch, TheFirstBytesInAreToldOnceForEachCall) {
+    host.loop.runFor(50);
+    EXPECT_EQ(receives(), 0u) << "a quiet port";
+    EXPECT_EQ(host.loop.wakes(), quiet);
+
+    pty.send("a");
+    ASSERT_TRUE(host.loop.runUntil([&] { return receives() == 1; }, 2000));
+    EXPECT_EQ(host.posted.back().report, kReceived) << "a pty has no lines to tell";
+    pty.send("bcd");
+    host.loop.runFor(100);
+    EXPECT_EQ(receives(), 1u) << "the same burst, not asked again";
+    EXPECT_EQ(host.loop.wakes(), quiet + 1) << "bytes left unread wake the loop once, no more";
+
+    // Later samples, with the bytes still unread by the program that holds the port: they are
+    // no new input, and the lamp must not light for them again and again.
+    for (int sample = 0; sample < 3; ++sample) {
+        host.driver->WatchCommLines(kCom1, kWindow);
+        host.loop.runFor(30);
+    }
+    EXPECT_EQ(receives(), 1u);
+    EXPECT_EQ(host.loop.wakes(), quiet + 1);
+
+    EXPECT_EQ(pty.receiveAtSlave(), "abcd") << "the bytes belong to the program on the port";
+    // Once they are read, the next sample waits for new bytes again.
+    host.driver->WatchCommLines(kCom1, kWindow);
+    pty.send("e");
+    ASSERT_TRUE(host.loop.runUntil([&] { return receives() == 2; }, 2000));
+    EXPECT_EQ(pty.receiveAtSlave(), "e");
+
+    host.driver->WatchCommLines(kCom1, kWindow);
+    host.driver->WatchCommLines(kCom1, 0);
+    EXPECT_EQ(host.loop.watched(), 0u) << "nothing left for the loop to wake for";
+    pty.send("f");
+    host.loop.runFor(50);
+    EXPECT_EQ(receives(), 2u);
+}
+
+TEST_F(ReceiveWatch, APortWhoseFarEndClosedIsNoTrafficAndNotWatchedAgain) {
+    pty.closeMaster();
+    host.loop.runFor(50);
+    for (int sample = 0; sample < 3; ++sample) {
+        host.driver->WatchCommLines(kCom1, kWindow);
+        host.loop.runFor(30);
+    }
+    EXPECT_EQ(receives(), 0u);
+    EXPECT_EQ(host.loop.wakes(), quiet + 1) << "the hang-up, once";
+}
+
 // The emulated modem of --modem-pty: its own line changes and its traffic.
 class ModemLineWatch : public ::testing::Test {
   protected:
@@ -205,9 +283,6 @@ class ModemLineWatch : public ::testing::Test {
     std::unique_ptr<Host> host;
     int terminal = -1;
 };
-
-constexpr LPARAM kReceived = CN_RECEIVE << kCommLinesTrafficShift;
-constexpr LPARAM kSent = CN_TRANSMIT << kCommLinesTrafficShift;
 
 TEST_F(ModemLineWatch, TheModemsRingIsPostedAsItHappens) {
     ASSERT_TRUE(host->driver->WatchCommLines(kCom1, kWindow));

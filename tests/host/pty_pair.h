@@ -49,23 +49,32 @@ class PtyPair {
     }
 
     void send(const std::string& bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
-    std::string receive() {
+    // The modem at the far end goes away: the slave hangs up.
+    void closeMaster() {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+    // What the program on the port reads: every byte waiting at the slave.
+    std::string receiveAtSlave() { return readAll(slave_); }
+    std::string receive() { return readAll(master_); }
+
+  private:
+    static std::string readAll(int fd) {
         std::string bytes;
         char buffer[256];
         for (int tries = 0; tries < 100 && bytes.empty(); ++tries) {
             fd_set ready;
             FD_ZERO(&ready);
-            FD_SET(master_, &ready);
+            FD_SET(fd, &ready);
             timeval wait{0, 10000};
-            if (::select(master_ + 1, &ready, nullptr, nullptr, &wait) > 0) {
-                ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (::select(fd + 1, &ready, nullptr, nullptr, &wait) > 0) {
+                ssize_t n = ::read(fd, buffer, sizeof buffer);
                 if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
             }
         }
         return bytes;
     }
 
-  private:
     int master_ = -1;
     int slave_ = -1;
     std::string slaveName_;

@@ -27,6 +27,8 @@ class TestLoop : public host::DescriptorWatch {
     std::uint64_t now() const { return scheduler_.now(); }
     std::size_t watched() const { return watches_.size(); }
     bool watching(int fd) const { return watches_.count(fd) != 0; }
+    // How often a watched descriptor was ready and its callback ran.
+    std::size_t wakes() const { return wakes_; }
 
     bool runUntil(const std::function<bool()>& done, std::uint64_t timeoutMs = 5000) {
         const std::uint64_t until = now() + timeoutMs;
@@ -66,12 +68,14 @@ class TestLoop : public host::DescriptorWatch {
             auto found = watches_.find(p.fd);
             if (found == watches_.end()) continue;  // an earlier callback ended the watch
             Ready ready = found->second.ready;
+            ++wakes_;
             ready();
         }
     }
 
     RealScheduler scheduler_;
     std::map<int, Watch> watches_;
+    std::size_t wakes_ = 0;
 };
 
 }  // namespace lg::test

@@ -18,6 +18,7 @@
 
 #include "platform/comm.h"
 #include "platform/host/host_ports.h"
+#include "platform/host/input_arrival.h"
 #include "platform/host/line_change_thread.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -74,7 +75,9 @@ class HostCommDriver : public CommDriver {
     // line_change_thread.h) and hands each change to the loop, or, for a device of this process
     // (the emulated modem on a pty), its own word of each change and of traffic. False where
     // the device can do neither (another pty, a port on the network, no descriptor watch):
-    // its lines are then seen when sampled.
+    // its lines are then seen when sampled. Either way the first bytes that come in after each
+    // call are told at once where the device's descriptor can be watched for input (host/
+    // input_arrival.h); bytes sent are seen when sampled.
     bool WatchCommLines(std::int16_t id, HWND window) override;
 
     void setNotificationPoster(NotificationPoster poster) { poster_ = std::move(poster); }
@@ -121,6 +124,7 @@ class HostCommDriver : public CommDriver {
         std::uint32_t generation = 0;                 // and its watch's generation
         bool following = false;        // the device tells us itself
         std::unique_ptr<host::LineChangeThread> thread;
+        std::unique_ptr<host::InputArrival> input;  // the first bytes in, where not followed
         int fd = -1;                   // the descriptor followed
         std::uint8_t posted = 0;       // the lines last posted, as modem status bits
         bool receiveArmed = false;
@@ -154,6 +158,8 @@ class HostCommDriver : public CommDriver {
     void startLineWatch(int index, host::WatchedDevice& device, int fd);
     void endLineWatch(PortState& state);
     void linesChanged(int index, int lines, LPARAM traffic);
+    void inputArrived(int index);
+    void postLines(int index, std::uint8_t status, LPARAM traffic);
     std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);
     // Ports on the network (SYSTEM.INI maps them to rfc2217://HOST:PORT).
     std::int16_t openNetwork(host::PortId port, PortState& state);

@@ -1,5 +1,6 @@
 // The line watch of the host's comm driver: WM_COMMLINES as soon as a watched device's CTS, DSR,
-// DCD or RI change, and at the first traffic after each call where the device tells of it.
+// DCD or RI change, and at the first traffic after each call where the device tells of it (the
+// emulated modem, both ways) or its descriptor shows it (bytes in).
 #include <cerrno>
 
 #include "platform/host/host_comm_driver.h"
@@ -43,8 +44,11 @@ bool HostCommDriver::WatchCommLines(std::int16_t id, HWND window) {
     const bool sameDevice =
         watch.device == &device && watch.generation == device.generation() && watch.fd == fd;
     if (sameDevice && watch.following) return true;
-    // A device that cannot wait is not asked again until its watch is opened afresh.
-    if (sameDevice && watch.thread) return !watch.thread->failed();
+    if (sameDevice && (watch.thread || watch.input)) {
+        if (watch.input) watch.input->arm();
+        // A device that cannot wait is not asked again until its watch is opened afresh.
+        return watch.thread && !watch.thread->failed();
+    }
     startLineWatch(host::PortIndex(port), device, fd);
     return watch.following || watch.thread != nullptr;
 }
@@ -75,6 +79,9 @@ void HostCommDriver::startLineWatch(int index, WatchedDevice& device, int fd) {
     if (host::DescriptorWatch* loop = ports_.descriptorWatch()) {
         watch.thread = host::LineChangeThread::Start(
             io, fd, *loop, [this, index](int lines) { linesChanged(index, lines, 0); });
+        watch.input =
+            host::InputArrival::Start(io, fd, *loop, [this, index] { inputArrived(index); });
+        if (watch.input) watch.input->arm();
     }
 }
 
@@ -85,6 +92,19 @@ void HostCommDriver::endLineWatch(PortState& state) {
 }
 
 void HostCommDriver::linesChanged(int index, int lines, LPARAM traffic) {
+    postLines(index, StatusBits(lines), traffic);
+}
+
+// A device that cannot tell its lines (a pty) keeps those last posted.
+void HostCommDriver::inputArrived(int index) {
+    const LineWatch& watch = states_[index].lines;
+    int lines = 0;
+    const std::uint8_t status =
+        ports_.io().tiocmget(watch.fd, lines) >= 0 ? StatusBits(lines) : watch.posted;
+    postLines(index, status, CN_RECEIVE);
+}
+
+void HostCommDriver::postLines(int index, std::uint8_t status, LPARAM traffic) {
     LineWatch& watch = states_[index].lines;
     if (watch.window == 0 || !poster_) return;
     if ((traffic & CN_RECEIVE) && watch.receiveArmed) {
@@ -97,7 +117,6 @@ void HostCommDriver::linesChanged(int index, int lines, LPARAM traffic) {
     } else {
         traffic &= ~CN_TRANSMIT;
     }
-    const std::uint8_t status = StatusBits(lines);
     if (status == watch.posted && traffic == 0) return;
     watch.posted = status;
     poster_(watch.window, WM_COMMLINES,

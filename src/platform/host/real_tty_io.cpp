@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <linux/ppdev.h>
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,15 @@ int RealTtyIo::tiocmiwait(int fd) {
 
 int RealTtyIo::duplicate(int fd) {
     return result(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+int RealTtyIo::pollInput(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    const int r = ::poll(&ready, 1, 0);
+    if (r < 0) return -errno;
+    if (ready.revents & POLLNVAL) return -EBADF;
+    if (ready.revents & (POLLHUP | POLLERR)) return -EPIPE;
+    return (ready.revents & POLLIN) ? 1 : 0;
 }
 
 int RealTtyIo::tiocgicount(int fd, TrafficCount& count) {

@@ -97,6 +97,14 @@ class TtyIo {
         return false;
     }
 
+    // poll(2) for input without waiting, and without reading it: 1 when bytes wait to be read,
+    // 0 when none do, -EPIPE when the device has hung up (the far end of a pty closed), -errno
+    // on error; -ENOSYS where the device cannot tell.
+    virtual int pollInput(int fd) {
+        (void)fd;
+        return -38;  // ENOSYS
+    }
+
     // ppdev: PPCLAIM, PPRDATA / PPRSTATUS / PPRCONTROL, PPRELEASE.
     virtual int ppclaim(int fd) = 0;
     virtual int ppread(int fd, ParallelRegister reg, std::uint8_t& value) = 0;
@@ -126,6 +134,7 @@ class RealTtyIo : public TtyIo {
     int tiocgserial(int fd, SerialInfo& info) override;
     int tiocmiwait(int fd) override;
     int duplicate(int fd) override;
+    int pollInput(int fd) override;
     int ppclaim(int fd) override;
     int ppread(int fd, ParallelRegister reg, std::uint8_t& value) override;
     int pprelease(int fd) override;

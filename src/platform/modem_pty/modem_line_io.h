@@ -41,6 +41,7 @@ class ModemLineIo : public host::TtyIo {
     }
     int tiocmiwait(int fd) override { return kernel_.tiocmiwait(fd); }
     int duplicate(int fd) override { return kernel_.duplicate(fd); }
+    int pollInput(int fd) override { return kernel_.pollInput(fd); }
     bool followLines(int fd, host::LineFollower follower) override;
     int ppclaim(int fd) override { return kernel_.ppclaim(fd); }
     int ppread(int fd, host::ParallelRegister reg, std::uint8_t& value) override {
