@@ -39,7 +39,7 @@ class NetworkDriverTest : public ::testing::Test {
             options.io = &io;
             options.lockDirectory = locks.path();
             options.notes = [this](const std::string& text) { notes.push_back(text); };
-            options.nowMs = [this] { return loop.now(); };
+            options.nowMs = [this] { return loop.now() + clockAheadMs; };
             if (watched) {
                 options.watch = &loop;
                 options.scheduler = &loop.scheduler();
@@ -70,7 +70,11 @@ class NetworkDriverTest : public ::testing::Test {
         return false;
     }
 
+    // Moves the ports' clock forward without waiting.
+    void passTime(std::uint64_t ms) { clockAheadMs += ms; }
+
     bool watched = true;
+    std::uint64_t clockAheadMs = 0;
     test::TestLoop loop;
     test::FakeTtyIo io;
     test::FakeProfile profile;
@@ -241,7 +245,7 @@ TEST_F(NetworkDriverTest, AServerThatGoesAwayDarkensTheLampsUntilItIsBack) {
             options.io = &io;
             options.lockDirectory = locks.path();
             options.notes = [this](const std::string& text) { notes.push_back(text); };
-            options.nowMs = [this] { return loop.now(); };
+            options.nowMs = [this] { return loop.now() + clockAheadMs; };
             if (byReadiness) {
                 options.watch = &loop;
                 options.scheduler = &loop.scheduler();
@@ -336,6 +340,89 @@ TEST_F(NetworkDriverTest, APortMovedOffTheNetworkLetsTheServerGo) {
     EXPECT_EQ(server.connections(), 1);
     EXPECT_EQ(condition(), PortCondition::Ok);
     EXPECT_EQ(hardware().inp(0x3F8 + 6) & 0xF0, kCts) << "the lines of the device now";
+}
+
+// A connection nobody uses any more (the panel went to another port) is closed on the slow
+// clock, so that a server that takes one client at a time is free again; the next use connects
+// afresh. The spy, which looks at the connection every poll, neither keeps it open nor keeps
+// hold of it once it is gone.
+TEST_F(NetworkDriverTest, AConnectionLeftUnusedLetsTheServerGoAndTheNextUseConnectsAgain) {
+    Rfc2217TestServer server;
+    server.setModemLines(kDsr | kDcd);
+    map("COM1", server.address());
+    CodeSpace code;
+    CommApi api(driver(), code);
+    auto replay = std::make_unique<host::SpyReplay>(driver(), api, host::SpyReplay::Options{});
+    auto poll = [&] {
+        driver().poll();
+        replay->poll();
+    };
+    condition();
+    ASSERT_TRUE(runUntil([&] {
+        poll();
+        return condition() == PortCondition::Ok;
+    }));
+
+    passTime(host::HostPorts::kNetworkIdleMs - 100);
+    poll();
+    EXPECT_TRUE(server.connected()) << "not yet unused for long enough";
+    passTime(200);
+    poll();
+    EXPECT_TRUE(server.waitFor([&] { return !server.connected(); }));
+    loop.runFor(200);
+    poll();
+    EXPECT_EQ(server.connections(), 1) << "nothing connects again by itself";
+
+    EXPECT_EQ(condition(), PortCondition::Connecting);
+    ASSERT_TRUE(runUntil([&] {
+        poll();
+        return condition() == PortCondition::Ok;
+    }));
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(driver().SetCommEventMask(kCom1, 0)[kCommRecordMsrOffset], kDsr | kDcd);
+
+    passTime(host::HostPorts::kNetworkIdleMs + 100);
+    driver().poll();
+    ASSERT_TRUE(server.waitFor([&] { return !server.connected(); }));
+    replay.reset();  // its connection went after its last poll
+}
+
+// The program's own uses keep the connection: the tick's questions at every sample, and
+// holding the port open however long it is left alone.
+TEST_F(NetworkDriverTest, AConnectionInUseStaysOpen) {
+    Rfc2217TestServer server;
+    map("COM1", server.address());
+    condition();
+    ASSERT_TRUE(runUntil([&] {
+        driver().poll();
+        return condition() == PortCondition::Ok;
+    }));
+    constexpr std::uint64_t kSlowestSampleMs = 1000;
+    for (std::uint64_t passed = 0; passed < 3 * host::HostPorts::kNetworkIdleMs;
+         passed += kSlowestSampleMs) {
+        passTime(kSlowestSampleMs);
+        DCB dcb;
+        driver().GetCommState(kCom1, dcb);
+        condition();
+        driver().poll();
+    }
+
+    const std::int16_t id = driver().OpenComm("COM1", 50, 50);
+    ASSERT_EQ(id, kCom1);
+    passTime(3 * host::HostPorts::kNetworkIdleMs);
+    driver().poll();
+    loop.runFor(200);
+    driver().poll();
+    EXPECT_TRUE(server.connected());
+    EXPECT_EQ(server.connections(), 1);
+
+    const std::string command = "AT\r";
+    EXPECT_EQ(driver().WriteComm(id, reinterpret_cast<const std::uint8_t*>(command.data()), 3), 3);
+    EXPECT_TRUE(runUntil([&] { return server.receivedData() == command; }));
+    EXPECT_EQ(driver().CloseComm(id), 0);
+    passTime(host::HostPorts::kNetworkIdleMs + 100);
+    driver().poll();
+    EXPECT_TRUE(server.waitFor([&] { return !server.connected(); })) << "closed, then unused";
 }
 
 struct BadMapping {

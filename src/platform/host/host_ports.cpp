@@ -74,20 +74,38 @@ rfc2217::NetworkPort* HostPorts::networkPort(PortId port) {
     if (port.kind != PortKind::Serial || !onNetwork(port)) return nullptr;
     const std::string& text = map_.devicePath(port);
     auto found = networkPorts_.find(text);
-    if (found != networkPorts_.end()) return found->second.get();
+    if (found != networkPorts_.end()) {
+        found->second.usedMs = nowMs_();
+        return found->second.port.get();
+    }
     rfc2217::NetworkAddressResult parsed = rfc2217::ParseNetworkAddress(text);
     if (!parsed.address) return nullptr;
-    auto& slot = networkPorts_[text];
-    slot = std::make_unique<rfc2217::NetworkPort>(
+    NetworkEntry& entry = networkPorts_[text];
+    entry.port = std::make_unique<rfc2217::NetworkPort>(
         *parsed.address, rfc2217::NetworkPort::Context{notes_, nowMs_, watch_, scheduler_});
-    return slot.get();
+    entry.usedMs = nowMs_();
+    return entry.port.get();
+}
+
+rfc2217::NetworkPort* HostPorts::existingNetworkPort(PortId port) {
+    if (port.kind != PortKind::Serial || !onNetwork(port)) return nullptr;
+    auto found = networkPorts_.find(map_.devicePath(port));
+    return found != networkPorts_.end() ? found->second.port.get() : nullptr;
 }
 
 bool HostPorts::hasNetworkPort(const rfc2217::NetworkPort* network) const {
-    for (const auto& [text, port] : networkPorts_) {
-        if (port.get() == network) return true;
+    for (const auto& [text, entry] : networkPorts_) {
+        if (entry.port.get() == network) return true;
     }
     return false;
+}
+
+void HostPorts::endIdleNetworkPorts(std::uint64_t nowMs) {
+    networkPortsEnded_ +=
+        static_cast<std::uint32_t>(std::erase_if(networkPorts_, [&](const auto& item) {
+            const NetworkEntry& entry = item.second;
+            return !entry.port->held() && nowMs > entry.usedMs + kNetworkIdleMs;
+        }));
 }
 
 KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
@@ -114,8 +132,9 @@ void HostPorts::maintain() {
         portTableMs_ = now;
         ++portTableEpoch_;
     }
-    for (auto& [text, network] : networkPorts_) {
-        if (!network->selfServiced()) network->service();
+    endIdleNetworkPorts(now);
+    for (auto& [text, entry] : networkPorts_) {
+        if (!entry.port->selfServiced()) entry.port->service();
     }
 }
 
@@ -143,7 +162,7 @@ PortDeviceChange HostPorts::moveTo(PortId port, const std::string& path) {
         auto old = devices_.find(previous);
         if (old != devices_.end() && old->second->ownerFd() < 0) old->second->retire();
         // A server's port that no port uses any more: its connection ends.
-        networkPorts_.erase(previous);
+        if (networkPorts_.erase(previous) > 0) ++networkPortsEnded_;
     }
     return change;
 }

@@ -69,12 +69,23 @@ class HostPorts {
     }
     // A port that SYSTEM.INI maps to the network (rfc2217://...), whether the address is good.
     bool onNetwork(PortId port) const { return onNetwork_[PortIndex(port)]; }
-    // The port's connection to its server; nullptr for a port that is not on the network or
-    // whose address is no good (networkError() says why).
+    // A connection to a server that the program has not used for this long (not held open,
+    // no call asking its lines, settings or traffic) is closed by maintain(), so that a server
+    // that lets one client in at a time is free for others; the next use connects again. Well
+    // above the slowest sampling period (1 s).
+    static constexpr std::uint64_t kNetworkIdleMs = 5000;
+
+    // The port's connection to its server, made on first use and counted as used now; nullptr
+    // for a port that is not on the network or whose address is no good (networkError() says
+    // why).
     rfc2217::NetworkPort* networkPort(PortId port);
+    // The port's connection if it exists now, without making one or counting as a use.
+    rfc2217::NetworkPort* existingNetworkPort(PortId port);
     std::string networkError(PortId port) const;
     // The connection still exists (moving a port to another device ends the one it leaves).
     bool hasNetworkPort(const rfc2217::NetworkPort* network) const;
+    // Grows each time a connection ends (its port moved, or it was left unused).
+    std::uint32_t networkPortsEnded() const { return networkPortsEnded_; }
     TtyIo& io() { return io_; }
     // The loop's descriptor watch; nullptr where the loop has none.
     DescriptorWatch* descriptorWatch() { return watch_; }
@@ -102,7 +113,8 @@ class HostPorts {
 
     // Opens due watches again (devices that went away), looks at the locks and the port table
     // when they are due (the slow part of watching, off the path of the tick), and takes the
-    // due steps of network ports that the loop does not wake by itself.
+    // due steps of network ports that the loop does not wake by itself, and closes the
+    // connections left unused for kNetworkIdleMs.
     void maintain();
 
     // Moves the port to the device at path, now and for the next start: SYSTEM.INI [Devices]
@@ -145,7 +157,13 @@ class HostPorts {
     std::uint64_t portTableMs_ = 0;
     DescriptorWatch* watch_;
     Scheduler* scheduler_;
-    std::map<std::string, std::unique_ptr<rfc2217::NetworkPort>> networkPorts_;
+    struct NetworkEntry {
+        std::unique_ptr<rfc2217::NetworkPort> port;
+        std::uint64_t usedMs = 0;
+    };
+    void endIdleNetworkPorts(std::uint64_t nowMs);
+    std::map<std::string, NetworkEntry> networkPorts_;
+    std::uint32_t networkPortsEnded_ = 0;
 };
 
 }  // namespace lg::host

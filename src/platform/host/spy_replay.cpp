@@ -28,8 +28,9 @@ SpyReplay::SpyReplay(HostCommDriver& driver, CommApi& api, Options options)
 }
 
 SpyReplay::~SpyReplay() {
+    HostPorts& ports = driver_.ports();
     for (Carried& carried : carried_) {
-        if (carried.port) carried.port->setCarrier({});
+        if (carried.port && ports.hasNetworkPort(carried.port)) carried.port->setCarrier({});
     }
 }
 
@@ -92,18 +93,20 @@ void SpyReplay::poll() {
 
 void SpyReplay::replayNetwork() {
     HostPorts& ports = driver_.ports();
-    if (ports.mapGeneration() != mapGeneration_) {
-        // A port moved to another device; the connection it left may be gone with it.
+    if (ports.mapGeneration() != mapGeneration_ || ports.networkPortsEnded() != networkEnded_) {
+        // A port moved to another device, or a connection was left unused: it may be gone.
         for (Carried& carried : carried_) {
             if (carried.port && ports.hasNetworkPort(carried.port)) carried.port->setCarrier({});
             carried = Carried{};
         }
         mapGeneration_ = ports.mapGeneration();
+        networkEnded_ = ports.networkPortsEnded();
     }
     for (int number = 1; number <= kSerialPortCount; ++number) {
         const PortId port{PortKind::Serial, number};
         Carried& carried = carried_[static_cast<std::size_t>(number - 1)];
-        rfc2217::NetworkPort* network = ports.networkPort(port);
+        // Only a connection the program uses is carried: looking does not keep it open.
+        rfc2217::NetworkPort* network = ports.existingNetworkPort(port);
         if (network != carried.port) {
             if (carried.port) carried.port->setCarrier({});
             carried = Carried{network, {}, 0};

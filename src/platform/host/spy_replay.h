@@ -76,6 +76,7 @@ class SpyReplay {
     std::set<std::uint32_t> greeted_;
     std::array<Carried, kSerialPortCount> carried_{};
     std::uint32_t mapGeneration_ = 0;  // of the ports' device map when carried_ was set
+    std::uint32_t networkEnded_ = 0;   // the ports' count of ended connections then
 };
 
 // The command name of a process from /proc; empty when it cannot be read.

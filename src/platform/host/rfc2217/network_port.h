@@ -77,6 +77,7 @@ class NetworkPort {
     // While held (the program has the port open), received data waits for read(); otherwise
     // it goes to the carrier.
     void hold(bool held);
+    bool held() const { return held_; }
     std::size_t read(std::uint8_t* buffer, std::size_t size);
     // Bytes taken for the server: all of them while the connection is up or being made (up to
     // the limits of the output), none while the server is down (nothing is connected).
