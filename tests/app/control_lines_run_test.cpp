@@ -13,17 +13,12 @@ namespace {
 
 using test::SimRig;
 
-constexpr COLORREF kLitColour = 0x0000FF;  // LightColorOn of a fresh section
-
-// Layout 4: round 12 x 12 lamps from (3, 2), 13 pixels apart; CD in column 2, TR (DTR) in 5,
-// RS (RTS) in 7.
+// Layout 4: CD in column 2, TR (DTR) in 5, RS (RTS) in 7.
 constexpr int kCarrierColumn = 2;
 constexpr int kDtrColumn = 5;
 constexpr int kRtsColumn = 7;
 
-bool Lit(const Image* panel, int column) {
-    return panel && panel->get(3 + column * 13 + 6, 2 + 7) == kLitColour;
-}
+bool Lit(const Image* panel, int column) { return test::Layout4LampLit(panel, column); }
 
 const char* kModemIni =
     "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"

@@ -10,17 +10,13 @@ namespace {
 
 using test::SimRig;
 
-constexpr COLORREF kLitColour = 0x0000FF;  // LightColorOn of a fresh section
-
-// Layout 4: round 12 x 12 lamps from (3, 2), 13 pixels apart.
+// Layout 4's columns.
 constexpr int kRingColumn = 1;
 constexpr int kCarrierColumn = 2;
 constexpr int kReceiveColumn = 3;
 constexpr int kTransmitColumn = 4;
 
-bool Lit(const Image* panel, int column) {
-    return panel && panel->get(3 + column * 13 + 6, 2 + 7) == kLitColour;
-}
+bool Lit(const Image* panel, int column) { return test::Layout4LampLit(panel, column); }
 
 // Two samples a second: at 500, 1000, 1500, ... of the run.
 const char* kIni =

@@ -56,4 +56,11 @@ public:
     std::map<std::string, Image> windowsAtEnd;
 };
 
+// Whether lamp `column` of a layout 4 panel (round 12 x 12 lamps from (3, 2), 13 pixels apart)
+// shows the light colour of a fresh section.
+inline bool Layout4LampLit(const Image* panel, int column) {
+    constexpr COLORREF kLitColour = 0x0000FF;  // LightColorOn of a fresh section
+    return panel && panel->get(3 + column * 13 + 6, 2 + 7) == kLitColour;
+}
+
 }  // namespace lg::test
