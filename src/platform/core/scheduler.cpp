@@ -12,13 +12,16 @@ Scheduler::EventId Scheduler::at(std::uint64_t when, Callback callback) {
 }
 
 void Scheduler::cancel(EventId id) {
+    if (repeat_ && repeat_->id == id) repeat_.reset();
     auto it = whenById_.find(id);
     if (it == whenById_.end()) return;
     queue_.erase(std::make_pair(it->second, id));
     whenById_.erase(it);
 }
 
-bool Scheduler::pending(EventId id) const { return whenById_.count(id) != 0; }
+bool Scheduler::pending(EventId id) const {
+    return whenById_.count(id) != 0 || (repeat_ && repeat_->id == id);
+}
 
 std::optional<std::uint64_t> Scheduler::nextDue() const {
     if (queue_.empty()) return std::nullopt;
@@ -29,11 +32,32 @@ int Scheduler::runDue() {
     int ran = 0;
     while (!queue_.empty() && queue_.begin()->first.first <= now()) {
         auto node = queue_.extract(queue_.begin());
-        whenById_.erase(node.key().second);
+        auto idNode = whenById_.extract(node.key().second);
+        // An event may run a modal loop that runs other events: the outer one's state waits.
+        const bool outerRunning = running_;
+        const std::optional<Repeat> outerRepeat = repeat_;
+        running_ = true;
+        repeat_.reset();
         node.mapped()();
+        const std::optional<Repeat> again = repeat_;
+        running_ = outerRunning;
+        repeat_ = outerRepeat;
+        if (again) {
+            node.key() = {again->when, again->id};
+            idNode.key() = again->id;
+            idNode.mapped() = again->when;
+            queue_.insert(std::move(node));
+            whenById_.insert(std::move(idNode));
+        }
         ++ran;
     }
     return ran;
+}
+
+Scheduler::EventId Scheduler::repeatAt(std::uint64_t when) {
+    if (!running_) return 0;
+    repeat_ = Repeat{when, nextId_++};
+    return repeat_->id;
 }
 
 namespace {

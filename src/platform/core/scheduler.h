@@ -34,11 +34,23 @@ public:
     // events schedule for a time already reached. Returns how many ran.
     int runDue();
 
+    // From inside a running event: runs its callback again at the time given, as at() would
+    // schedule it now (the id returned is the new event's), without making a new callback. A
+    // periodic timer re-arms so without allocating. Outside an event it is at() of nothing
+    // and returns 0.
+    EventId repeatAt(std::uint64_t when);
+
 private:
     // (time, sequence) keeps equal times in scheduling order.
     std::map<std::pair<std::uint64_t, EventId>, Callback> queue_;
     std::map<EventId, std::uint64_t> whenById_;
     EventId nextId_ = 1;
+    bool running_ = false;
+    struct Repeat {
+        std::uint64_t when;
+        EventId id;
+    };
+    std::optional<Repeat> repeat_;
 };
 
 class VirtualScheduler final : public Scheduler {
