@@ -93,5 +93,48 @@ TEST(SchedulerRepeatTest, OutsideAnEventNothingRepeats) {
     EXPECT_FALSE(scheduler.nextDue().has_value());
 }
 
+// The slow clock's look rides along with the first timer at or after its time, and wakes the
+// loop at its latest time only when nothing else came.
+struct BetweenCase {
+    const char* name;
+    std::vector<std::uint64_t> others;  // times of other events
+    std::uint64_t ranAt;
+};
+
+class SchedulerBetweenTest : public ::testing::TestWithParam<BetweenCase> {};
+
+TEST_P(SchedulerBetweenTest, RunsWithTheFirstEventInItsWindowElseAtItsLatest) {
+    VirtualScheduler scheduler;
+    std::uint64_t ranAt = 0;
+    scheduler.between(1000, 1500, [&] { ranAt = scheduler.now(); });
+    for (std::uint64_t t : GetParam().others) scheduler.at(t, [] {});
+    while (auto due = scheduler.nextDue()) {
+        scheduler.advanceTo(*due);
+        scheduler.runDue();
+    }
+    EXPECT_EQ(ranAt, GetParam().ranAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchedulerBetweenTest,
+    ::testing::Values(BetweenCase{"AloneAtItsLatest", {}, 1500},
+                      BetweenCase{"NotBeforeItsEarliest", {500, 999}, 1500},
+                      BetweenCase{"WithASampleInItsWindow", {944, 1000, 1056}, 1000},
+                      BetweenCase{"WithTheFirstSampleAfterItsEarliest", {500, 1300, 1400}, 1300},
+                      BetweenCase{"NoLaterThanItsLatest", {1600}, 1500}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SchedulerBetweenCancelTest, CancelledItNeverRuns) {
+    VirtualScheduler scheduler;
+    bool ran = false;
+    const Scheduler::EventId id = scheduler.between(10, 20, [&] { ran = true; });
+    scheduler.at(15, [] {});
+    scheduler.cancel(id);
+    scheduler.advanceTo(30);
+    scheduler.runDue();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(scheduler.nextDue().has_value());
+}
+
 }  // namespace
 }  // namespace lg

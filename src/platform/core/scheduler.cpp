@@ -1,5 +1,6 @@
 #include "platform/core/scheduler.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace lg {
@@ -11,7 +12,15 @@ Scheduler::EventId Scheduler::at(std::uint64_t when, Callback callback) {
     return id;
 }
 
+Scheduler::EventId Scheduler::between(std::uint64_t earliest, std::uint64_t latest,
+                                     Callback callback) {
+    const EventId id = at(std::max(earliest, latest), std::move(callback));
+    if (earliest < latest) early_.emplace_back(earliest, id);
+    return id;
+}
+
 void Scheduler::cancel(EventId id) {
+    std::erase_if(early_, [id](const auto& early) { return early.second == id; });
     if (repeat_ && repeat_->id == id) repeat_.reset();
     auto it = whenById_.find(id);
     if (it == whenById_.end()) return;
@@ -30,6 +39,7 @@ std::optional<std::uint64_t> Scheduler::nextDue() const {
 
 int Scheduler::runDue() {
     int ran = 0;
+    if (!early_.empty()) bringForwardEarly();
     while (!queue_.empty() && queue_.begin()->first.first <= now()) {
         auto node = queue_.extract(queue_.begin());
         auto idNode = whenById_.extract(node.key().second);
@@ -52,6 +62,26 @@ int Scheduler::runDue() {
         ++ran;
     }
     return ran;
+}
+
+// An event of between() whose earliest time has come joins the events due now.
+void Scheduler::bringForwardEarly() {
+    const std::uint64_t current = now();
+    if (queue_.empty() || queue_.begin()->first.first > current) return;  // nothing else runs
+    for (auto it = early_.begin(); it != early_.end();) {
+        if (it->first > current) {
+            ++it;
+            continue;
+        }
+        const EventId id = it->second;
+        it = early_.erase(it);
+        auto when = whenById_.find(id);
+        if (when == whenById_.end()) continue;
+        auto node = queue_.extract(std::make_pair(when->second, id));
+        node.key().first = current;
+        when->second = current;
+        queue_.insert(std::move(node));
+    }
 }
 
 Scheduler::EventId Scheduler::repeatAt(std::uint64_t when) {
