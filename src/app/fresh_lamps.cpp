@@ -18,7 +18,8 @@ bool IsSerialPort(std::int16_t port) {
 }  // namespace
 
 // At every sample: the lamps have the port as it is now, and the watch is armed for the first
-// byte of the next burst.
+// byte of the next burst. A port whose lines are unknown (a pty) is not watched: its lamps keep
+// to the samples, and the loop has nothing of it to wait for.
 void MonitorWindow::FollowLinesAtSample() {
     MonitorState& st = shared_.state;
     // A lamp lit or put out between the samples that the sample sees otherwise: the panel is
@@ -28,7 +29,8 @@ void MonitorWindow::FollowLinesAtSample() {
     }
     shared_.lamps.fresh.clear();
     if (IsSerialPort(st.PortNumber)) {
-        p_.comm.WatchCommLines(static_cast<std::int16_t>(st.PortNumber - 1), window_);
+        p_.comm.WatchCommLines(static_cast<std::int16_t>(st.PortNumber - 1),
+                               st.portCondition == PortCondition::Ok ? window_ : 0);
     }
 }
 

@@ -103,6 +103,27 @@ TEST_F(ProgramFreshnessTest, ALockIsSeenAtTheNextSlowLookOurOwnOpenAndCloseAtOnc
     EXPECT_EQ(driver->SetCommEventMask(kCom1, 0), nullptr);  // no second's wait
 }
 
+// A pty answers neither TIOCMGET nor TIOCGICOUNT: the ticks do not ask it at every sample, and
+// a device that can tell its lines after all is seen within a second.
+TEST_F(ProgramFreshnessTest, ADeviceThatCannotTellItsLinesIsAskedOnceASecond) {
+    modem->lines.reset();
+    modem->count.reset();
+    tick();
+    const long lines = callsOf("tiocmget");
+    const long counts = callsOf("tiocgicount");
+    for (int i = 0; i < 17; ++i) tick();  // 952 ms
+    EXPECT_EQ(callsOf("tiocmget"), lines);
+    EXPECT_EQ(callsOf("tiocgicount"), counts);
+    EXPECT_EQ(driver->GetPortCondition(kCom1), PortCondition::LinesUnknown);
+
+    modem->lines = host::kLineDcd;
+    modem->count = host::TrafficCount{};
+    tick();
+    EXPECT_EQ(tick() & 0xF0, 0x80);
+    EXPECT_EQ(callsOf("tiocmget") - lines, 2);
+    EXPECT_EQ(driver->GetPortCondition(kCom1), PortCondition::Ok);
+}
+
 TEST_F(ProgramFreshnessTest, TheRegisterViewFollowsTheKernelsTableOnTheSlowClock) {
     io.files["/sys/class/tty/ttyFAKE0/type"] = "4";
     io.files["/sys/class/tty/ttyFAKE0/port"] = "0x3F8";

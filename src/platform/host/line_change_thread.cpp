@@ -111,6 +111,8 @@ void LineChangeThread::deliver() {
     if (error != 0) {
         failed_ = true;
         error_ = error;
+        // The thread has ended: nothing comes through the eventfd any more.
+        watch_.watch(wake_, 0, nullptr);
     }
     for (int value : lines) changed_(value);
 }
