@@ -222,6 +222,7 @@ int FakeTtyIo::pprelease(int fd) {
 }
 
 std::optional<std::string> FakeTtyIo::readTextFile(const std::string& path) {
+    fileReads.push_back(path);
     auto found = files.find(path);
     if (found != files.end()) return found->second;
     return host::RealTtyIo::instance().readTextFile(path);  // a tree the test made on disk

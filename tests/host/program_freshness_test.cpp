@@ -27,6 +27,9 @@ class ProgramFreshnessTest : public ::testing::Test {
   protected:
     ProgramFreshnessTest() {
         profile.set(kSystemIni, "Devices", "COM1", kModem);
+        for (const char* port : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
+            profile.set(kSystemIni, "Devices", port, std::string("/dev/none-") + port);
+        }
         modem = &io.add(kModem);
         modem->lines = host::kLineCts | host::kLineDsr;
         modem->count = host::TrafficCount{};
@@ -135,7 +138,13 @@ TEST_F(ProgramFreshnessTest, TheRegisterViewFollowsTheKernelsTableOnTheSlowClock
     EXPECT_EQ(hardware->inp(0x3A6), 0xFF);
     now += 10000;
     driver->poll();
+    io.fileReads.clear();
     EXPECT_EQ(hardware->inp(0x3A6) & 0xF0, 0x30);
+    // Ports the kernel knows nothing of (no device) are not looked for again on the slow clock.
+    for (const std::string& path : io.fileReads) {
+        EXPECT_NE(path.find("ttyFAKE0"), std::string::npos) << path;
+    }
+    EXPECT_FALSE(io.fileReads.empty());
 }
 
 TEST_F(ProgramFreshnessTest, LinesKeptFromAWatchAreNotTakenForTheWatchOpenedAfter) {
