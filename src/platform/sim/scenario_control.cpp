@@ -79,8 +79,8 @@ void ScenarioProgramControl::exportHistory(const std::string& file) {
 
 void ScenarioProgramControl::end() {
     ended_ = true;
-    if (HWND main = windows_.mainWindow()) windows_.SendMessage(main, WM_CLOSE, 0, 0);
-    windows_.PostQuitMessage(0);
+    for (HWND main : windows_.mainWindows()) windows_.SendMessage(main, WM_CLOSE, 0, 0);
+    windows_.endRun(0);
 }
 
 }  // namespace lg
