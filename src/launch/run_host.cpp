@@ -24,6 +24,7 @@
 #include "platform/host/host_clock.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
+#include "platform/host/named_device.h"
 #include "platform/host/host_polling.h"
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
@@ -169,6 +170,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         return 2;
     }
     const bool severalPanels = named.panels.size() > 1;
+    const std::string dataDirectory = FindDataDirectory(executablePath);
     for (const DevicePanel& panel : named.panels) {
         if (severalPanels && !PanelProfile::NameFitsASection(panel.path)) {
             std::cerr << "lineglow: " << panel.path
@@ -176,45 +178,88 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
             return 2;
         }
     }
-    const std::string dataDirectory = FindDataDirectory(executablePath);
     InstallProgramFiles(dataDirectory, options.progdir);
 
     std::unique_ptr<HostModem> modem;
     std::vector<std::unique_ptr<PanelProfile>> panelProfiles;  // outlive the panels
     std::vector<std::unique_ptr<HostPanel>> panels;
     const std::string settingsPath = SettingsFilePath(options.windir);
-    for (std::size_t place = 0; place < named.panels.size(); ++place) {
-        DevicePanel& wanted = named.panels[place];
+    // A panel with a section and a call-log folder of its own is one of several (from the
+    // command line, or added by "Watch also"); a run of one port keeps the port's.
+    auto addPanel = [&](DevicePanel wanted, bool ownSection, bool withModem) -> bool {
         host::HostPortOptions portOptions;
         portOptions.freshness = host::ProgramFreshness;
         portOptions.watch = &shared.descriptors;
         portOptions.scheduler = &shared.scheduler;
         if (wanted.device) portOptions.devices.push_back(*wanted.device);
-        if (options.modemPty) {
+        if (withModem) {
             modem = HostModem::Start(shared.scheduler, wanted.args);
-            if (!modem) return 1;
+            if (!modem) return false;
             modem->configure(portOptions);
         }
         std::string progdir = options.progdir;
         Profile* profile = &shared.profile;
-        if (severalPanels) {
+        if (ownSection) {
             // Each panel keeps its call logs in a folder of its own, as a run of its own with
             // its own --progdir would.
             progdir = PanelProgramDirectory(options.progdir, wanted.path);
-            if (progdir.empty()) return 1;
+            if (progdir.empty()) return false;
             InstallProgramFiles(dataDirectory, progdir);
             const CommandLine numbers = ParseCommandLine(wanted.args);
             panelProfiles.push_back(std::make_unique<PanelProfile>(
                 shared.profile, settingsPath, PortSectionName(numbers.CommandLinePort, 0),
-                wanted.path, static_cast<int>(place)));
+                wanted.path, static_cast<int>(panels.size())));
             profile = panelProfiles.back().get();
         }
         panels.push_back(std::make_unique<HostPanel>(
             shared, *profile, options, systemIni, progdir, dataDirectory, std::move(portOptions),
             std::move(wanted.args), scenarioRun));
+        return true;
+    };
+    for (DevicePanel& wanted : named.panels) {
+        if (!addPanel(std::move(wanted), severalPanels, options.modemPty)) return 1;
     }
+    // "Watch also" in a panel's Device dialog: one more panel, once the dialog has closed.
+    std::function<std::string(std::string_view)> watchAlso;
+    watchAlso = [&](std::string_view device) -> std::string {
+        const std::string path(device);
+        if (!PanelProfile::NameFitsASection(path)) {
+            return path + " cannot name a section of LINEGLOW.INI.";
+        }
+        const host::DeviceMap map(shared.profile, systemIni);
+        host::NamedDeviceChoice choice = host::ChoosePortForDevice(path, map, std::nullopt);
+        if (!choice.choice) return choice.error + ".";
+        const std::string real = host::RealDevicePath(choice.choice->path);
+        for (const auto& panel : panels) {
+            const std::int16_t number = panel->window ? panel->window->shared().state.PortNumber : 0;
+            const auto port = host::PortFromCommId(static_cast<std::int16_t>(number - 1));
+            if (port && !panel->window->closed() &&
+                host::RealDevicePath(panel->driver.ports().map().devicePath(*port)) == real) {
+                return path + " is watched already.";
+            }
+        }
+        DevicePanel wanted;
+        wanted.args.push_back(std::to_string(choice.choice->port.kind == host::PortKind::Serial
+                                                 ? choice.choice->port.number
+                                                 : 128 + choice.choice->port.number));
+        if (!choice.choice->mapped) wanted.device = {{choice.choice->port, choice.choice->path}};
+        wanted.path = choice.choice->path;
+        shared.windows.postTask([&, wanted = std::move(wanted)]() mutable {
+            if (!addPanel(std::move(wanted), true, false)) return;
+            HostPanel& panel = *panels.back();
+            shared.windows.setProgramCount(static_cast<int>(panels.size()));
+            panel.shell.setWatchAlso(watchAlso);
+            panel.polling.start();
+            panel.window = std::make_unique<MonitorWindow>(panel.platform);
+            panel.window->Create();
+        });
+        return {};
+    };
     shared.windows.setProgramCount(static_cast<int>(panels.size()));
-    for (auto& panel : panels) panel->polling.start();
+    for (auto& panel : panels) {
+        panel->shell.setWatchAlso(watchAlso);
+        panel->polling.start();
+    }
     std::function<void()> pollModem = [&] {
         modem->poll();
         shared.scheduler.after(kModemPollMs, pollModem);

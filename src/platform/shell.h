@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/win_types.h"
@@ -15,6 +16,15 @@ public:
     virtual std::uint16_t WinExec(std::string_view commandLine, int show) = 0;
     virtual bool WinHelp(HWND window, std::string_view helpFile, UINT command,
                          std::uint32_t data) = 0;
+    // Watches the device in a panel of its own beside this one, as the program started again
+    // for that device would. Empty when the panel opens; otherwise why not, in one sentence
+    // for the user.
+    virtual std::string WatchAlso(std::string_view device) {
+        (void)device;
+        return "This machine watches one port at a time.";
+    }
+    // Whether WatchAlso can open panels here at all.
+    virtual bool CanWatchAlso() const { return false; }
 };
 
 }  // namespace lg

@@ -25,6 +25,20 @@ namespace lg::test {
 namespace {
 constexpr std::uint64_t kDriverPollMs = 20;
 constexpr std::uint64_t kMenuLookMs = 400;
+
+// The emulated PC's shell, with the host's "Watch also" where the rig has one.
+class RigShell final : public SimShell {
+  public:
+    RigShell(Transcript& transcript, std::function<std::string(std::string_view)> watchAlso)
+        : SimShell(transcript), watchAlso_(std::move(watchAlso)) {}
+    std::string WatchAlso(std::string_view device) override {
+        return watchAlso_ ? watchAlso_(device) : Shell::WatchAlso(device);
+    }
+    bool CanWatchAlso() const override { return static_cast<bool>(watchAlso_); }
+
+  private:
+    std::function<std::string(std::string_view)> watchAlso_;
+};
 }  // namespace
 
 std::vector<std::string> HostRig::linesStartingWith(const std::string& prefix) const {
@@ -53,7 +67,7 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     VirtualScheduler scheduler;
     SimClock clock(scheduler);
     SimSound sound(transcript);
-    SimShell shell(transcript);
+    RigShell shell(transcript, watchAlso);
     CodeSpace code;
     CommApi comm(driver, code);
 

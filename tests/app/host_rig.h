@@ -4,7 +4,9 @@
 // open, and a scenario of program actions in virtual time.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/fake_sysfs.h"
@@ -32,6 +34,8 @@ class HostRig {
     std::vector<std::string> notes;  // what the host told the user on standard error
     // The texts of the main window's system menu 400 ms into the run.
     std::vector<std::string> menu;
+    // What "Watch also" does on this machine; none: it watches one port at a time.
+    std::function<std::string(std::string_view device)> watchAlso;
 };
 
 }  // namespace lg::test

@@ -10,6 +10,7 @@
 // run both are also written to the transcript.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +37,15 @@ class HostShell : public Shell {
     std::uint16_t WinExec(std::string_view commandLine, int show) override;
     // HELP_CONTEXT, HELP_INDEX and HELP_QUIT of the help viewer; false when it showed nothing.
     bool WinHelp(HWND window, std::string_view helpFile, UINT command, std::uint32_t data) override;
+    // Through what the run gave with setWatchAlso; without it, as every shell.
+    std::string WatchAlso(std::string_view device) override;
+    bool CanWatchAlso() const override { return static_cast<bool>(watchAlso_); }
+    void setWatchAlso(std::function<std::string(std::string_view device)> watchAlso) {
+        watchAlso_ = std::move(watchAlso);
+    }
 
   private:
+    std::function<std::string(std::string_view device)> watchAlso_;
     std::optional<EditorCommand> editor_;
     HelpViewer* help_;
     Transcript* transcript_;
