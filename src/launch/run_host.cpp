@@ -25,6 +25,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/named_device.h"
+#include "platform/host/panel_sound.h"
 #include "platform/host/host_polling.h"
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
@@ -99,6 +100,7 @@ struct HostPanel {
         : driver(profile, systemIni, std::move(portOptions)),
           hardware(driver, HostHardwareOptions{options.directIo}),
           system(profile, options.windir, progdir, &driver.ports()),
+          panelSound(speaker),
           transcribedSound(shared.transcript),
           help(dataDirectory + "/help"),
           shell(std::nullopt, &help, &shared.transcript),
@@ -110,10 +112,10 @@ struct HostPanel {
           dialogDriver(dialogs, scenarioColours),
           polling(shared.scheduler, driver, spyReplay, comm, code),
           platform{comm,  code,  hardware,    clock,        system, profile, shared.windows,
-                   shared.text, scenarioRun ? static_cast<Sound&>(transcribedSound) : speaker,
+                   shared.text, scenarioRun ? static_cast<Sound&>(transcribedSound) : panelSound,
                    shell, dialogs, std::move(args)} {
         // A scenario run prints the sounds it plays, as on the emulated PC.
-        transcribedSound.playThrough(&speaker);
+        transcribedSound.playThrough(&panelSound);
         dialogHost.setImageSource([](std::string_view name) { return LoadBitmap(name); });
         dialogs.setColourChooser(scenarioRun ? static_cast<ColourChooser*>(&scenarioColours)
                                              : &colours);
@@ -129,6 +131,7 @@ struct HostPanel {
     HostSystem system;
     HostClock clock;
     AlsaSound speaker;
+    PanelSound panelSound;
     SimSound transcribedSound;
     QtHelpWindow help;
     HostShell shell;
@@ -248,6 +251,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
             if (!addPanel(std::move(wanted), true, false)) return;
             HostPanel& panel = *panels.back();
             shared.windows.setProgramCount(static_cast<int>(panels.size()));
+            for (auto& each : panels) each->panelSound.playBesideTheLoop();
             panel.shell.setWatchAlso(watchAlso);
             panel.polling.start();
             panel.window = std::make_unique<MonitorWindow>(panel.platform);
@@ -258,6 +262,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     shared.windows.setProgramCount(static_cast<int>(panels.size()));
     for (auto& panel : panels) {
         panel->shell.setWatchAlso(watchAlso);
+        if (severalPanels) panel->panelSound.playBesideTheLoop();
         panel->polling.start();
     }
     std::function<void()> pollModem = [&] {
