@@ -84,11 +84,15 @@ TEST_F(CommDriverTest, OneWatchDescriptorThatChangesNothing) {
     EXPECT_EQ(locks.read(host::UucpLock::FileName(kModem)), std::to_string(terminal.pid()) + "\n");
 }
 
+// The watch is opened first and asked whether the device is a port; only then the port is
+// opened for writing, and made exclusive.
 TEST_F(CommDriverTest, OwnerDescriptorIsExclusive) {
     ASSERT_EQ(driver().OpenComm("COM1", 1, 1), kCom1);
-    ASSERT_EQ(io.opens.size(), 1u);
-    EXPECT_EQ(io.opens[0].flags, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    EXPECT_EQ(io.callsOn(kModem), (std::vector<std::string>{"tcgetattr", "tiocgexcl", "tiocexcl"}));
+    ASSERT_EQ(io.opens.size(), 2u);
+    EXPECT_EQ(io.opens[0].flags, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    EXPECT_EQ(io.opens[1].flags, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_EQ(io.callsOn(kModem),
+              (std::vector<std::string>{"tcgetattr", "tcgetattr", "tiocgexcl", "tiocexcl"}));
     EXPECT_TRUE(modem->exclusive);
 }
 

@@ -183,11 +183,11 @@ TEST(SerialDeviceReport, EachDeviceWithWhatTheKernelFoundAndWhoHasIt) {
     usb.usb = true;
     usb.usbIdentity = {"0403", "6001", "A12345", "FTDI", "FT232R USB UART"};
     usb.byIdPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0";
-    usb.lock = {UucpLock::Holder::Other, 1234};
+    usb.lock = {UucpLock::Holder::Other, 1234, UucpLock::Reading::Pid, {}};
     usb.users = {{1234, "picocom", false}, {77, "lineglow", true}};
     list.devices.push_back(usb);
     SerialDevice stale = uart("ttyS2", 2, 0x3E8, 4);
-    stale.lock = {UucpLock::Holder::Stale, 999};
+    stale.lock = {UucpLock::Holder::Stale, 999, UucpLock::Reading::Pid, {}};
     list.devices.push_back(stale);
     list.usersComplete = false;
 
