@@ -127,6 +127,16 @@ TEST_F(SerialDevicesTest, LocksAndProgramsThatHoldADevice) {
     EXPECT_EQ(selfCount, 1);
 }
 
+TEST_F(SerialDevicesTest, TheSystemConsoleIsSaid) {
+    std::ofstream(sysfs.roots.proc + "/consoles") << "ttyS40               -W- (EC p a)    4:64\n";
+    const SerialDeviceList all = list();
+    EXPECT_TRUE(device(all, "ttyS40").console);
+    EXPECT_FALSE(device(all, "ttyUSB40").console);
+    EXPECT_EQ(SerialDeviceUse(device(all, "ttyS40")), "system console");
+    std::ofstream(locks.pathFor(sysfs.roots.dev + "/ttyS40")) << "         1\n";
+    EXPECT_EQ(SerialDeviceUse(device(list(), "ttyS40")), "system console; locked by a program (pid 1)");
+}
+
 TEST_F(SerialDevicesTest, AProcessThatCannotBeLookedIntoIsSaid) {
     sysfs.unreadableProcess(5000);
     EXPECT_FALSE(list().usersComplete);
