@@ -233,6 +233,7 @@ bool MonitorWindow::SetupWindow() {
         if (st.PortNumber < 128) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
         p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
     }
+    ReadWatchedLineSettings(p_.comm, st);
     st.portCondition = WatchedPortCondition(p_.comm, st);
     RestartHistory();
     display_.RefreshTitleText(window_);

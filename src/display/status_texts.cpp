@@ -67,6 +67,11 @@ constexpr const char* kFirstPortMissing = "no COM1";
 bool FirstPortMissing(const MonitorState& state) {
     return state.PortNumber == 0 && state.firstPortMissing;
 }
+
+// Line settings that were never read from the watched port are not shown.
+bool SettingsRead(const MonitorState& state) {
+    return state.PortNumber != 0 && state.dcbPort == state.PortNumber;
+}
 }  // namespace
 
 std::string PortStatusText(const MonitorState& state) {
@@ -76,7 +81,7 @@ std::string PortStatusText(const MonitorState& state) {
     } else if (FirstPortMissing(state)) {
         text += " ";
         text += kFirstPortMissing;
-    } else {
+    } else if (SettingsRead(state)) {
         FormatLineSettings(text, state.dcb);
     }
     return text;
@@ -93,7 +98,7 @@ std::string TitleText(const SharedRecord& shared) {
         text = "COM " + std::to_string(state.PortNumber) + " ";
         if (conditionShown) {
             AppendCondition(text, state.portCondition);
-        } else if (settings.StatusInTitle == 1) {
+        } else if (settings.StatusInTitle == 1 && SettingsRead(state)) {
             FormatLineSettings(text, state.dcb);
         }
         if (settings.SpyConnectInTitle == 1 && shared.lamps.serial[kDCD] &&

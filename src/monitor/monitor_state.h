@@ -58,6 +58,9 @@ struct MonitorState {
     // was), and the caption, the panel texts and the high-speed lamp show it.
     DCB dcb;
     DCB previousDcb;
+    // The port whose line settings dcb holds, as read from it; 0 while none was read. Texts show
+    // the watched port's line settings only once they were read from that port.
+    std::int16_t dcbPort = 0;
     bool connectHook = false;
     bool dialHook = false;
     bool countHook = false;
