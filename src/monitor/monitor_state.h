@@ -36,6 +36,9 @@ struct MonitorState {
     // No port is watched yet, and COM1, where a first choice goes, has no device on this
     // machine: the caption says so until a port is watched.
     bool firstPortMissing = false;
+    // No port is watched on a machine that guides a first start: the caption says so until one
+    // is.
+    bool noPortYet = false;
 
     // Sampling.
     bool notifyGranted = false;

@@ -56,6 +56,10 @@ public:
         (void)comPort;
         return {};
     }
+    // The machine is the user's own (the Linux host): a first start there, without settings
+    // yet, is guided (a starting profile, a word on choosing the port). The emulated PC starts
+    // as the program always did.
+    virtual bool GuidesFirstStart() { return false; }
 };
 
 // VerQueryValue over a version block: the value at subBlock, nothing when absent.

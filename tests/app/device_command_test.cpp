@@ -105,7 +105,8 @@ TEST_F(DeviceCommandTest, FirstStartWhereCom1HasItsDeviceSaysNothingMore) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(rig.run("at 500 end\n"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(rig.linesStartingWith("Caption: "), (std::vector<std::string>{"Caption: COM 0 "}));
+    EXPECT_EQ(rig.linesStartingWith("Caption: "), (std::vector<std::string>{"Caption: no port"}))
+        << "no port is chosen yet";
 }
 
 TEST_F(DeviceCommandTest, CancelLeavesTheMapAlone) {

@@ -129,9 +129,13 @@ TEST_F(Caption, LineSettingsNeverReadAreNotShown) {
 }
 
 // A first start whose COM1 has no device: the caption says so alone, so that it fits the bar of
-// the narrowest panel; a port watched, or a condition of its own, goes before it.
+// the narrowest panel; a port watched, or a condition of its own, goes before it. On a machine
+// that guides a first start, no port watched is said the same way.
 TEST_F(Caption, FirstStartWithoutCom1sDevice) {
     rig.state().PortNumber = 0;
+    rig.state().noPortYet = true;
+    EXPECT_EQ(Refresh(), "no port");
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 0  no port");
     rig.state().firstPortMissing = true;
     EXPECT_EQ(Refresh(), "no COM1");
     EXPECT_EQ(PortStatusText(rig.state()), "COM 0  no COM1");
