@@ -96,6 +96,28 @@ TEST_F(CommDriverTest, OwnerDescriptorIsExclusive) {
     EXPECT_TRUE(modem->exclusive);
 }
 
+// Testing a port (the check at start, -AUTOCHECK, the summary) leaves it as it found it: a port
+// that nobody watched has no descriptor of ours left and is not looked at again; a watched one
+// keeps its watch.
+TEST_F(CommDriverTest, TestingAPortLeavesItsWatchAsItWas) {
+    const std::string other = "/dev/ttyFAKE1";
+    attach("COM2", other);
+    ASSERT_EQ(driver().GetPortCondition(kCom1), PortCondition::Ok);  // COM1 is watched
+    for (const char* name : {"COM1", "COM2"}) {
+        SCOPED_TRACE(name);
+        const std::int16_t id = driver().OpenComm(name, 1, 1);
+        ASSERT_GE(id, 0);
+        driver().CloseComm(id);
+    }
+    for (int i = 0; i < 60; ++i) {
+        now += 50;
+        driver().poll();
+    }
+    EXPECT_EQ(io.opensOf(other), 2) << "looked at read-only, then opened for the test";
+    EXPECT_EQ(io.opensOf(kModem), 2) << "the watch, then the test";
+    EXPECT_EQ(io.openDescriptors(), 1) << "COM1's watch";
+}
+
 // The flag stays with the tty while any descriptor is open on it (the watch is), so the driver
 // clears what it set, and only that.
 TEST_F(CommDriverTest, ExclusiveFlagAfterClose) {

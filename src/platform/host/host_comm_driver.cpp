@@ -63,26 +63,33 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
     const std::string& path = device.path();
     if (path.empty()) return IE_HARDWARE;
     // Only a port is locked and opened for writing: the path is looked at first (stat, and the
-    // read-only watch's answer as a port), and the system console is never opened at all.
+    // read-only watch's answer as a port), and the system console is never opened at all. A
+    // watch opened for this look alone is closed with the port, so that testing a port leaves
+    // its lines as the old check left them.
+    const bool watching = device.watching();
+    auto refuse = [&](std::int16_t result) {
+        if (!watching) device.letGo();
+        return result;
+    };
     switch (device.lookNow()) {
         case PortCondition::Ok:
         case PortCondition::LinesUnknown:
             break;
         case PortCondition::NoPermission:
-            return IE_OPEN;  // there, but not ours to open; the watch told the user why
+            return refuse(IE_OPEN);  // there, but not ours to open; the watch told the user why
         case PortCondition::NotATty:
         case PortCondition::SystemConsole:
             noteCondition(*port, device.condition());
-            return IE_HARDWARE;
+            return refuse(IE_HARDWARE);
         default:
             // A device that another program holds exclusively is there all the same.
-            return openErrorResult(device.openError());
+            return refuse(openErrorResult(device.openError()));
     }
     ports_.forgetLock(*port);  // whatever happens here, the lock is asked afresh after
     auto lock = ports_.lock().acquire(path);
     if (lock == host::UucpLock::Acquire::HeldByOther) {
         noteHolder(*port, path);
-        return IE_OPEN;
+        return refuse(IE_OPEN);
     }
     if (lock == host::UucpLock::Acquire::NotWritable) {
         ports_.notes().once("cannot write the lock file " + ports_.lock().pathFor(path) +
@@ -91,7 +98,7 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
     bool locked = lock == host::UucpLock::Acquire::Taken;
     auto giveUp = [&](std::int16_t result) {
         if (locked) ports_.lock().release(path);
-        return result;
+        return refuse(result);
     };
 
     int fd = ports_.io().open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -110,6 +117,7 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
     device.setOwnerFd(fd);
     state.open = true;
     state.locked = locked;
+    state.letGoAtClose = !watching;
     return host::CommIdOf(*port);
 }
 
@@ -145,9 +153,11 @@ std::int16_t HostCommDriver::CloseComm(std::int16_t id) {
     device.setOwnerFd(-1);
     if (state->locked) ports_.lock().release(device.path());
     ports_.forgetLock(port);
+    if (state->letGoAtClose) device.letGo();
     state->open = false;
     state->locked = false;
     state->madeExclusive = false;
+    state->letGoAtClose = false;
     return 0;
 }
 

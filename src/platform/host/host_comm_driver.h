@@ -136,6 +136,7 @@ class HostCommDriver : public CommDriver {
         bool open = false;
         bool locked = false;
         bool madeExclusive = false;  // TIOCEXCL is ours to clear when the port is closed
+        bool letGoAtClose = false;   // the watch was opened for this open only
         std::array<std::uint8_t, kCommRecordSize> record{};
         std::uint16_t eventMask = 0;
         std::uint16_t events = 0;

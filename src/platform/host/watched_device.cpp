@@ -187,6 +187,13 @@ void WatchedDevice::closeWatch() {
     watchFd_ = -1;
 }
 
+void WatchedDevice::letGo() {
+    closeWatch();
+    attempted_ = false;
+    gone_ = false;
+    linesUnknown_ = false;
+}
+
 void WatchedDevice::retire() {
     closeWatch();
     attempted_ = false;

@@ -66,6 +66,11 @@ class WatchedDevice {
     // Looks at the path now, whatever the last look was, and opens the watch if it is a port
     // (a node already found to be no port is only looked at with stat); then condition().
     PortCondition lookNow();
+    // The watch is open, or is being tried again (the device is asked about).
+    bool watching() const { return watchFd_ >= 0 || attempted_; }
+    // The watch was opened only for a moment (to test the port): it is closed again and not
+    // tried again until the device is asked about anew; what the look found stays known.
+    void letGo();
     bool gone() const { return gone_; }
     // No port stands for the device any more: its watch is closed, and nothing is opened again
     // until it is asked for anew.
