@@ -30,7 +30,6 @@ constexpr std::uint32_t kCharacterDevice = S_IFCHR;
 
 class Accounts : public host::UserAccounts {
   public:
-    std::uint32_t user() const override { return 1000; }
     bool processHasGroup(std::uint32_t group) const override { return inProcess.count(group); }
     bool listedInGroup(std::uint32_t group) const override { return listed.count(group); }
     std::string userName(std::uint32_t user) const override {

@@ -53,12 +53,6 @@ const SystemConsoles& HostPorts::consoles() {
     return *consoles_;
 }
 
-bool HostPorts::isConsole(const std::string& path) {
-    NodeInfo node;
-    return !path.empty() && io_.stat(path, node) >= 0 && node.characterDevice &&
-           consoles().numbered(node.deviceNumber);
-}
-
 bool HostPorts::lockedByOther(PortId port) {
     LockAnswer& answer = locks_[PortIndex(port)];
     if (!answer.known || freshness_.lockMs == 0) {

@@ -113,8 +113,6 @@ class HostPorts {
     const UserAccounts& accounts() const { return accounts_; }
     // The system's consoles, read once from the kernel's list.
     const SystemConsoles& consoles();
-    // The device at path is a system console, by the device number stat finds there.
-    bool isConsole(const std::string& path);
 
     // The kernel's answer for a port. mayOpen: a serial device that sysfs does not describe
     // may be asked through the watch descriptor (which opens it).

@@ -13,8 +13,6 @@ namespace {
 
 class ProcessAccounts final : public UserAccounts {
   public:
-    std::uint32_t user() const override { return ::getuid(); }
-
     bool processHasGroup(std::uint32_t group) const override {
         if (::getegid() == group) return true;
         const int count = ::getgroups(0, nullptr);

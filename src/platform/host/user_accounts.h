@@ -1,6 +1,6 @@
-// Who this program runs as, for advice about a device it may not open: its user, the groups the
-// process has, the groups the system lists the user in (a group joined since the user logged in
-// is listed there but not yet in the process), and the names of users and groups.
+// Who this program runs as, for advice about a device it may not open: the groups the process
+// has, the groups the system lists the user in (a group joined since the user logged in is
+// listed there but not yet in the process), and the names of users and groups.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@ namespace lg::host {
 class UserAccounts {
   public:
     virtual ~UserAccounts() = default;
-    virtual std::uint32_t user() const = 0;
     // The process has the group (as its own or a supplementary one).
     virtual bool processHasGroup(std::uint32_t group) const = 0;
     // The system's group list names the user in the group.
