@@ -159,7 +159,11 @@ bool WatchedDevice::openWatchNow() {
     }
     // What was opened is what was looked at, and it answers as a port of its kind.
     NodeInfo opened;
-    if (io_.fstat(fd, opened) < 0) opened = node;
+    if (io_.fstat(fd, opened) < 0) {
+        io_.close(fd);
+        openCondition_ = PortCondition::NotATty;
+        return false;
+    }
     const PortCondition answer = opened.characterDevice ? answerAsPort(fd) : PortCondition::NotATty;
     if (answer != PortCondition::Ok) {
         io_.close(fd);
