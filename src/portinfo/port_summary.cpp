@@ -36,7 +36,6 @@ std::string commDriverText(SummarySources& s, const std::string& systemIni,
 
 std::string WatchedPortText(std::int16_t portNumber) {
     if (portNumber >= 128) return ": LPT" + std::to_string(portNumber - 128);
-    if (portNumber <= 0) return ": -";
     return ": COM" + std::to_string(portNumber);
 }
 

@@ -45,7 +45,8 @@ struct SummaryField {
     std::string text;
 };
 
-// ": COM2" for PortNumber 2, ": LPT1" for 129; ": -" while no port is watched.
+// ": COM2" for PortNumber 2, ": LPT1" for 129; ": COM0" while no port is watched (as the
+// caption says "COM 0").
 std::string WatchedPortText(std::int16_t portNumber);
 
 // Probes every port and reads every setting once, in the order of the dialog's fill: 201, 202,

@@ -102,6 +102,8 @@ TEST_F(SummaryCommand, WritesAndCreatesNothing) {
                               kWithoutDisplay);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Comm Ports      : 2\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Lineglow        : COM0\n"), std::string::npos)
+        << "no port is watched yet: " << result.out;
     EXPECT_FALSE(dir.exists("none"));
     EXPECT_EQ(dir.read("win/LINEGLOW.INI"), "[LineglowMonitor: Main]\nDefault Port=2\n");
 }
