@@ -50,9 +50,14 @@ std::vector<SummaryField> GatherPortSummary(SummarySources s, const MonitorState
     const int serialCount = SerialPortCount(s.hardware.BiosDataWord(kBiosEquipment));
     set(kSummarySerialCount, valueText(std::to_string(serialCount)));
     set(kSummaryParallelCount, valueText(std::to_string(ParallelPortCount(s.hardware))));
-    set(kSummaryDosVersion, valueText(DosVersionText(s.hardware.GetDosVersion())));
-    if (auto windows = ReadModuleVersion(s.system, "user.exe", "ProductVersion")) {
-        set(kSummaryWindowsVersion, valueText(*windows));
+    if (const std::optional<SystemDescription> described = s.system.DescribeSystem()) {
+        set(kSummaryDosVersion, valueText(described->kernelRelease));
+        set(kSummaryWindowsVersion, valueText(described->distribution));
+    } else {
+        set(kSummaryDosVersion, valueText(DosVersionText(s.hardware.GetDosVersion())));
+        if (auto windows = ReadModuleVersion(s.system, "user.exe", "ProductVersion")) {
+            set(kSummaryWindowsVersion, valueText(*windows));
+        }
     }
 
     DCB dcbBuffer;

@@ -2,6 +2,7 @@
 // on the Linux machine (every port mapped to a pty or to nothing).
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -174,7 +175,13 @@ TEST_F(HostSummaryCommand, ShowsThePtyAndTheKernelsDevices) {
     mapPorts(true);
     auto result = summary({"--machine", "host", "-AUTOCHECK"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("Windows version : 3.10\n"), std::string::npos) << result.out;
+    utsname kernel{};
+    ASSERT_EQ(uname(&kernel), 0);
+    EXPECT_NE(result.out.find("\nKernel          : " + std::string(kernel.release) + "\n"
+                              "Distribution    : "),
+              std::string::npos)
+        << "this machine in place of DOS and Windows: " << result.out;
+    EXPECT_EQ(result.out.find("Windows version"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("  2             -     -     -      -   8  N  1    "),
               std::string::npos)
         << result.out;
