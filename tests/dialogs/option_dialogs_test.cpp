@@ -288,10 +288,12 @@ TEST_F(LoggingsTest, DeletingALogSaysWhatHappened) {
 
 class FailingShell : public FakeShell {
   public:
+    ExecFailure why;  // what the system says of the failure
     std::uint16_t WinExec(std::string_view commandLine, int show) override {
         FakeShell::WinExec(commandLine, show);
         return 2;
     }
+    ExecFailure LastExecFailure() override { return why; }
 };
 
 TEST_F(LoggingsTest, ShowLogStartsTheEditorAndSaysWhenItCannot) {
@@ -313,6 +315,18 @@ TEST_F(LoggingsTest, ShowLogStartsTheEditorAndSaysWhenItCannot) {
               (std::vector<std::string>{
                   "MessageBox[Lineglow]: An error occured when trying to start NOTEPAD. -> OK",
                   "MessageBox[Lineglow]: An error occured when trying to start NOTEPAD -> OK"}));
+
+    // Where the system tells why, the message says what was tried and why it failed.
+    failing.why = {ExecFailure::Reason::MissingFile, log("RI"), ""};
+    rig.run(failingDialog, [&](HWND d) { rig.dialogs.click(d, kShowRingLog); });
+    failing.why = {ExecFailure::Reason::Explained, log("DCD"), "no editor: install one"};
+    rig.run(failingDialog, [&](HWND d) { rig.dialogs.click(d, kShowConnectLog); });
+    const std::vector<std::string> boxes = rig.linesStartingWith("MessageBox");
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[2], "MessageBox[Lineglow]: Could not open " + log("RI") +
+                            " in a text editor:\nno log yet: LINEGLOW.RI does not exist. -> OK");
+    EXPECT_EQ(boxes[3], "MessageBox[Lineglow]: Could not open " + log("DCD") +
+                            " in a text editor:\nno editor: install one. -> OK");
 }
 
 TEST_F(LoggingsTest, ParallelPortGreysTheLogsButKeepsTheNumbers) {

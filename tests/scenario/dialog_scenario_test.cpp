@@ -92,6 +92,8 @@ TEST(DialogScenario, SetupOnTheHostMachineWithHelpAndTheEditor) {
                                     "\nCOM3=" + none + "\nCOM4=" + none + "\nLPT1=" + none +
                                     "\nLPT2=" + none + "\nLPT3=" + none + "\n");
     dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    std::filesystem::create_directories(dir.file("prog"));
+    dir.write("prog/LINEGLOW.RI", "Call: 01.05.2024 10:00:00  Rings: 2\n");  // a log to show
     dir.write("editor", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
     ::chmod(dir.file("editor").c_str(), 0755);
     dir.write("run.scn",
