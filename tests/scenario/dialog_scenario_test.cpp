@@ -36,6 +36,9 @@ TEST(DialogScenario, SetupAndItsSubDialogsOnTheEmulatedPc) {
               "at 1000 colour 0 255 0\n"
               "at 1000 click 211\n"
               "at 1000 click 227\n"
+              // It opens in the Windows directory; the program's sounds are beside it.
+              "at 1000 dblclick 103 \"[..]\"\n"
+              "at 1000 dblclick 103 \"[prog]\"\n"
               "at 1000 dblclick 102 \"ring.wav\"\n"
               "at 1000 ok\n"
               "at 1000 click 256\n"
@@ -50,7 +53,7 @@ TEST(DialogScenario, SetupAndItsSubDialogsOnTheEmulatedPc) {
     const std::string scn = dir.file("run.scn");
     EXPECT_TRUE(Has(result.err, "lineglow: " + scn + ":1: click 254: no dialog is open"))
         << result.err;
-    EXPECT_TRUE(Has(result.err, scn + ":12: select 103: the dialog has no control 103"))
+    EXPECT_TRUE(Has(result.err, scn + ":14: select 103: the dialog has no control 103"))
         << result.err;
     EXPECT_TRUE(Has(result.out, "Dialog: Lineglow - Setup & About\nDialog: Layouts & Sounds\n"))
         << result.out;
