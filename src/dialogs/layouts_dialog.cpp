@@ -179,8 +179,7 @@ bool LayoutsDialog::ChooseSound(int id) {
         if (!serial()) return true;
         std::string& stored = shared_.settings.*sound.path;
         SoundPathParts parts = SplitSoundPath(stored);
-        if (parts.directory.empty())
-            parts.directory = FolderOfSounds(p_, shared_.state.windows95);
+        if (parts.directory.empty()) parts.directory = FolderOfSounds(p_, shared_.state.windows95);
         std::string path = parts.directory + "*.wav";
         const std::string current = parts.name.empty() ? std::string() : parts.name + ".wav";
         if (SelectSoundDialog(p_, sound.caption, path, current).Execute(Handle()) == IDOK)

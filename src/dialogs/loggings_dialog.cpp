@@ -37,10 +37,9 @@ struct LogTexts {
     const char* deleted;
     const char* notYet;  // where the system can tell that the log is not there
 };
-constexpr LogTexts kRingLog{"RI", "An error occured when trying to start NOTEPAD.",
-                            "Can not find the log file LINEGLOW.RI",
-                            "The log file LINEGLOW.RI has been deleted.",
-                            "no log yet: LINEGLOW.RI does not exist"};
+constexpr LogTexts kRingLog{
+    "RI", "An error occured when trying to start NOTEPAD.", "Can not find the log file LINEGLOW.RI",
+    "The log file LINEGLOW.RI has been deleted.", "no log yet: LINEGLOW.RI does not exist"};
 constexpr LogTexts kConnectLog{"DCD", "An error occured when trying to start NOTEPAD",
                                "Can not find the log file LINEGLOW.DCD",
                                "The log file LINEGLOW.DCD has been deleted.",
@@ -163,8 +162,8 @@ void LoggingsDialog::ShowLog(bool rings) {
     if (p_.shell.WinExec("notepad " + path, SW_SHOWNORMAL) >= 32) return;
     const std::string explained = EditorFailureText(
         p_.shell.LastExecFailure(), "open " + path + " in a text editor", texts.notYet);
-    p_.windowing.MessageBox(Handle(), explained.empty() ? texts.notepadFailed : explained,
-                            kCaption, MB_ICONSTOP);
+    p_.windowing.MessageBox(Handle(), explained.empty() ? texts.notepadFailed : explained, kCaption,
+                            MB_ICONSTOP);
 }
 
 void LoggingsDialog::DeleteLog(bool rings) {

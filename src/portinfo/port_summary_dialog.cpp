@@ -54,10 +54,9 @@ void PortSummaryDialog::EditSystemFiles() {
         EditorFailureText(p_.shell.LastExecFailure(),
                           "open SYSTEM.INI and WIN.INI of " + directory + " in a text editor",
                           "neither file exists yet");
-    p_.windowing.MessageBox(Handle(),
-                            explained.empty() ? "An error occured when trying to start SYSEDIT."
-                                              : explained,
-                            kCaption, MB_ICONHAND | MB_OK);
+    p_.windowing.MessageBox(
+        Handle(), explained.empty() ? "An error occured when trying to start SYSEDIT." : explained,
+        kCaption, MB_ICONHAND | MB_OK);
 }
 
 void PortSummaryDialog::Update() {

@@ -13,10 +13,10 @@ struct LabelledField {
 };
 
 // In the dialog's reading order, left to right and top to bottom; the versions first.
-constexpr LabelledField kWindowsVersions[] = {
-    {"DOS version", kSummaryDosVersion}, {"Windows version", kSummaryWindowsVersion}};
-constexpr LabelledField kDescribedVersions[] = {
-    {"Kernel", kSummaryDosVersion}, {"Distribution", kSummaryWindowsVersion}};
+constexpr LabelledField kWindowsVersions[] = {{"DOS version", kSummaryDosVersion},
+                                              {"Windows version", kSummaryWindowsVersion}};
+constexpr LabelledField kDescribedVersions[] = {{"Kernel", kSummaryDosVersion},
+                                                {"Distribution", kSummaryWindowsVersion}};
 constexpr LabelledField kSystemRows[] = {
     {"ComIrqSharing", kSummaryIrqSharing}, {"Comm Ports", kSummarySerialCount},
     {"CommDriver", kSummaryCommDriver},    {"Parallel Ports", kSummaryParallelCount},

@@ -29,7 +29,8 @@ class InputWhileBusy : public ::testing::TestWithParam<BusyCase> {};
 TEST_P(InputWhileBusy, WaitsUntilTheProgramReadsItsMessagesAgain) {
     SimRig rig;
     rig.writeIni(
-        "[LineglowMonitor: Main]\nShow Logo at Startup=1\n\n[LineglowMonitor on COM2]\nInitModem=1\n");
+        "[LineglowMonitor: Main]\nShow Logo at Startup=1\n\n[LineglowMonitor on "
+        "COM2]\nInitModem=1\n");
     rig.progdir.write("lineglow.wav", "RIFF");
     rig.run(GetParam().scenario, {"2"});
 

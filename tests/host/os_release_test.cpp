@@ -16,10 +16,12 @@ struct NameCase {
 };
 
 const NameCase kNames[] = {
-    {"pretty name", "NAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\n"
-                    "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+    {"pretty name",
+     "NAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\n"
+     "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
      "Debian GNU/Linux 12 (bookworm)"},
-    {"single quotes and blanks round it", "  PRETTY_NAME='Alpine Linux v3.19'  \n", "Alpine Linux v3.19"},
+    {"single quotes and blanks round it", "  PRETTY_NAME='Alpine Linux v3.19'  \n",
+     "Alpine Linux v3.19"},
     {"bare value", "PRETTY_NAME=Gentoo\n", "Gentoo"},
     {"name and version", "NAME=Fedora\nVERSION=\"39 (Workstation Edition)\"\n",
      "Fedora 39 (Workstation Edition)"},
@@ -29,8 +31,9 @@ const NameCase kNames[] = {
      "My \"own\" $ystem \\ 1"},
     {"no escapes in single quotes", "PRETTY_NAME='a\\b'\n", "a\\b"},
     {"line ends of another system", "PRETTY_NAME=\"Win Line\"\r\nNAME=x\r\n", "Win Line"},
-    {"comments and junk", "# PRETTY_NAME=\"commented\"\nnot a line\n=x\nname=lower\n"
-                          "PRETTY_NAME=\"Real\"\n",
+    {"comments and junk",
+     "# PRETTY_NAME=\"commented\"\nnot a line\n=x\nname=lower\n"
+     "PRETTY_NAME=\"Real\"\n",
      "Real"},
     {"control characters dropped", "PRETTY_NAME=\"Evil\x1b[2J\x07 OS\"\n", "Evil[2J OS"},
     {"a tab inside", "PRETTY_NAME=\"Tab\tOS\"\n", "TabOS"},

@@ -177,8 +177,8 @@ TEST_F(HostSummaryCommand, ShowsThePtyAndTheKernelsDevices) {
     EXPECT_EQ(result.status, 0) << result.err;
     utsname kernel{};
     ASSERT_EQ(uname(&kernel), 0);
-    EXPECT_NE(result.out.find("\nKernel          : " + std::string(kernel.release) + "\n"
-                              "Distribution    : "),
+    const std::string kernelRow = "\nKernel          : " + std::string(kernel.release) + "\n";
+    EXPECT_NE(result.out.find(kernelRow + "Distribution    : "),
               std::string::npos)
         << "this machine in place of DOS and Windows: " << result.out;
     EXPECT_EQ(result.out.find("Windows version"), std::string::npos) << result.out;

@@ -87,7 +87,8 @@ enum class FileState { Missing, NotRegular, Regular };
 
 FileState stateOf(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileState::Missing : FileState::Regular;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? FileState::Missing : FileState::Regular;
     return S_ISREG(st.st_mode) ? FileState::Regular : FileState::NotRegular;
 }
 
@@ -108,8 +109,8 @@ std::optional<EditorCommand> DesktopEditor() {
     return std::nullopt;
 }
 
-HostShell::HostShell(std::optional<EditorCommand> editor, HelpViewer* help,
-                     Transcript* transcript, Notes notes)
+HostShell::HostShell(std::optional<EditorCommand> editor, HelpViewer* help, Transcript* transcript,
+                     Notes notes)
     : editor_(std::move(editor)), help_(help), transcript_(transcript), notes_(std::move(notes)) {
     if (!notes_) notes_ = [](const std::string& line) { std::cerr << line + "\n"; };
 }
@@ -139,8 +140,8 @@ bool HostShell::spawn(const EditorCommand& editor, const std::vector<std::string
         while (waitpid(pid, &status, 0) < 0) {
             if (errno != EINTR) return;
         }
-        if (status != 0) notes("lineglow: " + program + " ended with " + exitText(status) +
-                               " for " + files);
+        if (status != 0)
+            notes("lineglow: " + program + " ended with " + exitText(status) + " for " + files);
     }).detach();
     return true;
 }

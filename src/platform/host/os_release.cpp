@@ -32,8 +32,8 @@ std::string unquoted(std::string_view value) {
             quote = 0;
         } else if (c == '\\' && quote != '\'' && i + 1 < value.size()) {
             const char next = value[i + 1];
-            const bool escapes = quote == 0 || next == '"' || next == '\\' || next == '$' ||
-                                 next == '`';
+            const bool escapes =
+                quote == 0 || next == '"' || next == '\\' || next == '$' || next == '`';
             if (!escapes) text += c;
             text += next;
             ++i;
@@ -53,7 +53,8 @@ std::map<std::string, std::string> assignments(std::string_view text) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
             line.remove_suffix(1);
         std::size_t key = 0;
