@@ -692,6 +692,49 @@ TEST_F(WindowSystemTest, InputWaitsWhileAHandlerIsBusyInsideACall) {
     EXPECT_EQ(seen, (std::vector<std::string>{"first at 3000", "second at 3000", "third at 4000"}));
 }
 
+// Native input that the pump hands over while the loop waits runs the program's handler; a
+// call inside that handler keeps the program as busy as anywhere else.
+TEST_F(WindowSystemTest, InputWaitsWhileAHandlerOfNativeInputIsBusy) {
+    class ClickingPump : public EventPump {
+      public:
+        ClickingPump(VirtualScheduler& s, std::function<void()> click)
+            : scheduler_(s), click_(std::move(click)) {}
+        void poll() override {}
+        bool waitUntil(std::optional<std::uint64_t> deadline) override {
+            if (!clicked_) {
+                clicked_ = true;
+                click_();  // the user clicks while the loop waits: the wait ends there
+                return true;
+            }
+            if (!deadline) return false;
+            scheduler_.advanceTo(*deadline);
+            return true;
+        }
+
+      private:
+        VirtualScheduler& scheduler_;
+        std::function<void()> click_;
+        bool clicked_ = false;
+    };
+    HWND w = makeWindow();
+    ClickingPump clicking(scheduler, [&] { ws.mouseRightPress(w, Point{150, 58}); });  // caption
+    ws.setEventPump(&clicking);
+    std::vector<std::uint64_t> seen;
+    proc.handlers[WM_NCRBUTTONDOWN] = [&](HWND, WPARAM, LPARAM) {
+        scheduler.at(scheduler.now() + 500, [&] {
+            ws.deliverInput([&] { seen.push_back(scheduler.now()); });
+        });
+        scheduler.advanceTo(scheduler.now() + 2000);
+        scheduler.runDue();
+        EXPECT_TRUE(seen.empty()) << "held while the handler is busy";
+        return 0;
+    };
+    quitAt(5000);
+    ws.RunMessageLoop();
+    ws.setEventPump(&pump);
+    EXPECT_EQ(seen, std::vector<std::uint64_t>{2000});
+}
+
 // Another program's window that opens while the program is busy is active on the desktop at
 // once; the program's window hears that it lost the focus when the program reads its messages.
 TEST_F(WindowSystemTest, FocusLostWhileBusyIsHeardWhenTheLoopReadsAgain) {

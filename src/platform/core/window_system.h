@@ -184,7 +184,8 @@ class WindowSystem final : public Windowing {
     std::map<HMENU, HWND> menus_;
     std::deque<Posted> posted_;
     std::deque<std::function<void()>> heldInput_;
-    bool readingMessages_ = false;  // a loop waits for messages; no handler of the program runs
+    bool readingMessages_ = false;  // a loop waits for messages
+    int handlersRunning_ = 0;       // window procedures of the program under way
     HWND nextWindow_ = 0x0100;
     HMENU nextMenu_ = 0x0900;
     HWND active_ = 0;

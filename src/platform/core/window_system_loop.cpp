@@ -37,7 +37,9 @@ void WindowSystem::postTask(std::function<void()> task) {
 }
 
 void WindowSystem::deliverInput(std::function<void()> input) {
-    if (!readingMessages_) {
+    // Native input handled during the wait runs the program's handlers; the program is busy
+    // in them as much as anywhere else.
+    if (!readingMessages_ || handlersRunning_ > 0) {
         heldInput_.push_back(std::move(input));
         return;
     }
@@ -58,7 +60,10 @@ LRESULT WindowSystem::SendMessage(HWND window, UINT message, WPARAM wParam, LPAR
     WindowState* state = find(window);
     if (!state) return sendToForeign(window, message);
     if (!state->procedure) return DefWindowProc(window, message, wParam, lParam);
-    return state->procedure->WndProc(window, message, wParam, lParam);
+    ++handlersRunning_;
+    const LRESULT result = state->procedure->WndProc(window, message, wParam, lParam);
+    --handlersRunning_;
+    return result;
 }
 
 void WindowSystem::PostQuitMessage(int exitCode) {
