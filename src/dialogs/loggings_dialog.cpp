@@ -44,11 +44,11 @@ constexpr LogTexts kConnectLog{"DCD", "An error occured when trying to start NOT
 
 }  // namespace
 
-std::string LoggingsDialog::SentLine(std::int32_t count) {
+std::string LoggingsDialog::SentLine(std::int64_t count) {
     return std::to_string(count) + " bytes sent" + std::string(14, ' ');
 }
 
-std::string LoggingsDialog::ReceivedLine(std::int32_t count) {
+std::string LoggingsDialog::ReceivedLine(std::int64_t count) {
     return std::to_string(count) + " bytes received" + std::string(11, ' ');
 }
 
