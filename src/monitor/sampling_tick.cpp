@@ -95,6 +95,8 @@ void MonitorTick::sample(WPARAM timerId) {
         }
         host_.FollowNotification();
         sampleSerialLines(id);
+        // The condition of the port goes with the sample of its lines (the history records both).
+        FollowPortCondition();
         host_.LinesSampled();
         auto& lamp = lamps_.serial;
         bool dcd = lamp[kDCD];
@@ -125,8 +127,9 @@ void MonitorTick::sample(WPARAM timerId) {
         if (settings_.LogRI == 1) log_.RingStep(shared_, lamp[kRI], lamp[kPreviousRI]);
         lamp[kPreviousRI] = lamp[kRI];
         if (settings_.LogDCD == 1) log_.ConnectionStep(shared_, lamp[kDCD]);
+    } else if (hasPort) {
+        FollowPortCondition();
     }
-    if (hasPort) FollowPortCondition();
 
     if (state_.titleRefresh) {
         host_.RefreshTexts();

@@ -74,6 +74,9 @@ void DrawStrips(QPainter& painter, const HistoryPicture& picture) {
                 case HistoryLevel::NoRecord:
                     painter.fillRect(run, QBrush(kNoRecord, Qt::BDiagPattern));
                     break;
+                case HistoryLevel::Unknown:
+                    painter.fillRect(run, QBrush(kNoRecord, Qt::Dense6Pattern));
+                    break;
                 case HistoryLevel::Off:
                     painter.fillRect(run.adjusted(0, kStripHeight - 2, 0, 0), colour.lighter(170));
                     break;
