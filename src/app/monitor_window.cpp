@@ -13,6 +13,7 @@
 #include "monitor/port_condition.h"
 #include "settings/number_syntax.h"
 #include "settings/settings_file.h"
+#include "spy/call_bytes.h"
 
 namespace lg {
 
@@ -258,6 +259,7 @@ bool MonitorWindow::SetupWindow() {
     StartSplashAndSound();
     shared_.spy.sentThisCall = 0;
     shared_.spy.receivedThisCall = 0;
+    ForgetCallBytes(shared_.spy);
     return true;
 }
 

@@ -34,6 +34,11 @@ bool carrier(const SharedRecord& shared) {
     return shared.lamps.serial[kDCD];
 }
 
+// While the call is counted from the line (spy/call_bytes.h), the calls of programs are not.
+bool countsTheCall(const SharedRecord& shared) {
+    return carrier(shared) && !shared.spy.callFrom;
+}
+
 bool connectCaptureWanted(const SharedRecord& shared) {
     const PortSettings& ps = shared.settings;
     return shared.state.connectHook && (ps.SpyConnectInDisplay == 1 || ps.SpyConnectInTitle == 1) &&
@@ -126,7 +131,7 @@ void NoteWrite(SharedRecord& shared, std::int16_t id, std::int16_t result) {
     if (!isWatched(shared, id)) return;
     const std::int64_t m = magnitude(result);
     shared.spy.sentCount += m;
-    if (carrier(shared)) shared.spy.sentThisCall += m;
+    if (countsTheCall(shared)) shared.spy.sentThisCall += m;
 }
 
 void NoteRead(SharedRecord& shared, std::int16_t id, const std::uint8_t* buffer, std::int16_t size,
@@ -134,7 +139,7 @@ void NoteRead(SharedRecord& shared, std::int16_t id, const std::uint8_t* buffer,
     if (!isWatched(shared, id)) return;
     const std::int64_t m = magnitude(result);
     shared.spy.receivedCount += m;
-    if (carrier(shared)) shared.spy.receivedThisCall += m;
+    if (countsTheCall(shared)) shared.spy.receivedThisCall += m;
 
     if (!connectCaptureWanted(shared) && !dialCaptureWanted(shared)) return;
     // Only what the call can have put into the caller's buffer is looked at.
