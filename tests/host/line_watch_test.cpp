@@ -68,6 +68,11 @@ class WaitingTtyIo : public test::FakeTtyIo {
         lines = lines_;
         return 0;
     }
+    // Asked on the thread: answered without the fake's records, which the loop's thread keeps.
+    int tiocgicount(int fd, host::TrafficCount& count) override {
+        if (fd != kOwnFd) return FakeTtyIo::tiocgicount(fd, count);
+        return -ENOTTY;
+    }
 
   private:
     int pipe_[2] = {-1, -1};
