@@ -51,7 +51,8 @@ void FormatLineSettings(std::string& text, const DCB& dcb) {
 
 long SpyRate(std::int64_t snapshot, std::int16_t n) {
     const double seconds = n < 0 ? -static_cast<double>(n) : static_cast<double>(n);
-    const double rate = std::round(static_cast<double>(std::max<std::int64_t>(snapshot, 0)) / seconds);
+    const double rate =
+        std::round(static_cast<double>(std::max<std::int64_t>(snapshot, 0)) / seconds);
     return rate >= static_cast<double>(kLargestShownRate) ? kLargestShownRate
                                                           : static_cast<long>(rate);
 }

@@ -265,11 +265,10 @@ std::string DescribeHistoryColumn(const HistoryFrame& frame, int zoom, int colum
         for (const HistoryLine& line : kHistoryLines) {
             const HistoryLevel level = LevelOf(slice, line.bit);
             lines += lines.empty() ? "" : "  ";
-            lines += std::string(line.name) +
-                     (level == HistoryLevel::On        ? " on"
-                      : level == HistoryLevel::Off     ? " off"
-                      : level == HistoryLevel::Unknown ? " unknown"
-                                                       : " on and off");
+            lines += std::string(line.name) + (level == HistoryLevel::On        ? " on"
+                                               : level == HistoryLevel::Off     ? " off"
+                                               : level == HistoryLevel::Unknown ? " unknown"
+                                                                                : " on and off");
         }
         text += lines + "\nRD " + RateText(slice.receivedRate) + " bytes/s  TD " +
                 RateText(slice.sentRate) + " bytes/s";

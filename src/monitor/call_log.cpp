@@ -120,8 +120,8 @@ void CallLog::ConnectionStep(SharedRecord& shared, bool dcd) {
             std::string path = connectionLogPath();
             bool exists = false;
             bool startLine = lastLineIsShort(path, exists) && exists;
-            std::string text = std::string(startLine ? kLineEnd : "") + std::string(kConnectedLabel) +
-                               FormatLogTime(st.connectionDate);
+            std::string text = std::string(startLine ? kLineEnd : "") +
+                               std::string(kConnectedLabel) + FormatLogTime(st.connectionDate);
             // Until the first part is in the file the connection stays unwritten, so that a
             // disconnect part is never appended to some other line.
             connectPart_ = append(path, text);
@@ -163,7 +163,8 @@ void CallLog::FinishLeftConnection() {
     if (tail.back() == '\n' || tail.back() == '\r') return;  // the last line is whole
     const std::size_t cut = tail.find_last_of("\r\n");
     if (cut == std::string::npos && tail.size() < file.size) return;  // no first part, so long
-    const std::string_view line = std::string_view(tail).substr(cut == std::string::npos ? 0 : cut + 1);
+    const std::string_view line =
+        std::string_view(tail).substr(cut == std::string::npos ? 0 : cut + 1);
     if (line.rfind(kConnectedLabel, 0) != 0 || line.find(kDisconnectedLabel) != line.npos) return;
     // Another Lineglow that logs this connection holds its first byte.
     if (EntryIsHeld(path, file.size - line.size())) return;

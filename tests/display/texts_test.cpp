@@ -51,7 +51,7 @@ struct RateCase {
 
 TEST(SpyRate, BytesPerSecondNeverNegativeNorWiderThanTheField) {
     const RateCase cases[] = {
-        {12, 8, 2},       // halves away from zero
+        {12, 8, 2},  // halves away from zero
         {11, 8, 1},
         {600, 5, 120},
         {45, 5, 9},

@@ -134,8 +134,9 @@ TEST(ChartOfUnknownLines, StripsSayUnknownAndTheTrafficIsThere) {
                        "900,\n"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("2024-05-01 10:00:04,1,unknown,unknown,unknown,unknown,unknown,unknown,0,0,"),
-              std::string::npos)
+    EXPECT_NE(
+        csv.find("2024-05-01 10:00:04,1,unknown,unknown,unknown,unknown,unknown,unknown,0,0,"),
+        std::string::npos)
         << csv;
 }
 

@@ -186,8 +186,9 @@ TEST(LineWatchThread, TheCountsAtTheCarriersEdgesAreThoseOfTheChange) {
     io.tx = 40;
     io.change(host::kLineCts | host::kLineDcd);
     ASSERT_TRUE(host.loop.runUntil([&] { return host.posted.size() == 1; }));
-    io.rx = 300;  // what a later sample would read
-    io.change(host::kLineCts | host::kLineDcd | host::kLineRi);  // no change of the carrier
+    // What a later sample would read, and a change that is none of the carrier's.
+    io.rx = 300;
+    io.change(host::kLineCts | host::kLineDcd | host::kLineRi);
     ASSERT_TRUE(host.loop.runUntil([&] { return host.posted.size() == 2; }));
     io.rx = 250;
     io.tx = 80;

@@ -164,7 +164,8 @@ TEST_F(CallLogTest, AConnectionLeftWithoutItsEndIsFinishedAtTheStart) {
 }
 
 TEST_F(CallLogTest, AConnectionAnotherRunIsLoggingIsNotFinished) {
-    dir.write("LINEGLOW.DCD", "Connected: 1/1/5 08:00:00  Disconnected: 1/1/5 08:01:00  Time=  0:01:00\r\n");
+    dir.write("LINEGLOW.DCD",
+              "Connected: 1/1/5 08:00:00  Disconnected: 1/1/5 08:01:00  Time=  0:01:00\r\n");
     carrierEdge(0);
     carrier(0, true);
     carrier(31000, true);  // this run logs a connection: its first part is at the end

@@ -59,12 +59,11 @@ class CallLogEndings : public ::testing::Test {
     }
     std::unique_ptr<BackgroundProgram> start(const std::string& scenario,
                                              std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{"--scenario", dir.file(scenario), "--windir",
-                                      dir.file("win"), "--progdir", dir.file("prog")};
+        std::vector<std::string> args{"--scenario",    dir.file(scenario), "--windir",
+                                      dir.file("win"), "--progdir",        dir.file("prog")};
         args.insert(args.end(), extra.begin(), extra.end());
-        return std::make_unique<BackgroundProgram>(LINEGLOW_BINARY, args,
-                                                   std::vector<std::string>{
-                                                       "QT_QPA_PLATFORM=offscreen"});
+        return std::make_unique<BackgroundProgram>(
+            LINEGLOW_BINARY, args, std::vector<std::string>{"QT_QPA_PLATFORM=offscreen"});
     }
     // A normal run without a call, to its end.
     int startAndEnd() {
@@ -143,10 +142,10 @@ TEST_P(SignalDuringACall, LogsTheCallWithItsEndAndSavesTheSettings) {
 
     const std::vector<std::string> lines = LinesOf(log());
     ASSERT_EQ(lines.size(), 1u) << log();
-    EXPECT_TRUE(std::regex_match(lines[0],
-                                 std::regex("Connected: [0-9/]+ [0-9:]+  Disconnected: [0-9/]+ "
-                                            "[0-9:]+  Time=  0:00:0[2-5]  Sent: 0  Recieved: 0 "
-                                            "bytes\r\n")))
+    EXPECT_TRUE(
+        std::regex_match(lines[0], std::regex("Connected: [0-9/]+ [0-9:]+  Disconnected: [0-9/]+ "
+                                              "[0-9:]+  Time=  0:00:0[2-5]  Sent: 0  Recieved: 0 "
+                                              "bytes\r\n")))
         << lines[0];
     // The port's settings were written as the close writes them: every key of its section.
     EXPECT_NE(dir.read("win/LINEGLOW.INI").find("NewOrientation="), std::string::npos)

@@ -107,9 +107,10 @@ TEST(LinesUnknown, TheHistoryKeepsTheTrafficAndTellsTheLinesAsUnknown) {
         for (int i = 0; i < 500 && std::filesystem::is_empty(dir.file("rt")); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        test::RunCommand({"env", "XDG_RUNTIME_DIR=" + dir.file("rt"), SPY_LAUNCHER, "sh", "-c",
-                          "for i in 1 2 3 4 5 6 7 8 9; do dd if=/dev/zero bs=100 count=1 status=none of=" + pty +
-                              "; sleep 0.3; done"});
+        test::RunCommand(
+            {"env", "XDG_RUNTIME_DIR=" + dir.file("rt"), SPY_LAUNCHER, "sh", "-c",
+             "for i in 1 2 3 4 5 6 7 8 9; do dd if=/dev/zero bs=100 count=1 status=none of=" + pty +
+                 "; sleep 0.3; done"});
     });
     auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
                                dir.file("win"), "--progdir", dir.file("prog"), "1"},

@@ -148,8 +148,8 @@ const TerminalProgram kTio{"tio", "tio -b 19200 %s", "Connected", {"C-t", "q"}};
 const TerminalProgram kMinicom{
     "minicom", "minicom -o -b 19200 -D %s", "Press CTRL-A Z for help", {"C-a", "x", "Enter"}};
 // pyserial's terminal (Debian's python3-serial).
-const TerminalProgram kMiniterm{"pyserial", "%s -m serial.tools.miniterm %s 19200",
-                                "--- Miniterm on", {"C-]"}};
+const TerminalProgram kMiniterm{
+    "pyserial", "%s -m serial.tools.miniterm %s 19200", "--- Miniterm on", {"C-]"}};
 const TerminalProgram kNoProgram{"none", nullptr, "", {}};
 
 // A Python with pyserial: Debian's own first (another one earlier in PATH may lack it).
@@ -379,8 +379,7 @@ TEST_P(OtherTerminalTest, DialledNumberAndConnectMessageAreSeen) {
     EXPECT_NE(lineglow->out().find("Caption: COM 1  14400/ARQ\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, OtherTerminalTest,
-                         ::testing::Values(kTio, kMinicom, kMiniterm),
+INSTANTIATE_TEST_SUITE_P(Programs, OtherTerminalTest, ::testing::Values(kTio, kMinicom, kMiniterm),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The same scripted call, through the spy and without it: the same bytes, those the line

@@ -57,7 +57,7 @@ public:
     std::optional<CommTotals> GetCommTotals(std::int16_t id) override { return ports[id].totals; }
     CarrierEdges GetCarrierEdges(std::int16_t id) override { return ports[id].carrierEdges; }
 
-private:
+  private:
     bool held(std::int16_t id) {
         auto it = ports.find(id);
         return it != ports.end() && (it->second.heldByOther || it->second.openedHere);

@@ -149,7 +149,7 @@ class HostCommDriver : public CommDriver {
         TrafficBaseline notifyBaseline;
         std::string controlError;  // of the last SETDTR, CLRDTR, SETRTS or CLRRTS
         LineWatch lines;
-        CarrierEdges carrierEdges;      // seen by the line watch
+        CarrierEdges carrierEdges;         // seen by the line watch
         std::uint32_t carrierChanges = 0;  // numbers the edges over the whole run
     };
 
