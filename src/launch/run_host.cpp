@@ -272,7 +272,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     if (modem) shared.scheduler.after(kModemPollMs, pollModem);
     TerminationHandler termination([&shared] {
         for (HWND main : shared.windows.mainWindows()) {
-            shared.windows.PostMessage(main, WM_CLOSE, 0, 0);
+            shared.windows.PostMessage(main, WM_TERMINATE, 0, 0);
         }
     });
 

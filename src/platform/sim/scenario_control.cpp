@@ -79,8 +79,11 @@ void ScenarioProgramControl::exportHistory(const std::string& file) {
 
 void ScenarioProgramControl::end() {
     ended_ = true;
-    for (HWND main : windows_.mainWindows()) windows_.SendMessage(main, WM_CLOSE, 0, 0);
-    windows_.endRun(0);
+    WindowSystem& windows = windows_;
+    windows_.deliverInput([&windows] {
+        for (HWND main : windows.mainWindows()) windows.SendMessage(main, WM_CLOSE, 0, 0);
+        windows.endRun(0);
+    });
 }
 
 }  // namespace lg
