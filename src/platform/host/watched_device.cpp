@@ -86,7 +86,7 @@ std::optional<int> WatchedDevice::readLines() {
                     "); their lamps show no light, and no ring or call is seen on it");
     }
     linesUnknown_ = true;
-    if (now == 0) now = nowMs_();
+    if (now == 0) now = context_.nowMs();
     lines_ = Kept<std::optional<int>>{true, generation_, now, std::nullopt, refusedByTheDevice(r)};
     return std::nullopt;
 }
@@ -104,7 +104,7 @@ std::optional<TrafficCount> WatchedDevice::readCounts() {
     }
     std::optional<TrafficCount> answer;
     if (r >= 0) answer = count;
-    if (now == 0) now = nowMs_();
+    if (now == 0) now = context_.nowMs();
     counts_ = Kept<std::optional<TrafficCount>>{true, generation_, now, answer,
                                                 r < 0 && refusedByTheDevice(r)};
     return answer;
