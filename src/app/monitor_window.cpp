@@ -168,7 +168,7 @@ void MonitorWindow::BuildPortMenu() {
         }
     }
     // The device behind the watched port, after the ports.
-    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdDevice, "&Device...");
+    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdDevice, "D&evice...");
     if (shared_.settings.TimerInterval == 0) {
         p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdUpdateNow, kUpdateNowText);
     }
