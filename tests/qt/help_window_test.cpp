@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QRegularExpression>
+#include <QTextBrowser>
 
 #include "support/temp_dir.h"
 
@@ -47,6 +50,16 @@ TEST(HelpWindowTest, EveryLinkOfEveryPageLeadsToAPage) {
         }
     }
     EXPECT_GT(pages, 0);
+}
+
+TEST(HelpWindowTest, EscClosesIt) {
+    QtHelpWindow help(kHelpFolder);
+    ASSERT_TRUE(help.showIndex());
+    QTextBrowser* page = help.findChild<QTextBrowser*>();
+    ASSERT_NE(page, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(page, &press);
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST(HelpWindowTest, AHelpFolderWithoutItsMapShowsNothing) {

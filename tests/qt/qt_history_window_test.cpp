@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -116,6 +117,25 @@ TEST(QtHistoryWindow, AStripThatIsOnIsDrawnInItsColour) {
     // The CTS strip: 18 pixels down, from x = 48.
     EXPECT_EQ(shot.pixelColor(48 + 10, 18 + 7), QColor(0, 128, 64));
     EXPECT_NE(shot.pixelColor(20, 18 + 7), QColor(0, 128, 64)) << "its name, not the strip";
+}
+
+TEST(QtHistoryWindow, EscClosesItAndF1AsksForItsHelpPage) {
+    RecordingSource source;
+    QtHistoryWindow viewer;
+    int helpAsked = 0;
+    viewer.setHelp([&] { ++helpAsked; });
+    viewer.Attach(&source);
+    viewer.Show();
+    QWidget* window = viewer.widget();
+    ASSERT_TRUE(window->isVisible());
+    // Keys go to a control of the window first; what it does not take reaches the window.
+    for (int key : {Qt::Key_F1, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(Button(window, QStringLiteral("&Export CSV...")), &press);
+    }
+    EXPECT_EQ(helpAsked, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(viewer.IsShown());
 }
 
 }  // namespace

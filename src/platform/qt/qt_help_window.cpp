@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
@@ -105,6 +106,14 @@ bool QtHelpWindow::showContext(std::uint32_t context) {
 bool QtHelpWindow::showIndex() {
     readMap();
     return showPage(index_);
+}
+
+void QtHelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void QtHelpWindow::quit() {

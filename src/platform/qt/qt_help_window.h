@@ -30,6 +30,10 @@ class QtHelpWindow final : public QWidget, public HelpViewer {
     // The page of a context; empty when the help names none or it is missing.
     QString pageOf(std::uint32_t context);
 
+  protected:
+    // Esc closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     bool showPage(const QString& file);
     // Reads contexts.map once, when help is first asked for.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -72,6 +73,20 @@ class QtHistoryWindow::Window final : public QWidget {
         } else {
             words_->setText(Text(picture.note));
         }
+    }
+
+  protected:
+    // Esc closes the window, as it does a dialog; F1 opens the help page of the history.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        if (event->key() == Qt::Key_F1 && viewer_.onHelp_) {
+            viewer_.onHelp_();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 
   private:
