@@ -247,6 +247,35 @@ TEST_F(Desktop, DragMovesThePanelWithThePointer) {
         << ini;
 }
 
+TEST_F(Desktop, KeysOfThePanelOpenTheSystemMenuAndEscClosesTheHistory) {
+    const xcb_window_t panel = startLineglow("");
+    ASSERT_NE(panel, XCB_NONE) << session.log("lineglow");
+    const std::string id = std::to_string(panel);
+    auto shown = [&](const std::string& prefix) {
+        return session.waitFor([&] { return session.clientNamed(prefix) != XCB_NONE; });
+    };
+    auto gone = [&](const std::string& prefix) {
+        return session.waitFor([&] { return session.clientNamed(prefix) == XCB_NONE; });
+    };
+    // Shift+F10, then the item's own letter: History.
+    activate(panel);
+    session.xdotool({"key", "--window", id, "shift+F10"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.xdotool({"key", "h"});
+    ASSERT_TRUE(shown("Lineglow History")) << session.log("lineglow");
+    activate(session.clientNamed("Lineglow History"));
+    session.xdotool({"key", "Escape"});
+    EXPECT_TRUE(gone("Lineglow History")) << "Esc closes the history window";
+    // The Menu key, then S: Setup & About; Esc ends it.
+    activate(panel);
+    session.xdotool({"key", "--window", id, "Menu"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.xdotool({"key", "s"});
+    ASSERT_TRUE(shown("Lineglow - Setup & About")) << session.log("lineglow");
+    session.xdotool({"key", "Escape"});
+    EXPECT_TRUE(gone("Lineglow - Setup & About"));
+}
+
 TEST(NoX11Display, TitleBarModeIsOffAndSaysSoOnce) {
     test::TempDir dir;
     test::PtyPair pty;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -210,6 +211,30 @@ TEST_F(QtPresenterTest, SystemMenuShowsTheModelAndPostsTheChoice) {
     popup->hide();
     ws.runUntilIdle();
     EXPECT_EQ(proc.of(WM_SYSCOMMAND), (std::vector<LPARAM>{101}));
+}
+
+TEST_F(QtPresenterTest, ShiftF10AndTheMenuKeyOpenTheSystemMenu) {
+    HWND w = makeWindow();
+    QWidget* widget = presenter.widgetOf(w);
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_F10, Qt::ShiftModifier},
+        {Qt::Key_Menu, Qt::NoModifier},
+        {Qt::Key_Space, Qt::AltModifier},
+    };
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(widget, &press);
+        ProcessQtEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr);
+        popup->hide();
+        ProcessQtEvents();
+    }
+    QKeyEvent plainF10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(widget, &plainF10);
+    ProcessQtEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(QtPresenterTest, IconicWindowIsMinimisedWithItsPaintedIcon) {

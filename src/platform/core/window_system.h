@@ -118,7 +118,7 @@ class WindowSystem final : public Windowing {
     void mouseDoubleClick(HWND window, Point screen);
     void mouseRightPress(HWND window, Point screen);
     void systemMenuChosen(HWND window, UINT command);  // posts WM_SYSCOMMAND
-    void systemMenuKey(HWND window);                   // Alt+Space
+    void systemMenuKey(HWND window);                   // Shift+F10, Menu, Alt+Space
     // The system menu is about to open (from the caption, Alt+Space or the tray): the window
     // hears WM_INITMENU and may check its items.
     void prepareSystemMenu(HWND window);

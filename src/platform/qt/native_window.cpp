@@ -31,6 +31,15 @@ Point ToPoint(const QPoint& p) {
 QPoint GlobalOf(const QMouseEvent* event) {
     return event->globalPosition().toPoint();
 }
+// Shift+F10 and the Menu key, the desktop's keys for a window's menu, and Alt+Space where the
+// window manager leaves that to the window.
+bool OpensSystemMenu(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) ||
+           (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_Space && (modifiers & Qt::AltModifier));
+}
+
 WPARAM KeysOf(const QMouseEvent* event) {
     WPARAM keys = 0;
     if (event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
@@ -248,7 +257,7 @@ void NativeWindow::keyPressEvent(QKeyEvent* event) {
         QCursor::setPos(pos() + dragOffset_);
         return;
     }
-    if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::AltModifier)) {
+    if (OpensSystemMenu(*event)) {
         windows_.systemMenuKey(handle_);
         return;
     }
