@@ -23,6 +23,7 @@
 #include "platform/host/host_clock.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
+#include "platform/host/dialog_help.h"
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
 #include "platform/host/spy_replay.h"
@@ -96,7 +97,8 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     transcribedSound.playThrough(&speaker);
     Sound& sound = scenario ? static_cast<Sound&>(transcribedSound) : speaker;
     QtHelpWindow help(dataDirectory + "/help");
-    HostShell shell(std::nullopt, &help, &transcript);
+    DialogHelp dialogHelp(help);
+    HostShell shell(std::nullopt, &dialogHelp, &transcript);
     CodeSpace code;
     CommApi comm(driver, code);
     host::SpyReplay spyReplay(driver, comm, {SpyRingDirectory(), {}, {}});
@@ -112,6 +114,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         windows.setMessageBoxResponder(&messageBoxes);
     }
     DialogSystem dialogs(windows, transcript);
+    dialogs.setHelpKeyWatcher(&dialogHelp);
     QtDialogHost dialogHost(dialogs, &presenter);
     dialogHost.setImageSource([](std::string_view name) { return LoadBitmap(name); });
     QtColourChooser colours(windows, &dialogHost, &presenter);
@@ -139,6 +142,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     });
 
     QtHistoryWindow history;
+    history.setHelp([&help] { help.showNamed("history"); });
     Platform platform{comm,    code, hardware, clock, system,  profile,
                       windows, text, sound,    shell, dialogs, options.programArgs};
     platform.history = &history;

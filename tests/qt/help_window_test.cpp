@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 
+#include "resources/dialog_templates.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -30,6 +31,26 @@ TEST(HelpWindowTest, EveryContextTheDialogsUseHasItsPage) {
     EXPECT_FALSE(help.showContext(5)) << "no such topic";
     help.quit();
     EXPECT_FALSE(help.isVisible());
+}
+
+TEST(HelpWindowTest, EveryDialogAndTheHistoryHaveAPageOfTheirOwn) {
+    QtHelpWindow help(kHelpFolder);
+    const std::pair<std::string, QString> pages[] = {
+        {SetupAboutTemplate().name, "settings.html"},
+        {GeneralOptionsTemplate().name, "general_options.html"},
+        {LayoutsTemplate().name, "layouts_sounds.html"},
+        {LoggingsTemplate().name, "loggings.html"},
+        {OpenFileTemplate().name, "layouts_sounds.html"},
+        {StatusTemplate().name, "port_summary.html"},
+        {DeviceTemplate().name, "devices.html"},
+        {"history", "history.html"},
+    };
+    for (const auto& [name, page] : pages) {
+        EXPECT_TRUE(help.showNamed(name)) << name;
+        EXPECT_EQ(help.currentPage(), page) << name;
+    }
+    EXPECT_EQ(help.pageNamed("OpenFile"), "layouts_sounds.html#select-sound");
+    EXPECT_FALSE(help.showNamed("NOSUCHDIALOG"));
 }
 
 TEST(HelpWindowTest, EveryLinkOfEveryPageLeadsToAPage) {
