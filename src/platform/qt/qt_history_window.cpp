@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -104,15 +105,30 @@ class QtHistoryWindow::Window final : public QWidget {
         zoom_ = picture.zoom;
     }
 
+    // The file dialog and the message box are modal to this window but run no loop of their
+    // own: the program's loop goes on while they are open, so the lamps, logs, sounds and the
+    // history itself keep following the port.
     void exportCsv() {
         HistorySource* source = viewer_.source_;
-        if (!source) return;
+        if (!source || fileDialog_) return;
         const QString suggested = QDir::home().filePath(Text(source->ExportFileName()));
-        const QString path = QFileDialog::getSaveFileName(
-            this, tr("Export the history"), suggested, tr("CSV files (*.csv)"));
-        if (path.isEmpty()) return;
-        const std::string error = source->ExportCsv(path.toStdString());
-        if (!error.empty()) QMessageBox::warning(this, QStringLiteral("Lineglow"), Text(error));
+        fileDialog_ = new QFileDialog(this, tr("Export the history"), suggested,
+                                      tr("CSV files (*.csv)"));
+        fileDialog_->setObjectName(QStringLiteral("export"));
+        fileDialog_->setAcceptMode(QFileDialog::AcceptSave);
+        fileDialog_->setFileMode(QFileDialog::AnyFile);
+        fileDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(fileDialog_, &QFileDialog::fileSelected, this, [this](const QString& path) {
+            HistorySource* chosenFor = viewer_.source_;
+            if (!chosenFor || path.isEmpty()) return;
+            const std::string error = chosenFor->ExportCsv(path.toStdString());
+            if (error.empty()) return;
+            auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Lineglow"),
+                                        Text(error), QMessageBox::Ok, this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+        fileDialog_->open();
     }
 
     QtHistoryWindow& viewer_;
@@ -121,6 +137,7 @@ class QtHistoryWindow::Window final : public QWidget {
     QPushButton* exportButton_ = nullptr;
     QHBoxLayout* zoomButtons_ = nullptr;
     QButtonGroup zoomGroup_;
+    QPointer<QFileDialog> fileDialog_;  // the export's, while it is open
     int zoom_ = 2;  // 1 h until the program says otherwise
     int hover_ = -1;
 };
