@@ -71,6 +71,9 @@ public:
     std::map<HMENU, std::vector<MenuItem>> menus;
     std::map<HWND, Window> windows;
     std::vector<CaptionDrawing> captionDrawings;
+    std::vector<Image> desktopIcons;  // the last SetDesktopIcons
+    std::map<HWND, ToolTipSource*> toolTips;
+    std::map<HWND, std::string> shortTexts;
     int timersLeft = 1000;  // SetTimer refuses once this reaches 0
     bool quit = false;
     int quitCode = 0;
@@ -97,6 +100,15 @@ public:
     void SetWindowText(HWND window, std::string_view text) override;
     void SetClassBackground(HWND window, COLORREF colour) override;
     COLORREF GetClassBackground(HWND window) override;
+    void SetToolTipSource(HWND window, ToolTipSource* source) override {
+        toolTips[window] = source;
+    }
+    void SetWindowShortText(HWND window, std::string_view text) override {
+        shortTexts[window] = std::string(text);
+    }
+    void SetDesktopIcons(HWND, std::vector<Image> icons) override {
+        desktopIcons = std::move(icons);
+    }
     void InvalidateRect(HWND window, bool erase) override;
     void UpdateWindow(HWND window) override;
     void PaintClient(HWND window, const Image& image) override;

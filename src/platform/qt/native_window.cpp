@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 
@@ -58,10 +60,25 @@ bool NativeWindow::event(QEvent* event) {
     // This widget may be destroyed by the window system while it handles the event; the
     // presenter then keeps it until the handler has returned.
     QtPresenter& presenter = presenter_;
+    if (event->type() == QEvent::ToolTip) {
+        showToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
     presenter.enterEvent();
     const bool handled = QWidget::event(event);
     presenter.leaveEvent();
     return handled;
+}
+
+// The window's own words for the point under the pointer; they follow the pointer from lamp to
+// lamp and go where it has none.
+void NativeWindow::showToolTip(const QHelpEvent& help) {
+    const std::string text = windows_.toolTipAt(handle_, ToPoint(help.pos()));
+    if (text.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(help.globalPos(), QString::fromStdString(text), this);
 }
 
 void NativeWindow::placeAt(const QRect& geometry) {
