@@ -82,7 +82,8 @@ void SetupAboutDialog::SetupWindow() {
     const PortSettings& ps = shared_.settings;
     if (ps.TimerInterval == 0 && !host_.StartMainTimer(kSetupSampleTimer, kMaxRate)) return;
     // No field takes more than the setting keeps.
-    for (int field : {kRate, kOffset}) p_.dialogs.LimitDlgItemText(Handle(), field, kNumberFieldChars);
+    for (int field : {kRate, kOffset})
+        p_.dialogs.LimitDlgItemText(Handle(), field, kNumberFieldChars);
     p_.dialogs.LimitDlgItemText(Handle(), kInitString, kInitStringMax);
     if (!serial()) {
         SetCheck(kInitAtStartup, BST_INDETERMINATE);

@@ -31,10 +31,10 @@ TEST(DialogHelpRun, F1InEachDialogOpensItsOwnPage) {
     std::vector<std::string> shown;
     for (const std::string& call : help.calls)
         if (call != "quit") shown.push_back(call);
-    EXPECT_EQ(shown, (std::vector<std::string>{"page of SETUPABOUT", "page of GENERAL",
-                                               "page of LAYOUTS", "page of OPENFILE",
-                                               "page of LOGGINGS", "page of STATUS",
-                                               "page of DEVICE"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"page of SETUPABOUT", "page of GENERAL", "page of LAYOUTS",
+                                        "page of OPENFILE", "page of LOGGINGS", "page of STATUS",
+                                        "page of DEVICE"}));
     const auto noted = rig.linesStartingWith("Help: ");
     ASSERT_FALSE(noted.empty());
     EXPECT_EQ(noted.front(), "Help: lineglow.hlp INDEX") << "what Setup & About asks for";

@@ -218,27 +218,26 @@ TEST_F(QtDialogHostTest, TabStopsOncePerRadioGroupAndArrowsChooseWithinIt) {
         for (int id : {10, 21, 22, 23, 31, 32, 40, IDOK})
             if (w.controlWidget(id) == QApplication::focusWidget()) focused.push_back(id);
     };
-    run(Groups(), proc,
-        {[&](QtDialogWidget& w) {
-             w.activateWindow();
-             QApplication::setActiveWindow(&w);
-             w.controlWidget(10)->setFocus(Qt::OtherFocusReason);
-             press(w, Qt::Key_Tab);
-             note(w);  // the checked one of the first group
-             press(w, Qt::Key_Tab);
-             note(w);  // the first of a group with none checked
-             press(w, Qt::Key_Tab);
-             note(w);  // past the group
-             press(w, Qt::Key_Backtab, Qt::ShiftModifier);
-             press(w, Qt::Key_Backtab, Qt::ShiftModifier);
-             note(w);  // back to the checked one
-             press(w, Qt::Key_Down);
-             note(w);
-             press(w, Qt::Key_Right);
-             note(w);  // round the group
-             press(w, Qt::Key_Up);
-             note(w);
-         }});
+    run(Groups(), proc, {[&](QtDialogWidget& w) {
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            w.controlWidget(10)->setFocus(Qt::OtherFocusReason);
+            press(w, Qt::Key_Tab);
+            note(w);  // the checked one of the first group
+            press(w, Qt::Key_Tab);
+            note(w);  // the first of a group with none checked
+            press(w, Qt::Key_Tab);
+            note(w);  // past the group
+            press(w, Qt::Key_Backtab, Qt::ShiftModifier);
+            press(w, Qt::Key_Backtab, Qt::ShiftModifier);
+            note(w);  // back to the checked one
+            press(w, Qt::Key_Down);
+            note(w);
+            press(w, Qt::Key_Right);
+            note(w);  // round the group
+            press(w, Qt::Key_Up);
+            note(w);
+        }});
     EXPECT_EQ(focused, (std::vector<int>{22, 31, 40, 22, 23, 21, 23}));
     std::vector<int> clicked;
     for (const Note& n : proc.commands)

@@ -172,7 +172,8 @@ TEST(QtHistoryWindow, TheProgramRunsOnWhileTheExportFileDialogIsOpen) {
     std::function<void()> look = [&] {
         if (!dialog) dialog = window->findChild<QFileDialog*>();
         if (dialog && dialog->isVisible()) {
-            if (looks == 0) scheduler.after(0, [&] { ranWhileOpen = dialog && dialog->isVisible(); });
+            if (looks == 0)
+                scheduler.after(0, [&] { ranWhileOpen = dialog && dialog->isVisible(); });
             if (ranWhileOpen || ++looks > 100) {
                 dialog->selectFile(QString::fromStdString(file));
                 static_cast<QDialog*>(dialog.data())->accept();  // public there

@@ -69,8 +69,7 @@ constexpr OptionSpec kOptions[] = {
          o.scenarioFile = v;
          return std::string();
      }},
-    {"sim-speed", "N|max", "N times real time, or as fast as possible (max)",
-     SetSimSpeed},
+    {"sim-speed", "N|max", "N times real time, or as fast as possible (max)", SetSimSpeed},
     {"demo", "", "show a demonstration call on the emulated PC",
      [](Options& o, const std::string&) {
          o.demo = true;

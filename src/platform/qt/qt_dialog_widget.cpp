@@ -324,9 +324,8 @@ void QtDialogWidget::arrowInRadioGroup(const Control& from, bool forward) {
     auto here = std::find(members.begin(), members.end(), &from);
     if (members.size() < 2 || here == members.end()) return;
     const auto position = static_cast<std::size_t>(here - members.begin());
-    const Control* target =
-        members[forward ? (position + 1) % members.size()
-                        : (position + members.size() - 1) % members.size()];
+    const Control* target = members[forward ? (position + 1) % members.size()
+                                            : (position + members.size() - 1) % members.size()];
     target->widget->setFocus(Qt::TabFocusReason);
     const int id = target->id;
     input([id](DialogSystem& d, HWND h) { d.click(h, id); });

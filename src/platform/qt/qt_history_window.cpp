@@ -112,8 +112,8 @@ class QtHistoryWindow::Window final : public QWidget {
         HistorySource* source = viewer_.source_;
         if (!source || fileDialog_) return;
         const QString suggested = QDir::home().filePath(Text(source->ExportFileName()));
-        fileDialog_ = new QFileDialog(this, tr("Export the history"), suggested,
-                                      tr("CSV files (*.csv)"));
+        fileDialog_ =
+            new QFileDialog(this, tr("Export the history"), suggested, tr("CSV files (*.csv)"));
         fileDialog_->setObjectName(QStringLiteral("export"));
         fileDialog_->setAcceptMode(QFileDialog::AcceptSave);
         fileDialog_->setFileMode(QFileDialog::AnyFile);
