@@ -81,13 +81,16 @@ TEST(CaptionTitle, ATextTooWideForTheBarIsShownWholeAndCentred) {
 TEST(CaptionTitle, TextsThatFitOrFitNoSizeKeepTheCaptionsSize) {
     const PaintedTitle fits = Paint("COM 1  no device", 173);
     EXPECT_EQ(fits.ink.width(), Paint("COM 1  no device", 400).ink.width());
-    // 104 pixels (layout 3): a 64-pixel title that no legible size fits: as many whole glyphs
+    // 104 pixels (layout 3): a 64-pixel title that no legible size fits: as many whole words
     // as fit, and an ellipsis, clear of the minimise box.
     const PaintedTitle tooLong = Paint("COM 1  7E1 19200", 104);
     EXPECT_LT(tooLong.ink.last, tooLong.title.right - 1);
     const CaptionTitleFit fit = FitCaptionTitle(Window("COM 1  7E1 19200", 104));
     EXPECT_TRUE(fit.shown.startsWith(QStringLiteral("COM"))) << fit.shown.toStdString();
     EXPECT_TRUE(fit.shown.endsWith(QChar(0x2026))) << fit.shown.toStdString();
+    const QString words = fit.shown.chopped(1).trimmed();
+    EXPECT_TRUE(QStringLiteral("COM 1  7E1 19200").startsWith(words + QLatin1Char(' ')))
+        << "whole words, no number cut short: " << fit.shown.toStdString();
 }
 
 // Every condition a port can be in, in the caption of every layout's window (the narrowest

@@ -53,6 +53,18 @@ void PaintMinimizeBox(QPainter& painter, const QRect& box) {
 // The smallest size a caption is drawn at to show it whole.
 constexpr int kSmallestFittedPixels = 11;
 
+// As many whole words of text as fit room with an ellipsis after them, so that no number is
+// shown cut short (19200 as "1920..."); Qt's cut between glyphs when not even the first word fits.
+QString ElidedAtAWord(const QString& text, const QFontMetrics& metrics, int room) {
+    const QString ellipsis(QChar(0x2026));
+    for (qsizetype end = text.lastIndexOf(QLatin1Char(' ')); end > 0;
+         end = text.lastIndexOf(QLatin1Char(' '), end - 1)) {
+        const QString shown = text.left(end).trimmed() + QLatin1Char(' ') + ellipsis;
+        if (metrics.horizontalAdvance(shown) <= room) return shown;
+    }
+    return metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+}
+
 struct FittedTitle {
     QFont font;
     int width = 0;
@@ -62,7 +74,7 @@ struct FittedTitle {
 // The caption font, or, for a text too wide for the bar between the boxes (a port's condition
 // after its name on a narrow panel), the largest of the next smaller sizes that shows it whole.
 // A text that fits none of them gives way to the window's short text; what fits no size even
-// then is shown at the caption's size as far as whole glyphs fit, followed by an ellipsis,
+// then is shown at the caption's size as far as whole words fit, followed by an ellipsis,
 // never cut through a glyph.
 FittedTitle FitTitle(const QString& text, const QString& shortText, int room) {
     const QFont& font = SystemQtFont().font;
@@ -74,7 +86,7 @@ FittedTitle FitTitle(const QString& text, const QString& shortText, int room) {
     static int lastRoom = -1;
     static FittedTitle last;
     if (text == lastText && shortText == lastShort && room == lastRoom) return last;
-    const QString elided = metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+    const QString elided = ElidedAtAWord(text, metrics, room);
     FittedTitle fitted{font, metrics.horizontalAdvance(elided), elided};
     bool found = false;
     for (const QString& candidate : {text, shortText}) {
