@@ -34,7 +34,7 @@ long SpyRate(std::int32_t snapshot, std::int16_t n);
 // The caption of the main window for the watched port.
 std::string TitleText(const SharedRecord& shared);
 
-// Whether the caption tells of the port's condition ("COM 1  not a port", "no COM1") rather
+// Whether the caption tells of the port's condition ("COM 1  not a port", "no port") rather
 // than its settings.
 bool CaptionTellsCondition(const MonitorState& state);
 // The caption that tells of the port's condition in a few words, for a caption too narrow for

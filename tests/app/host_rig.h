@@ -31,6 +31,7 @@ class HostRig {
     TempDir locks;
     Transcript transcript;
     std::vector<std::string> notes;  // what the host told the user on standard error
+    std::vector<std::string> drawnTexts;  // every text drawn into the panel, in order
     // The texts of the main window's system menu 400 ms into the run.
     std::vector<std::string> menu;
     // When set, help goes through the host's shell and F1 routing to this viewer (otherwise

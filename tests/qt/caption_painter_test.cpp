@@ -97,9 +97,9 @@ TEST(CaptionTitle, TextsThatFitOrFitNoSizeKeepTheCaptionsSize) {
 // panels are widened to 100 pixels): the whole text or its short form, at a legible size.
 TEST(CaptionTitle, APortsConditionIsReadWholeInEveryLayout) {
     const PortCondition conditions[] = {
-        PortCondition::NoDevice,   PortCondition::NotATty,      PortCondition::NoPermission,
-        PortCondition::Gone,       PortCondition::LinesUnknown, PortCondition::Connecting,
-        PortCondition::ServerDown,
+        PortCondition::NoDevice,   PortCondition::NotATty,       PortCondition::NoPermission,
+        PortCondition::Gone,       PortCondition::LinesUnknown,  PortCondition::Connecting,
+        PortCondition::ServerDown, PortCondition::SystemConsole,
     };
     for (std::int16_t port : {1, 129}) {
         for (PortCondition condition : conditions) {
