@@ -151,19 +151,18 @@ void SpyReplay::ringArrived(std::uint64_t deviceNumber) {
         return;
     }
     // Nobody counts or captures yet: the lamps hear of the traffic all the same.
-    const SpyRingReader::Came came = ring->second->cameSinceLastLook();
-    if (came.reads || came.writes) {
-        for (PortId port : watched->second.ports)
-            driver_.spiedTraffic(port, came.reads, came.writes);
-    }
+    tellLamps(watched->second, ring->second->cameSinceLastLook());
+}
+
+// Once for each transfer, when it comes: the lamps light for it at once.
+void SpyReplay::tellLamps(const Watched& watched, SpyRingReader::Came came) {
+    if (!came.reads && !came.writes) return;
+    for (PortId port : watched.ports) driver_.spiedTraffic(port, came.reads, came.writes);
 }
 
 void SpyReplay::replayRing(SpyRingReader& ring, const Watched& watched) {
     const std::string& path = watched.devices.front()->path();
-    bool received = false;
-    bool sent = false;
-    ring.take([&](const SpyRingReader::Transfer& transfer) {
-        (transfer.kind == spyring::kRead ? received : sent) = true;
+    const SpyRingReader::Came came = ring.take([&](const SpyRingReader::Transfer& transfer) {
         greet(transfer.pid, path);
         for (WatchedDevice* device : watched.devices) {
             (transfer.kind == spyring::kRead ? device->spiedRx : device->spiedTx) +=
@@ -172,9 +171,7 @@ void SpyReplay::replayRing(SpyRingReader& ring, const Watched& watched) {
         for (PortId port : watched.ports)
             replay(port, transfer.kind, transfer.bytes, transfer.length);
     });
-    if (received || sent) {
-        for (PortId port : watched.ports) driver_.spiedTraffic(port, received, sent);
-    }
+    tellLamps(watched, came);
     std::uint64_t lost = ring.lostBytes();
     if (lost > lostReported_[watched.deviceNumber]) {
         lostReported_[watched.deviceNumber] = lost;

@@ -64,6 +64,7 @@ class SpyReplay {
     void keepRings(const std::map<std::uint64_t, Watched>& watched);
     void replayRing(SpyRingReader& ring, const Watched& watched);
     void ringArrived(std::uint64_t deviceNumber);
+    void tellLamps(const Watched& watched, SpyRingReader::Came came);
     void replayUnseen(const Watched& watched, std::uint64_t nowMs);
     void replay(PortId port, std::uint16_t kind, const std::uint8_t* bytes, std::int32_t length);
     void greet(std::uint32_t pid, const std::string& path);

@@ -138,12 +138,14 @@ SpyRingReader::Came SpyRingReader::cameSinceLastLook() {
     return came;
 }
 
-void SpyRingReader::take(const Sink& sink) {
+SpyRingReader::Came SpyRingReader::take(const Sink& sink) {
     std::vector<std::uint8_t> taken;
+    Came came;
     {
         std::lock_guard lock(mutex_);
         collectLocked(SpyRingClockMs());
         taken.swap(waiting_);
+        came = came_;
         came_ = Came{};
     }
     for (std::size_t at = 0; at + sizeof(Waiting) <= taken.size();) {
@@ -153,6 +155,7 @@ void SpyRingReader::take(const Sink& sink) {
         sink(Transfer{head.kind, head.pid, taken.data() + at, head.length});
         at += head.length;
     }
+    return came;
 }
 
 }  // namespace lg::host

@@ -45,14 +45,15 @@ class SpyRingReader {
     SpyRingReader(const SpyRingReader&) = delete;
     SpyRingReader& operator=(const SpyRingReader&) = delete;
 
-    // From the loop: beats, and hands every record that came to sink, in the order they were
-    // appended.
-    void take(const Sink& sink);
-    // From the loop: whether reads and writes came since the last look, without taking them.
+    // Whether reads and writes came since the loop last heard of them.
     struct Came {
         bool reads = false;
         bool writes = false;
     };
+    // From the loop: hands every record that came to sink, in the order they were appended;
+    // what of them the loop had not heard of.
+    Came take(const Sink& sink);
+    // From the loop: what came since it last heard, without taking it.
     Came cameSinceLastLook();
 
     const std::string& path() const { return socket_->path(); }
