@@ -90,10 +90,26 @@ inline bool ReaderAlive(const RingHeader& header, std::uint64_t nowMs) {
     return nowMs < beat + kReaderTimeoutMs;
 }
 
+// Most transfers on a serial line are a few bytes: copied in place, without a call.
+inline void CopyPayload(unsigned char* to, const void* from, std::uint32_t length) {
+    const auto* bytes = static_cast<const unsigned char*>(from);
+    if (length >= 8 && length <= 16) {
+        std::uint64_t first, last;
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&last, bytes + length - 8, 8);
+        std::memcpy(to, &first, 8);
+        std::memcpy(to + length - 8, &last, 8);
+    } else if (length < 8) {
+        for (std::uint32_t i = 0; i < length; ++i) to[i] = bytes[i];
+    } else {
+        std::memcpy(to, bytes, length);
+    }
+}
+
 // Appends one record of at most kLargestPayload bytes. False (and the record counted as
 // dropped) when the ring has no room; never waits.
-inline bool AppendRecord(void* ring, RecordKind kind, std::uint32_t pid, const void* payload,
-                         std::uint32_t length) {
+[[gnu::always_inline]] inline bool AppendRecord(void* ring, RecordKind kind, std::uint32_t pid,
+                                                const void* payload, std::uint32_t length) {
     auto* header = static_cast<RingHeader*>(ring);
     if (length > kLargestPayload) length = kLargestPayload;
     const std::uint32_t need = RecordSize(length);
@@ -121,7 +137,7 @@ inline bool AppendRecord(void* ring, RecordKind kind, std::uint32_t pid, const v
         record->pid = pid;
         record->kind = kind;
         record->length = static_cast<std::uint16_t>(length);
-        if (length != 0) std::memcpy(PayloadOf(record), payload, length);
+        CopyPayload(PayloadOf(record), payload, length);
         // Ordered before the look at readerAsleep (TakeWake): a reader that went to sleep
         // after its last look sees this record, or this writer sees it asleep.
         record->stamp.store(position + 1, std::memory_order_seq_cst);

@@ -42,6 +42,16 @@ namespace {
 
 using namespace lg::spyring;
 
+// The program's own errno survives everything done here.
+class KeepErrno {
+  public:
+    KeepErrno() : saved_(errno) {}
+    ~KeepErrno() { errno = saved_; }
+
+  private:
+    int saved_;
+};
+
 // ---- the C library's own functions ----
 
 using OpenFn = int (*)(const char*, int, ...);
@@ -110,7 +120,7 @@ std::atomic<std::uint64_t> gDescriptors[kTrackedDescriptors];
 
 std::uint64_t classify(int fd) {
     struct stat st;
-    if (fstat(fd, &st) != 0) return kUnknown;
+    if (fstatat(fd, "", &st, AT_EMPTY_PATH) != 0) return kUnknown;
     if (!S_ISCHR(st.st_mode)) return kNotDevice;
     return kDevice | (static_cast<std::uint64_t>(st.st_rdev) << 2);
 }
@@ -135,20 +145,6 @@ bool mayBeDevice(int fd, ssize_t n) {
            gDescriptors[fd].load(std::memory_order_relaxed) != kNotDevice;
 }
 
-// The device number behind fd, or 0 when it is none (or too high a descriptor to follow).
-// `looked` tells whether it was found out just now.
-std::uint64_t deviceOf(int fd, bool& looked) {
-    looked = false;
-    if (fd < 0 || fd >= kTrackedDescriptors) return 0;
-    std::uint64_t state = gDescriptors[fd].load(std::memory_order_relaxed);
-    if (state == kUnknown) {
-        state = classify(fd);
-        gDescriptors[fd].store(state, std::memory_order_relaxed);
-        looked = true;
-    }
-    return (state & kDevice) ? state >> 2 : 0;
-}
-
 // ---- the rings this program writes to ----
 
 struct RingSlot {
@@ -158,7 +154,10 @@ struct RingSlot {
     std::atomic<void*> retired{nullptr};        // a ring let go while in use, unmapped later
     std::atomic<std::uint64_t> nextLookMs{0};   // no ring to be had: not asked for before then
     std::atomic<std::uint64_t> nextProbeMs{0};  // a reader that stopped beating: asked then
+    std::atomic<std::uint32_t> appends{0};      // since the ring came: its reader is looked at
+                                                // every kLookEvery of them
 };
+constexpr std::uint32_t kLookEvery = 64;
 constexpr int kRingSlots = 16;
 constexpr std::uint64_t kLookIntervalMs = 1000;
 RingSlot gSlots[kRingSlots];
@@ -167,9 +166,10 @@ char gRuntimeDir[512];
 std::atomic<std::uint32_t> gPid{0};
 std::atomic<bool> gSaidUnspied{false};
 
+// The coarse clock is exact enough for looks a second apart and costs less on every call.
 std::uint64_t nowMs() {
     struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
     return static_cast<std::uint64_t>(t.tv_sec) * 1000 +
            static_cast<std::uint64_t>(t.tv_nsec) / 1000000;
 }
@@ -295,11 +295,21 @@ void retire(RingSlot& slot, void* ring) {
     if (previous && slot.users.load() == 0) munmap(previous, kRingSize);
 }
 
-// Whether the reader of a ring is still there. One that stopped beating (its loop may be busy)
-// is asked through its socket, at most once a second; meanwhile the records wait for it.
-bool readerThere(RingSlot& slot, const RingHeader& header, std::uint64_t device,
-                 std::uint64_t now) {
+// Whether the reader of a ring is still there: one that has stopped says so at once; whether
+// one still beats is looked at every kLookEvery records. One that stopped beating (its loop may
+// be busy) is asked through its socket, at most once a second; meanwhile the records wait.
+[[gnu::noinline]] bool readerBeats(RingSlot& slot, const RingHeader& header, std::uint64_t device);
+
+inline bool readerThere(RingSlot& slot, const RingHeader& header, std::uint64_t device) {
     if (header.readerGone.load(std::memory_order_acquire) != 0) return false;
+    const std::uint32_t appends = slot.appends.load(std::memory_order_relaxed);
+    slot.appends.store(appends + 1, std::memory_order_relaxed);
+    return appends % kLookEvery != 0 || readerBeats(slot, header, device);
+}
+
+bool readerBeats(RingSlot& slot, const RingHeader& header, std::uint64_t device) {
+    if (slot.retired.load(std::memory_order_relaxed)) unmapRetired(slot);
+    const std::uint64_t now = nowMs();
     if (ReaderAlive(header, now)) return true;
     if (now < slot.nextProbeMs.load(std::memory_order_relaxed)) return true;
     slot.nextProbeMs.store(now + kLookIntervalMs, std::memory_order_relaxed);
@@ -307,7 +317,7 @@ bool readerThere(RingSlot& slot, const RingHeader& header, std::uint64_t device,
     return socketPath(device, path, sizeof path) && WakeReader(path);
 }
 
-void wake(std::uint64_t device) {
+[[gnu::noinline]] void wake(std::uint64_t device) {
     char path[sizeof gRuntimeDir + 64];
     if (socketPath(device, path, sizeof path)) WakeReader(path);
 }
@@ -317,55 +327,85 @@ struct Piece {
     size_t length;
 };
 
-// Hands the first `total` bytes of the pieces to the device's ring, when it has a live one.
+// A device's ring when none is mapped yet: asked for at most once a second. Every thread that
+// finds no ring asks for one itself, so none of them has to drop its record while another one
+// asks.
+[[gnu::noinline]] bool ringNeeded(RingSlot& slot, int fd, std::uint64_t device, std::uint64_t now) {
+    if (slot.retired.load(std::memory_order_relaxed)) unmapRetired(slot);
+    void* fresh = fetchRing(fd, device);
+    if (!fresh) {
+        slot.nextLookMs.store(now + kLookIntervalMs, std::memory_order_relaxed);
+        return false;
+    }
+    void* expected = nullptr;
+    if (slot.ring.compare_exchange_strong(expected, fresh)) {
+        slot.appends.store(0, std::memory_order_relaxed);
+    } else {
+        munmap(fresh, kRingSize);
+    }
+    return true;
+}
+
+[[gnu::noinline]] void letGo(RingSlot& slot, void* ring) {
+    retire(slot, ring);
+    slot.nextLookMs.store(nowMs() + kLookIntervalMs, std::memory_order_relaxed);
+}
+
+// Long transfers take several records; each piece of a scattered buffer its own.
+[[gnu::noinline]] void appendPieces(void* ring, RecordKind kind, const Piece* pieces, int count,
+                                    size_t total) {
+    for (int i = 0; i < count && total > 0; ++i) {
+        const auto* bytes = static_cast<const unsigned char*>(pieces[i].bytes);
+        size_t left = pieces[i].length < total ? pieces[i].length : total;
+        total -= left;
+        while (left > 0) {
+            std::uint32_t take =
+                static_cast<std::uint32_t>(left < kLargestPayload ? left : kLargestPayload);
+            AppendRecord(ring, kind, pid(), bytes, take);
+            bytes += take;
+            left -= take;
+        }
+    }
+}
+
+// Hands the first `total` bytes (at least one) of the pieces to the device's ring, when it has a
+// live one.
 void record(int fd, RecordKind kind, const Piece* pieces, int count, size_t total) {
-    bool looked = false;
-    std::uint64_t device = deviceOf(fd, looked);
-    if (device == 0 || total == 0) return;
+    // The callers have made sure that fd is one the table follows (mayBeDevice).
+    std::uint64_t state = gDescriptors[fd].load(std::memory_order_relaxed);
+    const bool looked = state == kUnknown;
+    if (looked) {
+        state = classify(fd);
+        gDescriptors[fd].store(state, std::memory_order_relaxed);
+    }
+    if (!(state & kDevice)) return;
+    const std::uint64_t device = state >> 2;
     RingSlot* slot = slotFor(device);
     if (!slot) return;
-    std::uint64_t now = nowMs();
-    if (slot->retired.load(std::memory_order_relaxed)) unmapRetired(*slot);
     if (!slot->ring.load(std::memory_order_acquire)) {
-        // Every thread that finds no ring asks for one itself, so none of them has to drop its
-        // record while another one asks.
+        const std::uint64_t now = nowMs();
         if (now < slot->nextLookMs.load(std::memory_order_relaxed)) return;
-        void* fresh = fetchRing(fd, device);
-        if (!fresh) {
-            slot->nextLookMs.store(now + kLookIntervalMs, std::memory_order_relaxed);
-            return;
-        }
-        void* expected = nullptr;
-        if (!slot->ring.compare_exchange_strong(expected, fresh)) munmap(fresh, kRingSize);
+        if (!ringNeeded(*slot, fd, device, now)) return;
     }
     // A descriptor that was ended behind our back may now be something else: look again
     // before its bytes are handed on.
-    if (!looked && classify(fd) != (kDevice | (device << 2))) {
+    if (!looked && classify(fd) != state) {
         forget(fd);
         return;
     }
     slot->users.fetch_add(1);
     void* ring = slot->ring.load();
-    if (ring && !readerThere(*slot, *static_cast<RingHeader*>(ring), device, now)) {
+    if (ring && !readerThere(*slot, *static_cast<RingHeader*>(ring), device)) {
         slot->users.fetch_sub(1);
-        retire(*slot, ring);
-        slot->nextLookMs.store(now + kLookIntervalMs, std::memory_order_relaxed);
+        letGo(*slot, ring);
         return;
     }
     bool wakeReader = false;
     if (ring) {
-        // Long transfers take several records; each piece of a scattered buffer its own.
-        for (int i = 0; i < count && total > 0; ++i) {
-            const auto* bytes = static_cast<const unsigned char*>(pieces[i].bytes);
-            size_t left = pieces[i].length < total ? pieces[i].length : total;
-            total -= left;
-            while (left > 0) {
-                std::uint32_t take =
-                    static_cast<std::uint32_t>(left < kLargestPayload ? left : kLargestPayload);
-                AppendRecord(ring, kind, pid(), bytes, take);
-                bytes += take;
-                left -= take;
-            }
+        if (count == 1 && total <= kLargestPayload) {
+            AppendRecord(ring, kind, pid(), pieces[0].bytes, static_cast<std::uint32_t>(total));
+        } else {
+            appendPieces(ring, kind, pieces, count, total);
         }
         wakeReader = TakeWake(*static_cast<RingHeader*>(ring));
     }
@@ -387,16 +427,6 @@ void recordVector(int fd, RecordKind kind, const struct iovec* iov, int count, s
     for (int i = 0; i < used; ++i) pieces[i] = Piece{iov[i].iov_base, iov[i].iov_len};
     record(fd, kind, pieces, used, static_cast<size_t>(n));
 }
-
-// The program's own errno survives everything done here.
-class KeepErrno {
-  public:
-    KeepErrno() : saved_(errno) {}
-    ~KeepErrno() { errno = saved_; }
-
-  private:
-    int saved_;
-};
 
 mode_t modeOf(int flags, va_list args) {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
