@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +295,33 @@ TEST_F(SpyRingSocketTest, WhatALineglowThatEndedLeftIsReplacedOneInUseIsNot) {
     EXPECT_TRUE(host::SpyRingSocket::Listen(dir.path(), kDevice, error)) << error;
     dir.write("lineglow-spy-136.42", std::string(ring::kRingSize, '\0'));
     EXPECT_TRUE(host::SpyRingSocket::Listen(dir.path(), kDevice, error)) << error;
+}
+
+TEST_F(SpyRingSocketTest, AnotherUsersListenerIsNoLineglowOfOurs) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can listen as another user";
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t other = fork();
+    if (other == 0) {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address;
+        ring::AddressOf(socketPath().c_str(), address);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(1);
+        if (setresuid(65534, 65534, 65534) != 0 || ::listen(fd, 4) != 0) _exit(1);
+        (void)!write(ready[1], "r", 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    std::string error;
+    EXPECT_TRUE(host::SpyRingSocket::Listen(dir.path(), kDevice, error)) << error;
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
 }
 
 TEST_F(SpyRingSocketTest, AFolderOthersMayWriteIsRefused) {
