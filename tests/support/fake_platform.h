@@ -29,6 +29,8 @@ public:
         bool notifications = true;  // EnableCommNotification succeeds while held
         std::int32_t baseIrq = -1;
         PortCondition condition = PortCondition::Ok;
+        std::optional<CommTotals> totals;  // nothing: the driver counts no bytes
+        CarrierEdges carrierEdges;         // numbers 0: the driver does not follow the carrier
     };
     std::map<std::int16_t, Port> ports;  // by communications id
     std::vector<std::string> opened;     // names passed to OpenComm
@@ -52,8 +54,10 @@ public:
                                 std::int16_t txThreshold) override;
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
     PortCondition GetPortCondition(std::int16_t id) override { return ports[id].condition; }
+    std::optional<CommTotals> GetCommTotals(std::int16_t id) override { return ports[id].totals; }
+    CarrierEdges GetCarrierEdges(std::int16_t id) override { return ports[id].carrierEdges; }
 
-private:
+  private:
     bool held(std::int16_t id) {
         auto it = ports.find(id);
         return it != ports.end() && (it->second.heldByOther || it->second.openedHere);
@@ -98,6 +102,9 @@ public:
     std::optional<VersionBlock> GetFileVersionInfo(std::string_view) override {
         return std::nullopt;
     }
+    // Set: a system that is not DOS and Windows, as the Linux host is.
+    std::optional<SystemDescription> description;
+    std::optional<SystemDescription> DescribeSystem() override { return description; }
 };
 
 class FakeSound : public Sound {
