@@ -130,7 +130,7 @@ int FakeTextRenderer::DrawText(Image& target, HFONT font, std::string_view text,
 
 FakePlatform::FakePlatform(Profile& profile)
     : comm(driver, code),
-      platform{comm,  code,  hardware, clock,   system, profile,
-               windowing, text, sound,    shell,   dialogs, {}} {}
+      platform{comm,           code, hardware, clock, system,  profile,
+               windows.system, text, sound,    shell, dialogs, {}} {}
 
 }  // namespace lg::test

@@ -1,5 +1,5 @@
 // Small fakes of the platform services for unit tests of program logic, and a bundle that
-// assembles them into a Platform together with FakeWindowing.
+// assembles them into a Platform together with the platform's own window system, headless.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/fake_windowing.h"
+#include "support/headless_windows.h"
 #include "support/no_dialogs.h"
 
 namespace lg::test {
@@ -153,7 +153,7 @@ struct FakePlatform {
     FakeHardware hardware;
     FakeClock clock;
     FakeSystem system;
-    FakeWindowing windowing;
+    HeadlessWindows windows;
     FakeTextRenderer text;
     FakeSound sound;
     FakeShell shell;
