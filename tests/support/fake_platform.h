@@ -14,7 +14,11 @@
 
 namespace lg::test {
 
-// A comm driver whose port lines and events the test sets.
+// A comm driver whose port lines and events the test sets. It refuses what the emulated PC's
+// driver refuses: a port nobody holds open reads, writes, reports and notifies nothing, and a
+// parallel port can only be opened, closed, read and written. CloseComm closes the port
+// whoever opened it; the modem lines of a port that is there can be set whether or not it is
+// open.
 class FakeCommDriver : public CommDriver {
 public:
     struct Port {
@@ -28,6 +32,8 @@ public:
         std::string written;
         bool notifications = true;  // EnableCommNotification succeeds while held
         std::int32_t baseIrq = -1;
+        bool dtr = false;  // as SETDTR and CLRDTR left it
+        bool rts = false;
         PortCondition condition = PortCondition::Ok;
     };
     std::map<std::int16_t, Port> ports;  // by communications id
@@ -54,10 +60,12 @@ public:
     PortCondition GetPortCondition(std::int16_t id) override { return ports[id].condition; }
 
 private:
-    bool held(std::int16_t id) {
-        auto it = ports.find(id);
-        return it != ports.end() && (it->second.heldByOther || it->second.openedHere);
-    }
+    // The port while a program holds it open; nullptr otherwise.
+    Port* held(std::int16_t id);
+    // The serial port while a program holds it open; nullptr for a parallel port.
+    Port* heldSerial(std::int16_t id);
+    // The serial port when it is there, open or not.
+    Port* presentSerial(std::int16_t id);
 };
 
 class FakeHardware : public Hardware {
