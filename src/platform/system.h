@@ -64,6 +64,10 @@ public:
         (void)comPort;
         return {};
     }
+    // The machine is the user's own (the Linux host): a first start there, without settings
+    // yet, is guided (a starting profile, a word on choosing the port). The emulated PC starts
+    // as the program always did.
+    virtual bool GuidesFirstStart() { return false; }
     // Nothing on DOS and Windows, whose versions GetVersion and the version resources give.
     virtual std::optional<SystemDescription> DescribeSystem() { return std::nullopt; }
 };

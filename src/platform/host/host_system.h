@@ -34,6 +34,7 @@ class HostSystem : public System {
     std::optional<VersionBlock> GetFileVersionInfo(std::string_view path) override;
     // The kernel driver of the device mapped to COMn; empty when sysfs names none.
     std::string CommDriverModule(int comPort) override;
+    bool GuidesFirstStart() override { return true; }
     std::optional<SystemDescription> DescribeSystem() override;
 
   private:
