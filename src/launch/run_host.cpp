@@ -135,7 +135,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     if (modem) scheduler.after(kModemPollMs, pollModem);
     QtTextRenderer text;
     TerminationHandler termination([&windows] {
-        if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
+        if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_TERMINATE, 0, 0);
     });
 
     QtHistoryWindow history;

@@ -43,12 +43,25 @@ TEST(FormatLineSettings, DataBitsParityStopBitsAndRate) {
     }
 }
 
-TEST(SpyRate, HalvesRoundAwayFromZero) {
-    EXPECT_EQ(SpyRate(12, 8), 2);
-    EXPECT_EQ(SpyRate(11, 8), 1);
-    EXPECT_EQ(SpyRate(600, 5), 120);
-    EXPECT_EQ(SpyRate(45, 5), 9);
-    EXPECT_EQ(SpyRate(-12, 8), -2);
+struct RateCase {
+    std::int64_t snapshot;
+    std::int16_t seconds;
+    long shown;
+};
+
+TEST(SpyRate, BytesPerSecondNeverNegativeNorWiderThanTheField) {
+    const RateCase cases[] = {
+        {12, 8, 2},  // halves away from zero
+        {11, 8, 1},
+        {600, 5, 120},
+        {45, 5, 9},
+        {2'800'000'000, 5, 560'000'000},  // 560 MB/s: more than 2^31 bytes in the period
+        {std::int64_t{1} << 40, 1, kLargestShownRate},
+        {600, -5, 120},  // a hand-edited negative period counts by its length
+    };
+    for (const RateCase& c : cases) {
+        EXPECT_EQ(SpyRate(c.snapshot, c.seconds), c.shown) << c.snapshot << " / " << c.seconds;
+    }
 }
 
 class Caption : public ::testing::Test {
@@ -92,6 +105,11 @@ TEST_F(Caption, LineSettingsConnectTextAndRates) {
     rig.shared.spy.sentSnapshot = 600;
     rig.settings().RDTDSpeedUpdate = 0;
     EXPECT_EQ(Refresh(), "COM 1 ");
+    // A server streaming 560 MB/s for the 5 s of a period.
+    rig.settings().RDTDSpeedUpdate = 5;
+    rig.shared.spy.sentSnapshot = 0;
+    rig.shared.spy.receivedSnapshot = 2'800'000'000;
+    EXPECT_EQ(Refresh(), "COM 1  TD: 0  RD:560000000");
 }
 
 TEST_F(Caption, PortConditionStandsInPlaceOfTheLineSettings) {

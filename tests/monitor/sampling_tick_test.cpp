@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "spy/call_bytes.h"
 #include "spy/comm_spy.h"
+#include "spy/comm_traffic.h"
 #include "support/fake_platform.h"
 #include "support/memory_profile.h"
 #include "support/temp_dir.h"
@@ -267,6 +269,80 @@ TEST_F(TickTest, CarrierEdgeClearsCallCountersAndRearmsCaptures) {
     EXPECT_FALSE(shared.lamps.serial[kARQ]);
     EXPECT_TRUE(shared.state.connectArmed);
     EXPECT_TRUE(shared.state.dialArmed);
+}
+
+// The bytes of a call: the line's counts between the carrier's edges, taken at the edges where
+// the driver follows the carrier, else at the samples that see them; where the driver counts
+// nothing, the bytes of the programs' calls.
+struct CallBytesCase {
+    const char* name;
+    bool driverFollowsTheCarrier;
+    bool driverCounts;
+    std::int64_t received;
+    std::int64_t sent;
+};
+
+class CallBytesTickTest : public TickTest, public ::testing::WithParamInterface<CallBytesCase> {};
+
+TEST_P(CallBytesTickTest, CountWhatTheLineCarriedBetweenTheEdges) {
+    const CallBytesCase& c = GetParam();
+    test::FakeCommDriver::Port& port = fp.driver.port(0);
+    auto totals = [&](std::uint32_t received, std::uint32_t sent) {
+        if (c.driverCounts) port.totals = CommTotals{received, sent, 4};
+    };
+    // The carrier came at 900 with the line's counts at 1100/550; the sample sees it at 1000.
+    if (c.driverFollowsTheCarrier) port.carrierEdges.rise = {7, {1100, 550, 4}};
+    totals(1130, 560);
+    lines(kDcd);
+    at(1000);
+    // A program reads 13 bytes during the call.
+    const std::uint8_t reply[13] = {};
+    NoteRead(shared, 0, reply, 13, 13);
+    totals(1300, 600);
+    at(1500);
+    // The carrier went at 1900, at 1500/600; the sample sees it at 2000.
+    if (c.driverFollowsTheCarrier) port.carrierEdges.fall = {8, {1500, 600, 4}};
+    totals(1520, 610);
+    lines(0);
+    at(2000);
+    EXPECT_EQ(shared.spy.receivedThisCall, c.received);
+    EXPECT_EQ(shared.spy.sentThisCall, c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CallBytesTickTest,
+    ::testing::Values(CallBytesCase{"CountsAtTheDriversEdges", true, true, 400, 50},
+                      CallBytesCase{"CountsAtTheSamples", false, true, 390, 50},
+                      CallBytesCase{"TheProgramsCallsWithoutCounts", false, false, 13, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TickTest, CallBytesGoOnOverCountsThatStartAnewAndStartAgainAtAReset) {
+    test::FakeCommDriver::Port& port = fp.driver.port(0);
+    port.totals = CommTotals{1130, 560, 4};
+    lines(kDcd);
+    at(1000);
+    port.totals = CommTotals{1300, 600, 4};
+    at(1500);
+    EXPECT_EQ(shared.spy.receivedThisCall, 170);
+    port.totals = CommTotals{10, 5, 5};  // the device was opened afresh
+    at(2000);
+    EXPECT_EQ(shared.spy.receivedThisCall, 170) << "what was counted stays";
+    port.totals = CommTotals{110, 25, 5};
+    at(2500);
+    EXPECT_EQ(shared.spy.receivedThisCall, 270);
+    EXPECT_EQ(shared.spy.sentThisCall, 60);
+    // The Loggings dialog's Reset.
+    RestartCallBytes(fp.comm, 0, shared.spy);
+    EXPECT_EQ(shared.spy.receivedThisCall, 0);
+    port.totals = CommTotals{150, 30, 5};
+    lines(0);
+    at(3000);
+    EXPECT_EQ(shared.spy.receivedThisCall, 40);
+    EXPECT_EQ(shared.spy.sentThisCall, 5);
+    // Counts end with the call: a later sample changes nothing.
+    port.totals = CommTotals{999, 999, 5};
+    at(3500);
+    EXPECT_EQ(shared.spy.receivedThisCall, 40);
 }
 
 TEST_F(TickTest, ConnectCaptureEndsFiveSecondsAfterCarrier) {

@@ -325,6 +325,8 @@ TEST_F(NetworkPortTest, APlainTcpServerCarriesEveryByteAsItIs) {
 TEST_F(NetworkPortTest, HugeFramesAndFloodsNeitherStopItNorMakeItGrow) {
     Rfc2217TestServer server;
     server.setModemLines(kDsr);
+    // The fastest line there is, so that the megabytes of the floods are read in seconds.
+    server.setLineSettings(ReadAllowance::kFastestRate, 8, kParityNone, kStopOne);
     NetworkPort& port = connect(server);
     // Settle the heap with one round of the same traffic first.
     auto flood = [&] {
@@ -350,6 +352,33 @@ TEST_F(NetworkPortTest, HugeFramesAndFloodsNeitherStopItNorMakeItGrow) {
     EXPECT_EQ(port.condition(), PortCondition::Ok);
     server.setModemLines(kDsr | kCts);
     EXPECT_TRUE(loop.runUntil([&] { return port.modemStatus() == (kDsr | kCts); }));
+}
+
+// A server that floods the connection is read no faster than its line could carry, what it
+// sends beyond that waits in the socket, and the socket is not watched while it waits.
+TEST_F(NetworkPortTest, AFloodIsReadNoFasterThanTheLineCouldCarryIt) {
+    Rfc2217TestServer server;
+    server.setLineSettings(115200, 8, kParityNone, kStopOne);
+    NetworkPort& port = connect(server);
+    ASSERT_TRUE(loop.runUntil([&] { return port.settings().has_value(); }));
+    carried.clear();
+    const std::uint64_t start = loop.now();
+    server.sendData(std::string(1 << 20, 'f'));
+    bool pausedUnwatched = false;
+    loop.runUntil(
+        [&] {
+            // While it waits, the loop has nothing of the port's to wake for but its timer.
+            pausedUnwatched |= carried.size() > 0 && loop.watched() == 0;
+            return loop.now() - start >= 1000;
+        },
+        2000);
+    const std::uint64_t elapsed = loop.now() - start;
+    const std::uint64_t perSecond = 115200 / 8 * 2;
+    EXPECT_GT(carried.size(), 0u);
+    EXPECT_LE(carried.size(), perSecond * (elapsed + ReadAllowance::kBurstMs) / 1000 + 4096)
+        << "in " << elapsed << " ms";
+    EXPECT_TRUE(pausedUnwatched);
+    EXPECT_EQ(port.condition(), PortCondition::Ok) << "the port goes on";
 }
 
 TEST_F(NetworkPortTest, AServerThatStopsReadingFillsNoMoreThanTheOutput) {

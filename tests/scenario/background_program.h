@@ -31,6 +31,8 @@ class BackgroundProgram {
                                                 std::chrono::milliseconds limit);
     // SIGTERM, then the exit status (128 + signal when it was killed).
     int stop();
+    // Sends a signal and returns at once.
+    void signal(int number);
     // The exit status once it ends by itself within `limit`; nothing while it still runs.
     std::optional<int> waitForExit(std::chrono::milliseconds limit);
 

@@ -35,6 +35,8 @@ public:
         bool dtr = false;  // as SETDTR and CLRDTR left it
         bool rts = false;
         PortCondition condition = PortCondition::Ok;
+        std::optional<CommTotals> totals;  // nothing: the driver counts no bytes
+        CarrierEdges carrierEdges;         // numbers 0: the driver does not follow the carrier
     };
     std::map<std::int16_t, Port> ports;  // by communications id
     std::vector<std::string> opened;     // names passed to OpenComm
@@ -58,8 +60,10 @@ public:
                                 std::int16_t txThreshold) override;
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;
     PortCondition GetPortCondition(std::int16_t id) override { return ports[id].condition; }
+    std::optional<CommTotals> GetCommTotals(std::int16_t id) override { return ports[id].totals; }
+    CarrierEdges GetCarrierEdges(std::int16_t id) override { return ports[id].carrierEdges; }
 
-private:
+  private:
     // The port while a program holds it open; nullptr otherwise.
     Port* held(std::int16_t id);
     // The serial port while a program holds it open; nullptr for a parallel port.
