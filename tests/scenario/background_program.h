@@ -23,6 +23,7 @@ class BackgroundProgram {
     BackgroundProgram(const BackgroundProgram&) = delete;
     BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
+    pid_t pid() const { return pid_; }
     std::string out() const { return files_.read("out"); }
     std::string err() const { return files_.read("err"); }
     // The first text on standard error that starts with `prefix`, up to the end of its word;
