@@ -39,7 +39,7 @@ TEST_P(DesktopIcons, EveryLampIsWholeAtEverySize) {
         rig.settings().LampLook = static_cast<std::int16_t>(look);
         rig.settings().NewOrientation = c.orientation;
         rig.Rebuild();
-        const std::vector<Image>& icons = rig.windowing.desktopIcons;
+        const std::vector<Image>& icons = rig.mainWindow().desktopIcons;
         ASSERT_EQ(icons.size(), 3u);
         const int sizes[] = {16, 32, 48};
         for (std::size_t i = 0; i < icons.size(); ++i) {
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DesktopIconsOfAPanel, NoneWhileTheWindowShowsItsPanel) {
     test::DisplayRig rig;
     rig.Paint();
-    EXPECT_TRUE(rig.windowing.desktopIcons.empty());
+    EXPECT_TRUE(rig.mainWindow().desktopIcons.empty());
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(LampToolTips, TheCaptionHasTheConditionInAFewWordsToo) {
         SCOPED_TRACE(words);
         rig.state().portCondition = condition;
         rig.display.RefreshTitleText(rig.window);
-        EXPECT_EQ(rig.windowing.shortTexts[rig.window], words);
+        EXPECT_EQ(rig.mainWindow().shortText, words);
     }
     rig.state().portCondition = PortCondition::NotATty;
     rig.display.RefreshTitleText(rig.window);
