@@ -18,8 +18,7 @@ bool IsSerialPort(std::int16_t port) {
 }  // namespace
 
 // At every sample: the lamps have the port as it is now, and the watch is armed for the first
-// byte of the next burst. A port whose lines are unknown (a pty) is not watched: its lamps keep
-// to the samples, and the loop has nothing of it to wait for.
+// byte of the next burst.
 void MonitorWindow::FollowLinesAtSample() {
     MonitorState& st = shared_.state;
     // A lamp lit or put out between the samples that the sample sees otherwise: the panel is
@@ -29,8 +28,7 @@ void MonitorWindow::FollowLinesAtSample() {
     }
     shared_.lamps.fresh.clear();
     if (IsSerialPort(st.PortNumber)) {
-        p_.comm.WatchCommLines(static_cast<std::int16_t>(st.PortNumber - 1),
-                               st.portCondition == PortCondition::Ok ? window_ : 0);
+        p_.comm.WatchCommLines(static_cast<std::int16_t>(st.PortNumber - 1), window_);
     }
 }
 
@@ -47,15 +45,19 @@ void MonitorWindow::OnCommLines(WPARAM id, LPARAM report) {
         EndLineWatch();
         return;
     }
-    if (st.portCondition != PortCondition::Ok) return;
+    // A device that cannot tell its lines (a pty) still tells of its traffic.
+    const bool linesKnown = st.portCondition == PortCondition::Ok;
+    if (!linesKnown && st.portCondition != PortCondition::LinesUnknown) return;
     const auto lines = static_cast<std::uint8_t>(report & 0xFF);
     const auto traffic = static_cast<LPARAM>((report >> kCommLinesTrafficShift) & 0xFF);
     const LampState before = shared_.lamps.shown();
     FreshLamps& fresh = shared_.lamps.fresh;
-    fresh.set(kCTS, lines & kMsrCts);
-    fresh.set(kDSR, lines & kMsrDsr);
-    fresh.set(kDCD, lines & kMsrDcd);
-    fresh.set(kRI, lines & kMsrRi);
+    if (linesKnown) {
+        fresh.set(kCTS, lines & kMsrCts);
+        fresh.set(kDSR, lines & kMsrDsr);
+        fresh.set(kDCD, lines & kMsrDcd);
+        fresh.set(kRI, lines & kMsrRi);
+    }
     if (traffic & CN_RECEIVE) fresh.set(kRD, true);
     if (traffic & CN_TRANSMIT) fresh.set(kTD, true);
     if (shared_.lamps.shown().serial != before.serial) PaintLampsNow();

@@ -21,6 +21,7 @@
 #include "platform/core/profile_ini.h"
 #include "platform/core/window_system.h"
 #include "platform/host/alsa_sound.h"
+#include "platform/host/dialog_help.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
@@ -46,16 +47,22 @@
 #include "platform/sim/scenario_runner.h"
 #include "platform/sim/sim_sound.h"
 #include "settings/settings_file.h"
+#include "spyshim/runtime_folder.h"
 
 namespace lg {
 
 namespace {
 constexpr std::uint64_t kModemPollMs = 5;
 
-// Where the rings of lineglow-spy's programs are: the user's runtime folder.
-std::string SpyRingDirectory() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime && runtime[0] == '/' ? runtime : "";
+// lineglow-spy's programs find the rings in the user's runtime folder, when it is private.
+host::SpyReplay::Options SpyOptions(CommApi& comm, CodeSpace& code) {
+    const spyring::RuntimeFolder runtime =
+        spyring::FindRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"));
+    host::SpyReplay::Options options;
+    options.ringDirectory = runtime.path;
+    options.noRings = runtime.problem;
+    options.listening = [&comm, &code] { return SpyListens(comm, code); };
+    return options;
 }
 
 // What the panels of a run share: the settings file, the loop, the window system and the
@@ -103,9 +110,10 @@ struct HostPanel {
           panelSound(speaker),
           transcribedSound(shared.transcript),
           help(dataDirectory + "/help"),
-          shell(std::nullopt, &help, &shared.transcript),
+          dialogHelp(help),
+          shell(std::nullopt, &dialogHelp, &shared.transcript),
           comm(driver, code),
-          spyReplay(driver, comm, {SpyRingDirectory(), {}, {}}),
+          spyReplay(driver, comm, SpyOptions(comm, code)),
           dialogs(shared.windows, shared.transcript),
           dialogHost(dialogs, &shared.presenter),
           colours(shared.windows, &dialogHost, &shared.presenter),
@@ -116,6 +124,7 @@ struct HostPanel {
                    shell, dialogs, std::move(args)} {
         // A scenario run prints the sounds it plays, as on the emulated PC.
         transcribedSound.playThrough(&panelSound);
+        dialogs.setHelpKeyWatcher(&dialogHelp);
         dialogHost.setImageSource([](std::string_view name) { return LoadBitmap(name); });
         dialogs.setColourChooser(scenarioRun ? static_cast<ColourChooser*>(&scenarioColours)
                                              : &colours);
@@ -123,6 +132,7 @@ struct HostPanel {
             [&windows = shared.windows](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 return windows.PostMessage(window, message, wParam, lParam);
             });
+        history.setHelp([this] { help.showNamed("history"); });
         platform.history = &history;
     }
 
@@ -134,6 +144,7 @@ struct HostPanel {
     PanelSound panelSound;
     SimSound transcribedSound;
     QtHelpWindow help;
+    DialogHelp dialogHelp;
     HostShell shell;
     CodeSpace code;
     CommApi comm;

@@ -151,9 +151,10 @@ std::vector<std::string> OpenDescriptors(pid_t pid) {
     return targets;
 }
 
-// Nothing of a pty without lines comes to the loop between samples: its lamps keep to the
-// samples, so neither a line-change thread nor a readiness watch holds it.
-TEST(LinesUnknown, TheLoopHasNothingOfThePtyToWaitFor) {
+// A pty cannot wait for line changes: the line-change thread it could not use gives its
+// descriptors back, and the pty is held by the watch and by the readiness watch for its RD lamp
+// alone.
+TEST(LinesUnknown, TheLineChangeThreadItCannotUseGivesItsDescriptorsBack) {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -175,7 +176,7 @@ TEST(LinesUnknown, TheLoopHasNothingOfThePtyToWaitFor) {
     ASSERT_TRUE(lineglow.waitForWordAfter(pty + " cannot tell its ", std::chrono::seconds(10)));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // samples go on
     const std::vector<std::string> open = OpenDescriptors(lineglow.pid());
-    EXPECT_EQ(std::count(open.begin(), open.end(), pty), 1) << "only the watch holds it";
+    EXPECT_EQ(std::count(open.begin(), open.end(), pty), 2) << "the watch and the RD watch";
     EXPECT_LE(std::count(open.begin(), open.end(), "anon_inode:[eventfd]"), 1)
         << "Qt's own wake-up, and no line-change thread's";
     EXPECT_EQ(lineglow.stop(), 0) << lineglow.err();

@@ -102,6 +102,9 @@ class HostCommDriver : public CommDriver {
     // into a ReadComm's buffer when `bytes` is given) and the device is not touched.
     void beginReplay(std::int16_t id, const std::uint8_t* bytes, std::int16_t length);
     void endReplay();
+    // Spied programs moved bytes on the port's device just now: its line watch tells of the
+    // first traffic after each call, as it does of the bytes its descriptor shows.
+    void spiedTraffic(host::PortId port, bool received, bool sent);
     // The kernel's byte counts of the port's device; nothing when its driver keeps none.
     std::optional<host::TrafficCount> kernelCount(host::PortId port);
 
@@ -130,6 +133,7 @@ class HostCommDriver : public CommDriver {
         std::uint32_t generation = 0;                 // and its watch's generation
         bool following = false;        // the device tells us itself
         std::unique_ptr<host::LineChangeThread> thread;
+        bool threadEnded = false;  // the device could not wait: no thread until a new watch
         std::unique_ptr<host::InputArrival> input;  // the first bytes in, where not followed
         int fd = -1;                   // the descriptor followed
         std::uint8_t posted = 0;       // the lines last posted, as modem status bits

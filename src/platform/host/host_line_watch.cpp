@@ -1,6 +1,7 @@
 // The line watch of the host's comm driver: WM_COMMLINES as soon as a watched device's CTS, DSR,
 // DCD or RI change, and at the first traffic after each call where the device tells of it (the
-// emulated modem, both ways) or its descriptor shows it (bytes in).
+// emulated modem, both ways), its descriptor shows it (bytes in) or the spy replay hands on a
+// spied program's transfer (both ways).
 #include <cerrno>
 
 #include "platform/host/host_comm_driver.h"
@@ -44,10 +45,15 @@ bool HostCommDriver::WatchCommLines(std::int16_t id, HWND window) {
     const bool sameDevice =
         watch.device == &device && watch.generation == device.generation() && watch.fd == fd;
     if (sameDevice && watch.following) return true;
-    if (sameDevice && (watch.thread || watch.input)) {
+    if (sameDevice && (watch.thread || watch.input || watch.threadEnded)) {
+        // A device that cannot wait is not asked again until its watch is opened afresh; its
+        // thread, which has ended, gives back its descriptors.
+        if (watch.thread && watch.thread->failed()) {
+            watch.thread.reset();
+            watch.threadEnded = true;
+        }
         if (watch.input) watch.input->arm();
-        // A device that cannot wait is not asked again until its watch is opened afresh.
-        return watch.thread && !watch.thread->failed();
+        return watch.thread != nullptr;
     }
     startLineWatch(host::PortIndex(port), device, fd);
     return watch.following || watch.thread != nullptr;
@@ -134,6 +140,15 @@ void HostCommDriver::inputArrived(int index) {
     const std::uint8_t status =
         ports_.io().tiocmget(watch.fd, lines) >= 0 ? StatusBits(lines) : watch.posted;
     postLines(index, status, CN_RECEIVE);
+}
+
+void HostCommDriver::spiedTraffic(PortId port, bool received, bool sent) {
+    if (port.kind != PortKind::Serial) return;
+    const int index = host::PortIndex(port);
+    const LineWatch& watch = states_[index].lines;
+    if (watch.window == 0) return;
+    const LPARAM traffic = (received ? CN_RECEIVE : 0) | (sent ? CN_TRANSMIT : 0);
+    postLines(index, watch.posted, traffic);
 }
 
 void HostCommDriver::postLines(int index, std::uint8_t status, LPARAM traffic) {
