@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
             }
             for (xcb_window_t window : windows) {
                 if (!watched.insert(window).second) continue;
-                xcb_damage_create(x, xcb_generate_id(x), window,
-                                  XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_damage_create(x, xcb_generate_id(x), window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
             }
         }
         xcb_ewmh_get_windows_reply_wipe(&clients);

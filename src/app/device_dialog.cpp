@@ -122,7 +122,8 @@ void DeviceDialog::WatchAlso() {
     if (index < 0 || index >= static_cast<int>(list_.devices.size())) return;
     const PortDevice& device = list_.devices[static_cast<std::size_t>(index)];
     // The name that SYSTEM.INI would keep: the stable one where there is one.
-    const std::string error = p_.shell.WatchAlso(device.choice.empty() ? device.path : device.choice);
+    const std::string error =
+        p_.shell.WatchAlso(device.choice.empty() ? device.path : device.choice);
     if (!error.empty()) {
         p_.windowing.MessageBox(Handle(), error, kCaption, MB_ICONSTOP | MB_OK);
         return;

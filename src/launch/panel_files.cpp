@@ -10,8 +10,8 @@ namespace lg {
 std::string PanelFolderName(const std::string& device) {
     std::string name;
     for (char c : device) {
-        const bool kept = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' ||
-                          c == '-';
+        const bool kept =
+            std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
         if (name.empty() && c == '/') continue;
         name += kept ? c : '-';
     }

@@ -72,8 +72,7 @@ std::string PanelProfile::GetPrivateProfileString(std::string_view section, std:
 
 bool PanelProfile::WritePrivateProfileString(std::string_view section, std::string_view key,
                                              std::string_view value, std::string_view path) {
-    if (path == settingsPath_ && SameText(section, kMainSection) &&
-        SameText(key, "Default Port")) {
+    if (path == settingsPath_ && SameText(section, kMainSection) && SameText(key, "Default Port")) {
         return true;
     }
     if (isPortSection(section, path)) {

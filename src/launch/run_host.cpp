@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/monitor_window.h"
+#include "display/bitmap_resource.h"
 #include "launch/device_argument.h"
 #include "launch/host_modem.h"
 #include "launch/launch.h"
@@ -16,7 +17,6 @@
 #include "launch/panel_profile.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
-#include "display/bitmap_resource.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/window_system.h"
@@ -25,11 +25,11 @@
 #include "platform/host/host_clock.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
-#include "platform/host/named_device.h"
-#include "platform/host/panel_sound.h"
 #include "platform/host/host_polling.h"
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
+#include "platform/host/named_device.h"
+#include "platform/host/panel_sound.h"
 #include "platform/host/spy_replay.h"
 #include "platform/qt/qt_colour_chooser.h"
 #include "platform/qt/qt_descriptor_watch.h"
@@ -119,9 +119,18 @@ struct HostPanel {
           colours(shared.windows, &dialogHost, &shared.presenter),
           dialogDriver(dialogs, scenarioColours),
           polling(shared.scheduler, driver, spyReplay, comm, code),
-          platform{comm,  code,  hardware,    clock,        system, profile, shared.windows,
-                   shared.text, scenarioRun ? static_cast<Sound&>(transcribedSound) : panelSound,
-                   shell, dialogs, std::move(args)} {
+          platform{comm,
+                   code,
+                   hardware,
+                   clock,
+                   system,
+                   profile,
+                   shared.windows,
+                   shared.text,
+                   scenarioRun ? static_cast<Sound&>(transcribedSound) : panelSound,
+                   shell,
+                   dialogs,
+                   std::move(args)} {
         // A scenario run prints the sounds it plays, as on the emulated PC.
         transcribedSound.playThrough(&panelSound);
         dialogs.setHelpKeyWatcher(&dialogHelp);
@@ -225,9 +234,9 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
                 wanted.path, static_cast<int>(panels.size())));
             profile = panelProfiles.back().get();
         }
-        panels.push_back(std::make_unique<HostPanel>(
-            shared, *profile, options, systemIni, progdir, dataDirectory, std::move(portOptions),
-            std::move(wanted.args), scenarioRun));
+        panels.push_back(std::make_unique<HostPanel>(shared, *profile, options, systemIni, progdir,
+                                                     dataDirectory, std::move(portOptions),
+                                                     std::move(wanted.args), scenarioRun));
         return true;
     };
     for (DevicePanel& wanted : named.panels) {
@@ -245,7 +254,8 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         if (!choice.choice) return choice.error + ".";
         const std::string real = host::RealDevicePath(choice.choice->path);
         for (const auto& panel : panels) {
-            const std::int16_t number = panel->window ? panel->window->shared().state.PortNumber : 0;
+            const std::int16_t number =
+                panel->window ? panel->window->shared().state.PortNumber : 0;
             const auto port = host::PortFromCommId(static_cast<std::int16_t>(number - 1));
             if (port && !panel->window->closed() &&
                 host::RealDevicePath(panel->driver.ports().map().devicePath(*port)) == real) {

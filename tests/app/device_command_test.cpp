@@ -181,12 +181,17 @@ TEST_F(DeviceCommandTest, WatchAlsoAsksForAPanelOfTheDeviceAndMovesNothing) {
         return asked.size() == 1 ? std::string("Not now.") : std::string();
     };
     rig.windir.write("SYSTEM.INI", "[Devices]\nCOM1=" + adapter.slaveName() + "\n");
-    const std::string scenario = "at 500 menu 302\n"
-                                 "at 500 select 103 \"" + kAdapterEntry + "\"\n"
-                                 "at 500 click 106\n"
-                                 "at 500 click 106\n"
-                                 "at 500 dump " + rig.windir.file("after.txt") + "\n"
-                                 "at 1500 end\n";
+    const std::string scenario =
+        "at 500 menu 302\n"
+        "at 500 select 103 \"" +
+        kAdapterEntry +
+        "\"\n"
+        "at 500 click 106\n"
+        "at 500 click 106\n"
+        "at 500 dump " +
+        rig.windir.file("after.txt") +
+        "\n"
+        "at 1500 end\n";
     EXPECT_EQ(rig.run(scenario, {"1"}), 0);
     EXPECT_EQ(asked, (std::vector<std::string>{rig.dev("serial/by-id/" + kAdapterId),
                                                rig.dev("serial/by-id/" + kAdapterId)}));
@@ -201,11 +206,16 @@ TEST_F(DeviceCommandTest, WatchAlsoAsksForAPanelOfTheDeviceAndMovesNothing) {
 // Where the machine watches one port at a time the button is grey.
 TEST_F(DeviceCommandTest, WatchAlsoIsGreyWhereTheMachineCannot) {
     ASSERT_TRUE(adapter.ok());
-    const std::string scenario = "at 500 menu 302\n"
-                                 "at 500 select 103 \"" + kAdapterEntry + "\"\n"
-                                 "at 500 dump " + rig.windir.file("device.txt") + "\n"
-                                 "at 500 cancel\n"
-                                 "at 1500 end\n";
+    const std::string scenario =
+        "at 500 menu 302\n"
+        "at 500 select 103 \"" +
+        kAdapterEntry +
+        "\"\n"
+        "at 500 dump " +
+        rig.windir.file("device.txt") +
+        "\n"
+        "at 500 cancel\n"
+        "at 1500 end\n";
     EXPECT_EQ(rig.run(scenario, {"1"}), 0);
     const std::string dump = rig.windir.read("device.txt");
     EXPECT_NE(dump.find("106 button - 0 \"Watch &also\""), std::string::npos) << dump;

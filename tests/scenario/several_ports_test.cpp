@@ -61,8 +61,8 @@ class SeveralPorts : public ::testing::Test {
                    "Window Position Y=200\nTimer Interval=18\n");
     }
     std::vector<std::string> args(std::vector<std::string> program) const {
-        std::vector<std::string> all = {"--machine", "host", "--windir", dir_.file("win"),
-                                        "--progdir", dir_.file("prog")};
+        std::vector<std::string> all = {"--machine",      "host",      "--windir",
+                                        dir_.file("win"), "--progdir", dir_.file("prog")};
         all.insert(all.end(), program.begin(), program.end());
         return all;
     }
@@ -93,8 +93,8 @@ class SeveralPorts : public ::testing::Test {
 
 TEST_F(SeveralPorts, EachDeviceHasAPanelWithItsOwnSettingsAndLogFolder) {
     dir_.write("run.scn", "at 1500 end\n");
-    auto result = test::RunLineglow(args({"--scenario", dir_.file("run.scn"),
-                                          first_.slaveName(), second_.slaveName()}));
+    auto result = test::RunLineglow(
+        args({"--scenario", dir_.file("run.scn"), first_.slaveName(), second_.slaveName()}));
     ASSERT_FALSE(result.hung);
     EXPECT_EQ(result.status, 0) << result.err;
     for (const test::PtyPair* pty : {&first_, &second_}) {
@@ -108,7 +108,8 @@ TEST_F(SeveralPorts, EachDeviceHasAPanelWithItsOwnSettingsAndLogFolder) {
 
 // SIGTERM closes every panel as its own close command would.
 TEST_F(SeveralPorts, TheEndOfTheProgramClosesEveryPanel) {
-    test::BackgroundProgram lineglow(LINEGLOW_BINARY, args({first_.slaveName(), second_.slaveName()}),
+    test::BackgroundProgram lineglow(LINEGLOW_BINARY,
+                                     args({first_.slaveName(), second_.slaveName()}),
                                      {"QT_QPA_PLATFORM=offscreen", "LINEGLOW_SOUND_DEVICE=null"});
     for (const test::PtyPair* pty : {&first_, &second_}) {
         ASSERT_TRUE(lineglow.waitForWordAfter(pty->slaveName() + " cannot tell its ",

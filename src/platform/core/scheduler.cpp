@@ -13,7 +13,7 @@ Scheduler::EventId Scheduler::at(std::uint64_t when, Callback callback) {
 }
 
 Scheduler::EventId Scheduler::between(std::uint64_t earliest, std::uint64_t latest,
-                                     Callback callback) {
+                                      Callback callback) {
     const EventId id = at(std::max(earliest, latest), std::move(callback));
     if (earliest < latest) early_.emplace_back(earliest, id);
     return id;
