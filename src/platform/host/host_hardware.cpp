@@ -55,6 +55,14 @@ void HostHardware::buildAddressMap() {
         std::uint16_t base = ports_.map().standardBase(port);
         if (!taken(base)) ranges_.push_back({base, kUartSpan, port});
     }
+    // The monitor reads a COM port at the port's standard base (COM3Base and COM4Base move
+    // those of COM3 and COM4), wherever the kernel found its UART: COM1 on ttyS1 (0x2F8) answers
+    // at 0x3F8 too, unless another port's device is there.
+    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+        PortId port{PortKind::Serial, n};
+        std::uint16_t base = ports_.map().standardBase(port);
+        if (!taken(base)) ranges_.push_back({base, kUartSpan, port});
+    }
     for (int n = 1; n <= host::kParallelPortCount; ++n) {
         PortId port{PortKind::Parallel, n};
         host::KernelPort kernel = ports_.kernelPort(port, false);
