@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -88,10 +86,7 @@ class PaintRecorder final : public WindowPresenter {
     void windowChanged(HWND window, std::uint32_t changes) override {
         if (!(changes & kChangeImage) || window != windows_.mainWindow()) return;
         const Image* panel = windows_.lastPainted(window);
-        if (panel && !panel->empty()) {
-            program_.painted(ReadLamps(*panel));
-            if (std::getenv("DEBUG_PAINTS")) SavePng(*panel, std::string(std::getenv("DEBUG_PAINTS")) + "/paint" + std::to_string(count_++) + ".png");
-        }
+        if (panel && !panel->empty()) program_.painted(ReadLamps(*panel));
     }
     void openSystemMenu(HWND, Point) override {}
     void beginDrag(HWND, Point) override {}
@@ -100,7 +95,6 @@ class PaintRecorder final : public WindowPresenter {
   private:
     WindowSystem& windows_;
     GuestProgram& program_;
-    int count_ = 0;
 };
 
 GuestProgram::GuestProgram() {
@@ -233,13 +227,14 @@ bool Cable::Present() {
     return ::access(GuestOut("cable-ttyS1").c_str(), W_OK) == 0;
 }
 
-void Cable::Set(Levels levels) {
+bool Cable::Set(Levels levels) {
     const char text[4] = {levels.cts ? '1' : '0', levels.dsr ? '1' : '0',
                           levels.dcd ? '1' : '0', levels.ri ? '1' : '0'};
     const int fd = ::open(GuestOut("cable-ttyS1").c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << "the rig's cable file is missing";
-    EXPECT_EQ(::pwrite(fd, text, sizeof text, 0), static_cast<ssize_t>(sizeof text));
+    if (fd < 0) return false;
+    const bool written = ::pwrite(fd, text, sizeof text, 0) == static_cast<ssize_t>(sizeof text);
     ::close(fd);
+    return written;
 }
 
 std::vector<Cable::Drive> Cable::Driven() {

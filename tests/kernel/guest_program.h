@@ -91,7 +91,8 @@ class Cable {
     };
     // Whether this process runs in the rig's guest (the results share is there).
     static bool Present();
-    static void Set(Levels levels);
+    // False when the rig's cable file cannot be written.
+    static bool Set(Levels levels);
     static std::vector<Drive> Driven();
 };
 

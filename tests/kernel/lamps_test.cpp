@@ -29,7 +29,7 @@ class Lamps : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!Cable::Present()) GTEST_SKIP() << "runs in the kernel rig's guest";
-        Cable::Set({});
+        ASSERT_TRUE(Cable::Set({}));
         program.writeSystemIni(GuestSystemIni());
         program.writeIni(GuestIni());
     }
@@ -49,7 +49,7 @@ TEST_F(Lamps, EveryDrivenStateIsPaintedInOrder) {
     program.run([&](GuestProgram& p) {
         p.waitForFirstSample();
         for (const Levels& levels : sequence) {
-            Cable::Set(levels);
+            ASSERT_TRUE(Cable::Set(levels));
             std::this_thread::sleep_for(300ms);
         }
         std::this_thread::sleep_for(300ms);
@@ -69,11 +69,11 @@ TEST_F(Lamps, RingComesOnAtTheSampleAndGoesAtOnce) {
     program.run([&](GuestProgram& p) {
         p.waitForFirstSample();
         auto since = std::chrono::steady_clock::now();
-        Cable::Set({false, false, false, true});
+        ASSERT_TRUE(Cable::Set({false, false, false, true}));
         EXPECT_TRUE(p.waitForPaint(since, [](const PaintedLamps& l) { return l.ri; }, 3000ms))
             << "RI never lit";
         since = std::chrono::steady_clock::now();
-        Cable::Set({});
+        ASSERT_TRUE(Cable::Set({}));
         EXPECT_TRUE(p.waitForPaint(since, [](const PaintedLamps& l) { return !l.ri; }, 3000ms))
             << "RI never went out";
     });
@@ -87,7 +87,7 @@ TEST_F(Lamps, SamplesShowTheLinesAsTheyAre) {
     program.run([&](GuestProgram& p) {
         p.waitForFirstSample();
         for (const Levels& levels : held) {
-            Cable::Set(levels);
+            ASSERT_TRUE(Cable::Set(levels));
             std::this_thread::sleep_for(2200ms);
             const std::vector<PaintedLamps> paints = p.paints();
             ASSERT_FALSE(paints.empty());
