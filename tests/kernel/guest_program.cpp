@@ -126,6 +126,7 @@ std::vector<std::string> GuestProgram::notes() const {
 }
 
 std::vector<std::string> GuestProgram::transcriptLines() {
+    if (!loopContext_) return transcript_.lines();  // the run has ended
     std::vector<std::string> lines;
     onLoop([&](ProgramControl&) { lines = transcript_.lines(); });
     return lines;

@@ -56,7 +56,8 @@ class GuestProgram {
     // Runs `action` on the loop's thread, with the scenario's way to reach the program, and
     // waits until it has run.
     void onLoop(const std::function<void(ProgramControl&)>& action);
-    // Text the user was told (standard error) and the transcript (message boxes, sounds).
+    // Text the user was told (standard error) and the transcript (message boxes, sounds), during
+    // the run or after it.
     std::vector<std::string> notes() const;
     std::vector<std::string> transcriptLines();
 
