@@ -10,7 +10,7 @@ machine's libraries. Its devices:
                CTS DSR DCD RI as four '0'/'1' characters to cable-ttyS1 in the results share
                and finds each change of DTR and RTS in cable-ttyS1.out (cable.c)
   ttyS2        16550A at 0x3E8, IRQ 4
-  a PCI serial card (QMP id "pciserial"), hot-pluggable
+  ttyS4        a PCI serial card in slot 2 (QMP id "pciserial"), hot-pluggable
   parport0     0x378, through parport_pc and ppdev
   ttyUSB0      an FTDI adapter (ftdi_sio) on an xHCI controller (QMP id "ftdi")
 
@@ -227,7 +227,7 @@ class Qmp:
 
 def serve_requests(qmp, out):
     """Carries out the guest's NAME.qmp requests; a request may wait for an event first."""
-    for request_file in sorted(out.glob("*.qmp")):
+    for request_file in sorted(out.glob("*.qmp")):  # written whole, then renamed
         try:
             request = json.loads(request_file.read_text())
         except (OSError, ValueError):
@@ -282,7 +282,7 @@ def main():
             "-device", "isa-serial,chardev=cable,iobase=0x2f8,irq=3,index=1",
             "-chardev", "null,id=com3", "-device", "isa-serial,chardev=com3,index=2",
             "-parallel", "null",
-            "-chardev", "null,id=pci0", "-device", "pci-serial,id=pciserial,chardev=pci0",
+            "-chardev", "null,id=pci0", "-device", "pci-serial,id=pciserial,chardev=pci0,addr=0x2",
             "-device", "qemu-xhci,id=xhci",
             "-chardev", f"file,id=usb0,path={out}/ftdi.out",
             "-device", "usb-serial,id=ftdi,chardev=usb0,bus=xhci.0,serial=LG0001",
