@@ -93,10 +93,17 @@ def fetch_kernel():
     if ready:
         return ready[-1]
     say(f"fetching Debian's kernel ({KERNEL_PACKAGE}) into {cache}")
-    depends = subprocess.run(["apt-cache", "depends", KERNEL_PACKAGE], capture_output=True,
-                             text=True).stdout
-    image = next((line.split(":", 1)[1].strip() for line in depends.splitlines()
-                  if line.strip().startswith("Depends:") and "linux-image-" in line), None)
+    def kernel_image():
+        depends = subprocess.run(["apt-cache", "depends", KERNEL_PACKAGE], capture_output=True,
+                                 text=True).stdout
+        return next((line.split(":", 1)[1].strip() for line in depends.splitlines()
+                     if line.strip().startswith("Depends:") and "linux-image-" in line), None)
+
+    image = kernel_image()
+    if not image and os.geteuid() == 0:
+        say("apt knows no kernel package yet; updating its package lists")
+        subprocess.run(["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
+        image = kernel_image()
     if not image:
         raise SystemExit(f"kernel rig: apt knows no {KERNEL_PACKAGE} (run apt-get update)")
     cache.mkdir(parents=True, exist_ok=True)
