@@ -273,7 +273,12 @@ def main():
     out = pathlib.Path(args.keep) if args.keep else pathlib.Path(tempfile.mkdtemp(
         prefix="lineglow-guest-"))
     out.mkdir(parents=True, exist_ok=True)
-    (out / "job").write_text(f"cd {shlex.quote(os.getcwd())} && " + shlex.join(command) + "\n")
+    # The sanitizers' options reach the command as they reach any test.
+    passed = "".join(f"export {name}={shlex.quote(os.environ[name])}\n"
+                     for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+                     if name in os.environ)
+    (out / "job").write_text(passed + f"cd {shlex.quote(os.getcwd())} && " +
+                             shlex.join(command) + "\n")
     (out / "cable-ttyS1").write_text("0000")
     cable_master, cable_slave = os.openpty()
     cable_pty = os.ttyname(cable_slave)
