@@ -23,7 +23,7 @@ class Holder {
         speed_t speed = B9600;
     };
     explicit Holder(Options options, const char* device = "/dev/ttyS1") : options_(options) {
-        fd_ = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK);
+        fd_ = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) return;
         termios line{};
         ::tcgetattr(fd_, &line);

@@ -103,9 +103,9 @@ class Summary : public ::testing::Test {
     void SetUp() override {
         if (!Cable::Present()) GTEST_SKIP() << "runs in the kernel rig's guest";
         std::filesystem::create_directories(dir.file("win"));
-        // COM3 on the PCI card, where the kernel put it.
+        // COM3 on the PCI card, where the kernel put it; COM4 on a path that only ends like it.
         dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=/dev/ttyS1\nCOM2=/dev/ttyS2\nCOM3=/dev/ttyS4\n"
-                                    "COM4=/nonexistent/ttyS5\nLPT1=/nonexistent/parport0\n"
+                                    "COM4=/nonexistent/ttyS4\nLPT1=/nonexistent/parport0\n"
                                     "LPT2=/nonexistent/parport1\nLPT3=/nonexistent/parport2\n");
     }
     std::string summary(bool autocheck) {
@@ -133,6 +133,9 @@ TEST_F(Summary, UartsAreThoseSetserialReports) {
         EXPECT_EQ(FromSummary(text, port.name), kernel) << text;
         EXPECT_EQ(FromDosTable(text, port.com, kernel.irq), kernel) << text;
     }
+    EXPECT_NE(text.find("Comm Ports      : 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  4\n"), std::string::npos) << "COM4 has no kernel port\n" << text;
+    EXPECT_NE(text.find("Parallel Ports  : 0\n"), std::string::npos) << text;
     // What setserial cannot tell: the drivers, and the USB adapter as what it is.
     EXPECT_NE(text.find("IRQ 3; driver serial\n"), std::string::npos) << text;
     EXPECT_NE(text.find("USB 0403:6001 serial LG0001 (QEMU QEMU USB SERIAL), no UART registers; "
