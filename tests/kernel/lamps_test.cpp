@@ -3,6 +3,7 @@
 // state, from the driver's modem-status interrupt through the TIOCMIWAIT thread.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "guest_ports.h"
@@ -94,6 +95,55 @@ TEST_F(Lamps, SamplesShowTheLinesAsTheyAre) {
             EXPECT_TRUE(Shows(paints.back(), levels)) << "after two samples of " << Name(levels);
         }
     });
+}
+
+// The lamps follow the line watch; the call log and the sounds keep to the samples. A carrier
+// that comes and goes between two samples lights CD and is neither logged nor heard; one that
+// stays over samples is both.
+TEST_F(Lamps, LogsAndSoundsKeepToTheSamples) {
+    program.progdir.write("connect.wav", "");
+    program.progdir.write("disconnect.wav", "");
+    program.writeIni(GuestIni("Log DCD=1\nDCD Interval=1\nConnectPlaySound=1\nConnectSound=" +
+                              program.progdir.file("connect.wav") +
+                              "\nDisconnectPlaySound=1\nDisconnectSound=" +
+                              program.progdir.file("disconnect.wav") + "\n"));
+    auto sounds = [](const std::vector<std::string>& transcript) {
+        std::vector<std::string> played;
+        for (const std::string& line : transcript) {
+            if (line.rfind("Sound: ", 0) == 0) played.push_back(line.substr(line.rfind('/') + 1));
+        }
+        return played;
+    };
+    const std::string log = program.progdir.file("LINEGLOW.DCD");
+    program.run([&](GuestProgram& p) {
+        p.waitForFirstSample();
+        // RI's leading edge is seen by a sample alone: its paint tells when the samples come.
+        auto since = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Cable::Set({false, false, false, true}));
+        const auto sample =
+            p.waitForPaint(since, [](const PaintedLamps& l) { return l.ri; }, 3000ms);
+        ASSERT_TRUE(sample);
+        ASSERT_TRUE(Cable::Set({}));
+        std::this_thread::sleep_until(sample->when + 300ms);
+        since = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Cable::Set({false, false, true, false}));
+        std::this_thread::sleep_until(sample->when + 600ms);
+        ASSERT_TRUE(Cable::Set({}));
+        EXPECT_TRUE(p.waitForPaint(since, [](const PaintedLamps& l) { return l.dcd; }, 1000ms))
+            << "the carrier between the samples lit CD";
+        std::this_thread::sleep_until(sample->when + 1500ms);  // the next sample has come
+        EXPECT_TRUE(sounds(p.transcriptLines()).empty());
+        EXPECT_FALSE(std::filesystem::exists(log)) << "a carrier no sample saw is no call";
+
+        ASSERT_TRUE(Cable::Set({false, false, true, false}));
+        std::this_thread::sleep_for(2500ms);
+        ASSERT_TRUE(Cable::Set({}));
+        std::this_thread::sleep_for(1500ms);
+        EXPECT_EQ(sounds(p.transcriptLines()),
+                  (std::vector<std::string>{"connect.wav", "disconnect.wav"}));
+    });
+    const std::string text = program.progdir.read("LINEGLOW.DCD");
+    EXPECT_NE(text.find("Connected: "), std::string::npos) << text;
 }
 
 }  // namespace
