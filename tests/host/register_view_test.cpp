@@ -161,6 +161,27 @@ TEST_F(RegisterViewTest, ParallelRegistersThroughPpdev) {
     EXPECT_EQ(io.opensOf("/dev/parportFAKE0"), 1);
 }
 
+// A claim waits while another driver or program holds the port (a print job, a programmer), and
+// the program's loop would wait with it: the registers keep the values last read meanwhile.
+TEST_F(RegisterViewTest, ParallelRegistersOfAPortClaimedElsewhereKeepTheirLastValues) {
+    FakeDevice& lpt = attach("LPT1", "/dev/parportFAKE0");
+    lpt.parallel = true;
+    lpt.parallelRegisters = {0x55, 0x7F, 0x0C};
+    io.files["/proc/sys/dev/parport/parportFAKE0/base-addr"] = "888\t1912\n";
+    const std::string active = "/proc/sys/dev/parport/parportFAKE0/devices/active";
+    io.files[active] = "none\n";
+    EXPECT_EQ(hardware().inp(0x378), 0x55);
+
+    io.files[active] = "lp0\n";
+    lpt.parallelRegisters = {0xAA, 0x7F, 0x0C};
+    const std::size_t calls = io.callsOn("/dev/parportFAKE0").size();
+    EXPECT_EQ(hardware().inp(0x378), 0x55) << "the value last read";
+    EXPECT_EQ(io.callsOn("/dev/parportFAKE0").size(), calls) << "no claim that would wait";
+
+    io.files[active] = "none\n";
+    EXPECT_EQ(hardware().inp(0x378), 0xAA);
+}
+
 TEST_F(RegisterViewTest, BiosDataAreaFromTheKernelsPortTable) {
     attach("COM1", "/dev/ttyFAKE0");
     sysfs("ttyFAKE0", "4", "0x3F8", "4");

@@ -1,6 +1,6 @@
 // The parallel port through ppdev (parport_pc) in layout 6: another program writes the data
 // register, and the lamps of the data and status registers show what ppdev reads back, bit for
-// bit.
+// bit; while another program keeps the port claimed, Lineglow goes on without waiting for it.
 #include <fcntl.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
@@ -66,6 +66,30 @@ TEST_P(ParallelPort, DataAndStatusLampsShowTheRegisters) {
         EXPECT_EQ(Lit(shot, 0, bit), (written->data >> bit) & 1) << "data bit " << bit;
         EXPECT_EQ(Lit(shot, 1, bit), (written->status >> bit) & 1) << "status bit " << bit;
     }
+}
+
+// A programmer or a print job keeps the port claimed: a claim of Lineglow's would wait for it,
+// and the whole program with it.
+TEST(ParallelPortClaimed, TheProgramGoesOnWhileAnotherHoldsThePort) {
+    if (!Cable::Present()) GTEST_SKIP() << "runs in the kernel rig's guest";
+    const int holder = ::open("/dev/parport0", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::ioctl(holder, PPCLAIM), 0);
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("win"));
+    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=/nonexistent/a\nCOM2=/nonexistent/b\n"
+                                "COM3=/nonexistent/c\nCOM4=/nonexistent/d\nLPT1=/dev/parport0\n"
+                                "LPT2=/nonexistent/f\nLPT3=/nonexistent/g\n");
+    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    dir.write("run.scn", "at 1500 snapshot " + dir.file("shot.png") + "\nat 1600 end\n");
+    ProgramResult result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"),
+                                        "--windir", dir.file("win"), "--progdir",
+                                        dir.file("prog"), "129"});
+    ::ioctl(holder, PPRELEASE);
+    ::close(holder);
+    EXPECT_FALSE(result.hung) << "the program waited for the port";
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("shot.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ParallelPort, ::testing::Values(0x00, 0xA5, 0x5A, 0xFF),
