@@ -1,10 +1,14 @@
 // Another program's hold of the guest's ttyS1, as a terminal program has it: open read-write,
 // raw, and on request with the UART's loopback on (DTR comes back as DSR, RTS as CTS, OUT2 as
-// DCD, and what is sent comes back in), exclusive (TIOCEXCL), or with a UUCP lock file.
+// DCD, and what is sent comes back in), exclusive (TIOCEXCL), or with a UUCP lock file. The
+// lock names a process of its own (a child that sleeps), never the test's, which may be running
+// Lineglow itself.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,7 +42,12 @@ class Holder {
         if (options.exclusive) ::ioctl(fd_, TIOCEXCL);
         if (options.lock) {
             lockPath_ = std::string("/var/lock/LCK..") + (std::string(device).substr(5));
-            const std::string pid = std::to_string(::getpid());
+            lockOwner_ = ::fork();
+            if (lockOwner_ == 0) {
+                ::execl("/bin/sleep", "sleep", "1000", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            const std::string pid = std::to_string(lockOwner_);
             char text[16];
             std::snprintf(text, sizeof text, "%10s\n", pid.c_str());
             const int lock = ::open(lockPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -66,7 +75,14 @@ class Holder {
         fd_ = -1;
         if (!lockPath_.empty()) ::unlink(lockPath_.c_str());
         lockPath_.clear();
+        if (lockOwner_ > 0) {
+            ::kill(lockOwner_, SIGKILL);
+            ::waitpid(lockOwner_, nullptr, 0);
+        }
+        lockOwner_ = -1;
     }
+    // The process the lock file names.
+    pid_t lockOwner() const { return lockOwner_; }
     bool ok() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     int lines() const {
@@ -84,6 +100,7 @@ class Holder {
     Options options_;
     int fd_ = -1;
     std::string lockPath_;
+    pid_t lockOwner_ = -1;
 };
 
 }  // namespace lg::test

@@ -1,7 +1,10 @@
 // Another program holds ttyS1 with a UUCP lock file, as terminal programs do: the summary names
-// it (a lock whose process has ended is called stale), and Lineglow's lamps keep following the
-// port's lines through its watch while the lock stands.
+// it (a lock whose process has ended is called stale), Lineglow's lamps keep following the
+// port's lines through its watch while the lock stands, and Lineglow's own use of the port (the
+// modem init string) waits for the port to be free.
 #include <gtest/gtest.h>
+
+#include <linux/serial.h>
 
 #include <filesystem>
 #include <thread>
@@ -35,11 +38,12 @@ TEST(LockedPort, TheSummaryTellsWhoHasIt) {
         bool hold;
         bool lock;
         const char* staleLock;  // a lock file of a process that has ended
-        std::string says;
+        const char* says;       // with the lock's owner for %1 and this test for %2
     };
     const Case cases[] = {
-        {"locked and open", true, true, nullptr, "locked by " + self + "; open in " + self},
-        {"open without a lock", true, false, nullptr, "open in " + self},
+        // The lock's owner does not have the port open itself, so it has no name here.
+        {"locked and open", true, true, nullptr, "locked by a program (pid %1); open in %2"},
+        {"open without a lock", true, false, nullptr, "open in %2"},
         {"stale lock", false, false, "    999999\n", "stale lock of pid 999999, which has ended"},
         {"nobody", false, false, nullptr, "free"},
     };
@@ -49,6 +53,11 @@ TEST(LockedPort, TheSummaryTellsWhoHasIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Holder terminal({.lock = c.lock});
+        std::string says = c.says;
+        if (const std::size_t at = says.find("%1"); at != std::string::npos)
+            says.replace(at, 2, std::to_string(terminal.lockOwner()));
+        if (const std::size_t at = says.find("%2"); at != std::string::npos)
+            says.replace(at, 2, self);
         if (!c.hold) terminal.release();
         const std::string lockFile = "/var/lock/LCK..ttyS1";
         if (c.staleLock) {
@@ -60,7 +69,7 @@ TEST(LockedPort, TheSummaryTellsWhoHasIt) {
         ProgramResult result = RunLineglow({"--summary", "--windir", dir.file("win"),
                                             "--progdir", dir.file("prog"), "1"});
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(UseOfTtyS1(result.out), c.says) << result.out;
+        EXPECT_EQ(UseOfTtyS1(result.out), says) << result.out;
         if (c.staleLock) std::filesystem::remove(lockFile);
     }
 }
@@ -88,6 +97,40 @@ TEST(LockedPort, LampsFollowTheHoldersLines) {
         }
     });
     ASSERT_TRUE(Cable::Set({}));
+}
+
+// The modem init string at start-up opens the port itself, with a lock file of its own: refused
+// while a terminal program holds the lock (its lock stays), sent once the port is free.
+TEST(LockedPort, TheModemInitWaitsForAFreePort) {
+    if (!Cable::Present()) GTEST_SKIP() << "runs in the kernel rig's guest";
+    struct Case {
+        const char* what;
+        bool locked;
+        bool sent;
+    };
+    for (const Case& c : {Case{"locked", true, false}, Case{"free", false, true}}) {
+        SCOPED_TRACE(c.what);
+        Holder terminal({.lock = c.locked});
+        ASSERT_TRUE(terminal.ok());
+        serial_icounter_struct before{};
+        ASSERT_EQ(::ioctl(terminal.fd(), TIOCGICOUNT, &before), 0);
+        GuestProgram program;
+        program.writeSystemIni(GuestSystemIni());
+        program.writeIni(GuestIni("InitModem=1\nModemInitString=ATZ\n"));
+        program.run([](GuestProgram& p) { p.waitForFirstSample(); });
+        serial_icounter_struct after{};
+        ASSERT_EQ(::ioctl(terminal.fd(), TIOCGICOUNT, &after), 0);
+        EXPECT_EQ(after.tx != before.tx, c.sent) << "bytes sent: " << after.tx - before.tx;
+        bool refused = false;
+        for (const std::string& line : program.transcriptLines())
+            refused = refused || line.find("Modem Initialization at Startup Failed!") != std::string::npos;
+        EXPECT_EQ(refused, !c.sent);
+        if (c.locked) {
+            EXPECT_TRUE(std::filesystem::exists("/var/lock/LCK..ttyS1")) << "the holder's lock stays";
+        }
+        terminal.release();
+        EXPECT_FALSE(std::filesystem::exists("/var/lock/LCK..ttyS1")) << "no lock left behind";
+    }
 }
 
 }  // namespace
