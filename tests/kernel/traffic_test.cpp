@@ -58,5 +58,37 @@ TEST_P(Traffic, LoopedBytesLightTdAndRdAndAllReachTheHolder) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Traffic, ::testing::Values(1, 64, 3000),
                          [](const auto& info) { return std::to_string(info.param) + "Bytes"; });
 
+// The first byte in lights RD between two samples, from the readiness watch: the holder raises
+// OUT1 (RI through the loopback, which only a sample sees) to learn when the samples come, and
+// sends a byte a third of the way to the next one.
+TEST(TrafficBetweenSamples, TheFirstByteInLightsRdBeforeTheNextSample) {
+    if (!Cable::Present()) GTEST_SKIP() << "runs in the kernel rig's guest";
+    GuestProgram program;
+    program.writeSystemIni(GuestSystemIni());
+    program.writeIni(GuestIni());
+    program.run([&](GuestProgram& p) {
+        p.waitForFirstSample();
+        Holder terminal({.loopback = true});
+        ASSERT_TRUE(terminal.ok());
+        std::this_thread::sleep_for(1200ms);
+        auto since = std::chrono::steady_clock::now();
+        terminal.set(0x2000);  // TIOCM_OUT1
+        const auto sample = p.waitForPaint(since, [](const PaintedLamps& l) { return l.ri; }, 3000ms);
+        ASSERT_TRUE(sample) << "no sample saw RI";
+        std::this_thread::sleep_until(sample->when + 300ms);
+        since = std::chrono::steady_clock::now();
+        ASSERT_EQ(::write(terminal.fd(), "x", 1), 1);
+        const auto rd = p.waitForPaint(since, [](const PaintedLamps& l) { return l.rd; }, 3000ms);
+        ASSERT_TRUE(rd) << "RD never lit";
+        EXPECT_LT(rd->when, sample->when + 1000ms) << "RD waited for the next sample";
+        char byte = 0;
+        for (int i = 0; i < 50 && ::read(terminal.fd(), &byte, 1) != 1; ++i)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(byte, 'x') << "the byte is the holder's";
+        terminal.clear(0x2000);
+        terminal.release();
+    });
+}
+
 }  // namespace
 }  // namespace lg::test
