@@ -92,7 +92,7 @@ int Run() {
     test::Cable::Set({});
     test::GuestProgram program;
     program.writeSystemIni(test::GuestSystemIni());
-    program.writeIni(test::GuestIni("Timer Interval=2\n"));
+    program.writeIni(test::GuestIni("", 2));
     std::vector<double> fromInterrupt, fromCable;
     int missed = 0;
     program.run([&](test::GuestProgram& p) {

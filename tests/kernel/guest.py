@@ -24,6 +24,7 @@ Exit status: the command's; 77 when QEMU cannot run on this machine (the caller 
 """
 
 import argparse
+import fcntl
 import glob
 import json
 import os
@@ -264,11 +265,15 @@ def main():
     if not qemu:
         say(f"skipped: {why}")
         return SKIP
-    kernel = fetch_kernel()
-    work = cache_folder() / "images"
-    work.mkdir(parents=True, exist_ok=True)
-    initramfs = build_initramfs(kernel, work)
-    cable = build_cable(work)
+    # Guests that start together (ctest -j) fetch and build once, one after the other.
+    cache_folder().mkdir(parents=True, exist_ok=True)
+    with open(cache_folder() / "lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        kernel = fetch_kernel()
+        work = cache_folder() / "images"
+        work.mkdir(parents=True, exist_ok=True)
+        initramfs = build_initramfs(kernel, work)
+        cable = build_cable(work)
 
     out = pathlib.Path(args.keep) if args.keep else pathlib.Path(tempfile.mkdtemp(
         prefix="lineglow-guest-"))

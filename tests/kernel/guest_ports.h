@@ -14,11 +14,11 @@ inline std::string GuestSystemIni(const std::string& extra = "") {
            extra;
 }
 
-// COM1 in layout 4 (lamps read from the paint) at one sample a second.
-inline std::string GuestIni(const std::string& com1Extra = "") {
+// COM1 in layout 4 (lamps read from the paint), sampled `rate` times a second (one by default).
+inline std::string GuestIni(const std::string& com1Extra = "", int rate = 1) {
     return "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-           "[LineglowMonitor on COM1]\nNewOrientation=4\nLampLook=1\nTimer Interval=1\n" +
-           com1Extra;
+           "[LineglowMonitor on COM1]\nNewOrientation=4\nLampLook=1\nTimer Interval=" +
+           std::to_string(rate) + "\n" + com1Extra;
 }
 
 }  // namespace lg::test
