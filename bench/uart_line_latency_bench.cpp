@@ -84,9 +84,10 @@ double Ms(Clock::duration d) {
 
 int Run() {
     if (!test::Cable::Present()) {
-        std::printf("uart_line_latency_bench: runs in the kernel rig's guest "
-                    "(tests/kernel/guest.py -- %s)\n",
-                    "build/bench/uart_line_latency_bench");
+        std::printf(
+            "uart_line_latency_bench: runs in the kernel rig's guest "
+            "(tests/kernel/guest.py -- %s)\n",
+            "build/bench/uart_line_latency_bench");
         return 0;
     }
     test::Cable::Set({});

@@ -1,6 +1,7 @@
 // DTR and RTS from the system menu and a Ctrl+click on the TR and RS lamps, on the 8250 driver:
-// the UART's loopback brings them back as DSR and CTS, the panel shows them, and another program's hold of the port (its exclusive flag) is left as it was.
-// Lineglow's own short opens at start-up never drop a line that another program holds up.
+// the UART's loopback brings them back as DSR and CTS, the panel shows them, and another program's
+// hold of the port (its exclusive flag) is left as it was. Lineglow's own short opens at start-up
+// never drop a line that another program holds up.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -47,8 +48,11 @@ TEST_P(ControlLines, DtrAndRtsReachTheUart) {
         // cable, where the UART drives them (no descriptor is opened to look: every open of a
         // tty raises DTR and RTS).
         Holder loop({.loopback = true, .exclusive = way.exclusive});
-        if (way.held) ASSERT_TRUE(loop.ok());
-        if (!way.held) loop.release();
+        if (way.held) {
+            ASSERT_TRUE(loop.ok());
+        } else {
+            loop.release();
+        }
         const bool wasExclusive = way.held && loop.exclusive();
         std::this_thread::sleep_for(1200ms);  // a sample: the lamps show DTR and RTS up
 
@@ -92,21 +96,22 @@ TEST_P(ControlLines, DtrAndRtsReachTheUart) {
                 3000ms))
                 << "the TR and RS lamps";
         }
-        if (way.held) EXPECT_EQ(loop.exclusive(), wasExclusive) << "the holder's exclusive flag";
+        if (way.held) {
+            EXPECT_EQ(loop.exclusive(), wasExclusive) << "the holder's exclusive flag";
+        }
     });
     for (const std::string& line : program.transcriptLines()) {
         EXPECT_EQ(line.find("could not"), std::string::npos) << line;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ControlLines,
-    ::testing::Values(Way{"MenuWhileHeld", true, false, false},
-                      Way{"CtrlClickWhileHeld", true, false, true},
-                      Way{"MenuWhileHeldExclusively", true, true, false},
-                      Way{"MenuWhileFree", false, false, false},
-                      Way{"CtrlClickWhileFree", false, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, ControlLines,
+                         ::testing::Values(Way{"MenuWhileHeld", true, false, false},
+                                           Way{"CtrlClickWhileHeld", true, false, true},
+                                           Way{"MenuWhileHeldExclusively", true, true, false},
+                                           Way{"MenuWhileFree", false, false, false},
+                                           Way{"CtrlClickWhileFree", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A terminal program holds a call (DTR up, carrier on); Lineglow starts, probes the port, runs
 // and ends: DTR never drops on the cable.
@@ -138,10 +143,9 @@ TEST_P(CallHeld, StartAndEndNeverDropDtr) {
     ASSERT_TRUE(Cable::Set({}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Holders, CallHeld, ::testing::Values(false, true),
-                         [](const auto& info) {
-                             return std::string(info.param ? "WithLockFile" : "WithoutLockFile");
-                         });
+INSTANTIATE_TEST_SUITE_P(Holders, CallHeld, ::testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "WithLockFile" : "WithoutLockFile");
+});
 
 }  // namespace
 }  // namespace lg::test

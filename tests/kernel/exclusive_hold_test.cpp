@@ -31,12 +31,11 @@ TEST(ExclusiveHold, AUsersDtrCommandIsRefusedAndChangesNothing) {
     dir.write("win/SYSTEM.INI", GuestSystemIni());
     dir.write("win/LINEGLOW.INI", GuestIni());
     dir.write("run.scn", "at 4000 menu 304\nat 5000 end\n");
-    BackgroundProgram lineglow(
-        "/usr/bin/setpriv",
-        {"--reuid=65534", "--regid=65534", "--clear-groups", LINEGLOW_BINARY, "--machine",
-         "host", "--scenario", dir.file("run.scn"), "--windir", dir.file("win"), "--progdir",
-         dir.file("prog"), "1"},
-        {"HOME=" + dir.file("home"), "XDG_RUNTIME_DIR=" + dir.file("home")});
+    BackgroundProgram lineglow("/usr/bin/setpriv",
+                               {"--reuid=65534", "--regid=65534", "--clear-groups", LINEGLOW_BINARY,
+                                "--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                                dir.file("win"), "--progdir", dir.file("prog"), "1"},
+                               {"HOME=" + dir.file("home"), "XDG_RUNTIME_DIR=" + dir.file("home")});
     // The watch is open once the caption has been drawn; then the terminal takes the port.
     for (int i = 0; i < 300 && lineglow.out().find("Caption:") == std::string::npos; ++i)
         std::this_thread::sleep_for(10ms);

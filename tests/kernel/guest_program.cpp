@@ -56,15 +56,32 @@ PaintedLamps ReadLamps(const Image& panel) {
         if (!lamp) continue;
         const bool lit = panel.get(centre.x, centre.y) == kLit;
         switch (*lamp) {
-        case kCTS: lamps.cts = lit; break;
-        case kDSR: lamps.dsr = lit; break;
-        case kDCD: lamps.dcd = lit; break;
-        case kRI: lamps.ri = lit; break;
-        case kRD: lamps.rd = lit; break;
-        case kTD: lamps.td = lit; break;
-        case kDTR: lamps.dtr = lit; break;
-        case kRTS: lamps.rts = lit; break;
-        default: break;
+            case kCTS:
+                lamps.cts = lit;
+                break;
+            case kDSR:
+                lamps.dsr = lit;
+                break;
+            case kDCD:
+                lamps.dcd = lit;
+                break;
+            case kRI:
+                lamps.ri = lit;
+                break;
+            case kRD:
+                lamps.rd = lit;
+                break;
+            case kTD:
+                lamps.td = lit;
+                break;
+            case kDTR:
+                lamps.dtr = lit;
+                break;
+            case kRTS:
+                lamps.rts = lit;
+                break;
+            default:
+                break;
         }
     }
     return lamps;
@@ -229,8 +246,8 @@ bool Cable::Present() {
 }
 
 bool Cable::Set(Levels levels) {
-    const char text[4] = {levels.cts ? '1' : '0', levels.dsr ? '1' : '0',
-                          levels.dcd ? '1' : '0', levels.ri ? '1' : '0'};
+    const char text[4] = {levels.cts ? '1' : '0', levels.dsr ? '1' : '0', levels.dcd ? '1' : '0',
+                          levels.ri ? '1' : '0'};
     const int fd = ::open(GuestOut("cable-ttyS1").c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool written = ::pwrite(fd, text, sizeof text, 0) == static_cast<ssize_t>(sizeof text);

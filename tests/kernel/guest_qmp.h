@@ -15,12 +15,13 @@
 namespace lg::test {
 
 // QEMU's answer as JSON text; empty when none came within the limit.
-inline std::string Qmp(const std::string& request, std::chrono::seconds limit = std::chrono::seconds(40)) {
+inline std::string Qmp(const std::string& request,
+                       std::chrono::seconds limit = std::chrono::seconds(40)) {
     static int serial = 0;
     const char* out = std::getenv("LINEGLOW_GUEST_OUT");
     if (!out) return {};
-    const std::string name = std::string(out) + "/request" + std::to_string(::getpid()) + "-" +
-                             std::to_string(++serial);
+    const std::string name =
+        std::string(out) + "/request" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
     {
         std::ofstream partial(name + ".part");
         partial << request;

@@ -53,14 +53,15 @@ TEST(History, FollowsTheDrivenLines) {
     dir.write("win/LINEGLOW.INI", GuestIni("", 2));
     dir.write("run.scn", "at 16000 history " + dir.file("history.csv") + "\nat 16100 end\n");
     BackgroundProgram lineglow(LINEGLOW_BINARY,
-                               {"--machine", "host", "--scenario", dir.file("run.scn"),
-                                "--windir", dir.file("win"), "--progdir", dir.file("prog"), "1"},
+                               {"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                                dir.file("win"), "--progdir", dir.file("prog"), "1"},
                                {});
     for (int i = 0; i < 300 && lineglow.out().find("Caption:") == std::string::npos; ++i)
         std::this_thread::sleep_for(10ms);
-    const std::vector<Cable::Levels> sequence = {
-        {false, false, true, false}, {true, false, true, false}, {true, false, false, false},
-        {false, false, false, false}};
+    const std::vector<Cable::Levels> sequence = {{false, false, true, false},
+                                                 {true, false, true, false},
+                                                 {true, false, false, false},
+                                                 {false, false, false, false}};
     for (const Cable::Levels& levels : sequence) {
         std::this_thread::sleep_for(3000ms);  // a whole second of each, whatever the load
         ASSERT_TRUE(Cable::Set(levels));
@@ -69,9 +70,8 @@ TEST(History, FollowsTheDrivenLines) {
     std::ifstream file(dir.file("history.csv"));
     std::stringstream csv;
     csv << file.rdbuf();
-    const std::vector<std::string> expected = {"CTS off DCD off", "CTS off DCD on",
-                                               "CTS on DCD on", "CTS on DCD off",
-                                               "CTS off DCD off"};
+    const std::vector<std::string> expected = {"CTS off DCD off", "CTS off DCD on", "CTS on DCD on",
+                                               "CTS on DCD off", "CTS off DCD off"};
     EXPECT_EQ(Levels(csv.str()), expected) << csv.str();
 }
 

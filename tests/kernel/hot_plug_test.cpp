@@ -71,9 +71,10 @@ TEST_P(HotPlug, GoneAndBackUnderTheSameName) {
         map += "COM" + std::to_string(n) + "=" +
                (n == plug.com ? plug.mapped : "/nonexistent/ttyS" + std::to_string(n)) + "\n";
     }
-    program.writeSystemIni(map + "LPT1=/nonexistent/p0\nLPT2=/nonexistent/p1\nLPT3=/nonexistent/p2\n");
-    program.writeIni("[LineglowMonitor: Main]\nShow Logo at Startup=0\n[LineglowMonitor on " +
-                     com + "]\nNewOrientation=4\nLampLook=1\nTimer Interval=2\n");
+    program.writeSystemIni(map +
+                           "LPT1=/nonexistent/p0\nLPT2=/nonexistent/p1\nLPT3=/nonexistent/p2\n");
+    program.writeIni("[LineglowMonitor: Main]\nShow Logo at Startup=0\n[LineglowMonitor on " + com +
+                     "]\nNewOrientation=4\nLampLook=1\nTimer Interval=2\n");
     program.run(
         [&](GuestProgram& p) {
             p.waitForFirstSample();
@@ -102,11 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, HotPlug,
     ::testing::Values(
         Plug{"PciSerialCard", "pciserial",
-             R"("driver": "pci-serial", "id": "pciserial", "chardev": "pci0", "addr": "0x2")", 3, "/dev/serial/by-path/pci-0000:00:02.0",
-             CardThere},
-        Plug{"FtdiUsbAdapter", "ftdi",
-             R"("driver": "usb-serial", "id": "ftdi", "chardev": "usb0", "bus": "xhci.0", "serial": "LG0001")",
-             4, "/dev/serial/by-id/usb-QEMU_QEMU_USB_SERIAL_LG0001-if00-port0", AdapterThere}),
+             R"("driver": "pci-serial", "id": "pciserial", "chardev": "pci0", "addr": "0x2")", 3,
+             "/dev/serial/by-path/pci-0000:00:02.0", CardThere},
+        Plug{
+            "FtdiUsbAdapter", "ftdi",
+            R"("driver": "usb-serial", "id": "ftdi", "chardev": "usb0", "bus": "xhci.0", "serial": "LG0001")",
+            4, "/dev/serial/by-id/usb-QEMU_QEMU_USB_SERIAL_LG0001-if00-port0", AdapterThere}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

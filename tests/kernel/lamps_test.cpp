@@ -43,8 +43,8 @@ TEST_F(Lamps, EveryDrivenStateIsPaintedInOrder) {
     // RI raises no interrupt when it comes on (the UART reports its trailing edge only), so it
     // comes on here together with another line.
     const std::vector<Levels> sequence = {
-        {true, false, false, false}, {true, true, false, false}, {true, true, true, false},
-        {false, true, true, true},   {false, true, true, false}, {false, false, true, false},
+        {true, false, false, false}, {true, true, false, false},  {true, true, true, false},
+        {false, true, true, true},   {false, true, true, false},  {false, false, true, false},
         {true, false, true, true},   {true, false, false, false}, {false, false, false, false},
     };
     program.run([&](GuestProgram& p) {
@@ -71,11 +71,13 @@ TEST_F(Lamps, RingComesOnAtTheSampleAndGoesAtOnce) {
         p.waitForFirstSample();
         auto since = std::chrono::steady_clock::now();
         ASSERT_TRUE(Cable::Set({false, false, false, true}));
-        EXPECT_TRUE(p.waitForPaint(since, [](const PaintedLamps& l) { return l.ri; }, 3000ms))
+        EXPECT_TRUE(p.waitForPaint(
+            since, [](const PaintedLamps& l) { return l.ri; }, 3000ms))
             << "RI never lit";
         since = std::chrono::steady_clock::now();
         ASSERT_TRUE(Cable::Set({}));
-        EXPECT_TRUE(p.waitForPaint(since, [](const PaintedLamps& l) { return !l.ri; }, 3000ms))
+        EXPECT_TRUE(p.waitForPaint(
+            since, [](const PaintedLamps& l) { return !l.ri; }, 3000ms))
             << "RI never went out";
     });
 }
@@ -120,8 +122,8 @@ TEST_F(Lamps, LogsAndSoundsKeepToTheSamples) {
         // RI's leading edge is seen by a sample alone: its paint tells when the samples come.
         auto since = std::chrono::steady_clock::now();
         ASSERT_TRUE(Cable::Set({false, false, false, true}));
-        const auto sample =
-            p.waitForPaint(since, [](const PaintedLamps& l) { return l.ri; }, 3000ms);
+        const auto sample = p.waitForPaint(
+            since, [](const PaintedLamps& l) { return l.ri; }, 3000ms);
         ASSERT_TRUE(sample);
         ASSERT_TRUE(Cable::Set({}));
         std::this_thread::sleep_until(sample->when + 300ms);
@@ -129,7 +131,8 @@ TEST_F(Lamps, LogsAndSoundsKeepToTheSamples) {
         ASSERT_TRUE(Cable::Set({false, false, true, false}));
         std::this_thread::sleep_until(sample->when + 600ms);
         ASSERT_TRUE(Cable::Set({}));
-        EXPECT_TRUE(p.waitForPaint(since, [](const PaintedLamps& l) { return l.dcd; }, 1000ms))
+        EXPECT_TRUE(p.waitForPaint(
+            since, [](const PaintedLamps& l) { return l.dcd; }, 1000ms))
             << "the carrier between the samples lit CD";
         std::this_thread::sleep_until(sample->when + 1500ms);  // the next sample has come
         EXPECT_TRUE(sounds(p.transcriptLines()).empty());

@@ -42,9 +42,9 @@ TEST_P(LineRate, CaptionAndHighSpeedLampShowTheRateSetByStty) {
               "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
               "[LineglowMonitor on COM1]\nStatus in Title=1\nNewOrientation=4\nLampLook=1\n");
     dir.write("run.scn", "at 2500 snapshot " + dir.file("shot.png") + "\nat 2600 end\n");
-    ProgramResult result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"),
-                                        "--windir", dir.file("win"), "--progdir",
-                                        dir.file("prog"), "1"});
+    ProgramResult result =
+        RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                     dir.file("win"), "--progdir", dir.file("prog"), "1"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find(std::string("Caption: COM 1  8N1 ") + c.rate + "\n"),
               std::string::npos)
@@ -56,15 +56,15 @@ TEST_P(LineRate, CaptionAndHighSpeedLampShowTheRateSetByStty) {
               c.highSpeed ? QColor(255, 0, 0) : QColor(0x82, 0x82, 0x82));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, LineRate,
-    ::testing::Values(RateCase{"Uart9600", "/dev/ttyS1", "9600", false},
-                      RateCase{"Uart57600", "/dev/ttyS1", "57600", true},
-                      RateCase{"Uart115200", "/dev/ttyS1", "115200", true},
-                      RateCase{"Ftdi230400", "/dev/ttyUSB0", "230400", true},
-                      RateCase{"Ftdi921600", "/dev/ttyUSB0", "921600", true},
-                      RateCase{"Ftdi3000000", "/dev/ttyUSB0", "3000000", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, LineRate,
+                         ::testing::Values(RateCase{"Uart9600", "/dev/ttyS1", "9600", false},
+                                           RateCase{"Uart57600", "/dev/ttyS1", "57600", true},
+                                           RateCase{"Uart115200", "/dev/ttyS1", "115200", true},
+                                           RateCase{"Ftdi230400", "/dev/ttyUSB0", "230400", true},
+                                           RateCase{"Ftdi921600", "/dev/ttyUSB0", "921600", true},
+                                           RateCase{"Ftdi3000000", "/dev/ttyUSB0", "3000000",
+                                                    true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lg::test

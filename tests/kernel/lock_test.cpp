@@ -66,8 +66,8 @@ TEST(LockedPort, TheSummaryTellsWhoHasIt) {
             std::fputs(c.staleLock, file);
             std::fclose(file);
         }
-        ProgramResult result = RunLineglow({"--summary", "--windir", dir.file("win"),
-                                            "--progdir", dir.file("prog"), "1"});
+        ProgramResult result = RunLineglow(
+            {"--summary", "--windir", dir.file("win"), "--progdir", dir.file("prog"), "1"});
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(UseOfTtyS1(result.out), says) << result.out;
         if (c.staleLock) std::filesystem::remove(lockFile);
@@ -123,10 +123,12 @@ TEST(LockedPort, TheModemInitWaitsForAFreePort) {
         EXPECT_EQ(after.tx != before.tx, c.sent) << "bytes sent: " << after.tx - before.tx;
         bool refused = false;
         for (const std::string& line : program.transcriptLines())
-            refused = refused || line.find("Modem Initialization at Startup Failed!") != std::string::npos;
+            refused = refused ||
+                      line.find("Modem Initialization at Startup Failed!") != std::string::npos;
         EXPECT_EQ(refused, !c.sent);
         if (c.locked) {
-            EXPECT_TRUE(std::filesystem::exists("/var/lock/LCK..ttyS1")) << "the holder's lock stays";
+            EXPECT_TRUE(std::filesystem::exists("/var/lock/LCK..ttyS1"))
+                << "the holder's lock stays";
         }
         terminal.release();
         EXPECT_FALSE(std::filesystem::exists("/var/lock/LCK..ttyS1")) << "no lock left behind";

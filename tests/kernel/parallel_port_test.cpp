@@ -51,14 +51,15 @@ TEST_P(ParallelPort, DataAndStatusLampsShowTheRegisters) {
     ASSERT_TRUE(written) << "ppdev refused";
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=/nonexistent/a\nCOM2=/nonexistent/b\n"
-                                "COM3=/nonexistent/c\nCOM4=/nonexistent/d\nLPT1=/dev/parport0\n"
-                                "LPT2=/nonexistent/f\nLPT3=/nonexistent/g\n");
+    dir.write("win/SYSTEM.INI",
+              "[Devices]\nCOM1=/nonexistent/a\nCOM2=/nonexistent/b\n"
+              "COM3=/nonexistent/c\nCOM4=/nonexistent/d\nLPT1=/dev/parport0\n"
+              "LPT2=/nonexistent/f\nLPT3=/nonexistent/g\n");
     dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
     dir.write("run.scn", "at 1500 snapshot " + dir.file("shot.png") + "\nat 1600 end\n");
-    ProgramResult result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"),
-                                        "--windir", dir.file("win"), "--progdir",
-                                        dir.file("prog"), "129"});
+    ProgramResult result =
+        RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                     dir.file("win"), "--progdir", dir.file("prog"), "129"});
     ASSERT_EQ(result.status, 0) << result.err;
     QImage shot(QString::fromStdString(dir.file("shot.png")));
     ASSERT_EQ(shot.width(), 122) << "the client area of layout 6";
@@ -77,14 +78,15 @@ TEST(ParallelPortClaimed, TheProgramGoesOnWhileAnotherHoldsThePort) {
     ASSERT_EQ(::ioctl(holder, PPCLAIM), 0);
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=/nonexistent/a\nCOM2=/nonexistent/b\n"
-                                "COM3=/nonexistent/c\nCOM4=/nonexistent/d\nLPT1=/dev/parport0\n"
-                                "LPT2=/nonexistent/f\nLPT3=/nonexistent/g\n");
+    dir.write("win/SYSTEM.INI",
+              "[Devices]\nCOM1=/nonexistent/a\nCOM2=/nonexistent/b\n"
+              "COM3=/nonexistent/c\nCOM4=/nonexistent/d\nLPT1=/dev/parport0\n"
+              "LPT2=/nonexistent/f\nLPT3=/nonexistent/g\n");
     dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
     dir.write("run.scn", "at 1500 snapshot " + dir.file("shot.png") + "\nat 1600 end\n");
-    ProgramResult result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"),
-                                        "--windir", dir.file("win"), "--progdir",
-                                        dir.file("prog"), "129"});
+    ProgramResult result =
+        RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                     dir.file("win"), "--progdir", dir.file("prog"), "129"});
     ::ioctl(holder, PPRELEASE);
     ::close(holder);
     EXPECT_FALSE(result.hung) << "the program waited for the port";

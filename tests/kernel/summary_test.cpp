@@ -48,7 +48,8 @@ Uart FromSetserial(const std::string& line) {
 Uart FromSummary(const std::string& summary, const std::string& name) {
     std::smatch m;
     Uart u;
-    const std::regex entry(name + R"(  /dev/\S+.*\n    UART (\S+) at I/O port 0x([0-9A-F]+), IRQ (\d+))");
+    const std::regex entry(name +
+                           R"(  /dev/\S+.*\n    UART (\S+) at I/O port 0x([0-9A-F]+), IRQ (\d+))");
     if (std::regex_search(summary, m, entry)) {
         u.type = m[1];
         u.port = std::stoul(m[2], nullptr, 16);
@@ -83,7 +84,8 @@ std::ostream& operator<<(std::ostream& out, const Lines& l) {
 Lines FromStatserial(const std::string& table) {
     auto level = [&](const std::string& signal) {
         std::smatch m;
-        return std::regex_search(table, m, std::regex("\n" + signal + R"(\s+\S+\s+\S+\s+in\s+(\d))")) &&
+        return std::regex_search(table, m,
+                                 std::regex("\n" + signal + R"(\s+\S+\s+\S+\s+in\s+(\d))")) &&
                m[1] == "1";
     };
     return {level("CTS"), level("RI"), level("DCD"), level("DSR")};
@@ -93,7 +95,8 @@ Lines FromStatserial(const std::string& table) {
 // then "  1      3     *     -     *      -    8  N  1    9600".
 std::optional<Lines> FromWindowsTable(const std::string& summary, int com) {
     std::smatch m;
-    const std::regex row("\n  " + std::to_string(com) + R"(\s+\d+\s+([*-])\s+([*-])\s+([*-])\s+([*-]))");
+    const std::regex row("\n  " + std::to_string(com) +
+                         R"(\s+\d+\s+([*-])\s+([*-])\s+([*-])\s+([*-]))");
     if (!std::regex_search(summary, m, row)) return std::nullopt;
     return Lines{m[1] == "*", m[2] == "*", m[3] == "*", m[4] == "*"};
 }
@@ -104,13 +107,14 @@ class Summary : public ::testing::Test {
         if (!Cable::Present()) GTEST_SKIP() << "runs in the kernel rig's guest";
         std::filesystem::create_directories(dir.file("win"));
         // COM3 on the PCI card, where the kernel put it; COM4 on a path that only ends like it.
-        dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=/dev/ttyS1\nCOM2=/dev/ttyS2\nCOM3=/dev/ttyS4\n"
-                                    "COM4=/nonexistent/ttyS4\nLPT1=/nonexistent/parport0\n"
-                                    "LPT2=/nonexistent/parport1\nLPT3=/nonexistent/parport2\n");
+        dir.write("win/SYSTEM.INI",
+                  "[Devices]\nCOM1=/dev/ttyS1\nCOM2=/dev/ttyS2\nCOM3=/dev/ttyS4\n"
+                  "COM4=/nonexistent/ttyS4\nLPT1=/nonexistent/parport0\n"
+                  "LPT2=/nonexistent/parport1\nLPT3=/nonexistent/parport2\n");
     }
     std::string summary(bool autocheck) {
-        std::vector<std::string> args = {"--summary", "--windir", dir.file("win"), "--progdir",
-                                         dir.file("prog"), "1"};
+        std::vector<std::string> args = {"--summary", "--windir",       dir.file("win"),
+                                         "--progdir", dir.file("prog"), "1"};
         if (autocheck) args.push_back("-AUTOCHECK");
         ProgramResult result = RunLineglow(args);
         EXPECT_EQ(result.status, 0) << result.err;

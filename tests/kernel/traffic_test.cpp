@@ -35,9 +35,11 @@ TEST_P(Traffic, LoopedBytesLightTdAndRdAndAllReachTheHolder) {
         const auto since = std::chrono::steady_clock::now();
         const std::string sent(static_cast<std::size_t>(size), 'x');
         ASSERT_EQ(::write(terminal.fd(), sent.data(), sent.size()), size);
-        EXPECT_TRUE(p.waitForPaint(since, [](const PaintedLamps& l) { return l.rd; }, 3000ms))
+        EXPECT_TRUE(p.waitForPaint(
+            since, [](const PaintedLamps& l) { return l.rd; }, 3000ms))
             << "RD never lit";
-        EXPECT_TRUE(p.waitForPaint(since, [](const PaintedLamps& l) { return l.td; }, 3000ms))
+        EXPECT_TRUE(p.waitForPaint(
+            since, [](const PaintedLamps& l) { return l.td; }, 3000ms))
             << "TD never lit";
         std::string received;
         for (int i = 0; i < 100 && received.size() < sent.size(); ++i) {
@@ -73,12 +75,14 @@ TEST(TrafficBetweenSamples, TheFirstByteInLightsRdBeforeTheNextSample) {
         std::this_thread::sleep_for(1200ms);
         auto since = std::chrono::steady_clock::now();
         terminal.set(0x2000);  // TIOCM_OUT1
-        const auto sample = p.waitForPaint(since, [](const PaintedLamps& l) { return l.ri; }, 3000ms);
+        const auto sample = p.waitForPaint(
+            since, [](const PaintedLamps& l) { return l.ri; }, 3000ms);
         ASSERT_TRUE(sample) << "no sample saw RI";
         std::this_thread::sleep_until(sample->when + 300ms);
         since = std::chrono::steady_clock::now();
         ASSERT_EQ(::write(terminal.fd(), "x", 1), 1);
-        const auto rd = p.waitForPaint(since, [](const PaintedLamps& l) { return l.rd; }, 3000ms);
+        const auto rd = p.waitForPaint(
+            since, [](const PaintedLamps& l) { return l.rd; }, 3000ms);
         ASSERT_TRUE(rd) << "RD never lit";
         EXPECT_LT(rd->when, sample->when + 1000ms) << "RD waited for the next sample";
         char byte = 0;

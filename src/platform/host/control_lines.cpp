@@ -1,6 +1,5 @@
 #include "platform/host/control_lines.h"
 
-
 #include <cerrno>
 #include <cstring>
 
