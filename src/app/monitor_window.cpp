@@ -8,11 +8,13 @@
 #include "app/command_line.h"
 #include "app/first_start.h"
 #include "app/port_probe.h"
+#include "app/starting_profile.h"
 #include "app/start_timer.h"
 #include "modem/modem_init.h"
 #include "monitor/port_condition.h"
 #include "settings/number_syntax.h"
 #include "settings/settings_file.h"
+#include "spy/call_bytes.h"
 
 namespace lg {
 
@@ -38,6 +40,10 @@ MonitorWindow::MonitorWindow(Platform& platform)
       history_(platform.clock) {
     MonitorState& st = shared_.state;
     iniPath_ = SettingsFilePath(p_.system.GetWindowsDirectory());
+    std::error_code missing;
+    const bool firstStart = p_.system.GuidesFirstStart() &&
+                            !std::filesystem::exists(iniPath_, missing) && !missing;
+    if (firstStart) WriteStartingProfile(p_.profile, iniPath_);
     st.PortNumber = ReadDefaultPort(p_.profile, iniPath_);
 
     commandLine_ = ParseCommandLine(p_.args);
@@ -46,6 +52,9 @@ MonitorWindow::MonitorWindow(Platform& platform)
     if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
 
     LoadSettings();
+    // No section holds the settings of no port, and -AUTOCHECK keeps them for the port it finds:
+    // a first start gives them the starting profile too.
+    if (firstStart && st.PortNumber == 0) ApplyStartingProfile(shared_.settings);
     st.windowLeft = shared_.settings.WindowPositionX;
     st.windowTop = shared_.settings.WindowPositionY;
     st.panelWidth = 10;
@@ -192,6 +201,8 @@ bool MonitorWindow::SetupWindow() {
     // Read before any early exit: the close handler writes it back, and the user's choice
     // must survive a start that ends at once.
     st.showLogoAtStartup = ReadShowLogo(p_.profile, iniPath_);
+    // Every line of the connection log whole again, after a run that was killed during a call.
+    log_.FinishLeftConnection();
     std::uint32_t version = p_.system.GetVersion();
     int major = version & 0xFF;
     int minor = (version >> 8) & 0xFF;
@@ -223,7 +234,10 @@ bool MonitorWindow::SetupWindow() {
         std::cerr << note << "\n";
     }
     BuildPortMenu();
-    NoteFirstPortMissing(p_.comm, st, std::cerr);
+    // While no port is watched on a machine that guides a first start, the panel that says so is
+    // the starting profile's, whatever the last run left.
+    if (p_.system.GuidesFirstStart() && st.PortNumber == 0) ApplyStartingProfile(ps);
+    NoteFirstPortMissing(p_.comm, st, p_.system.GuidesFirstStart(), std::cerr);
 
     if (isSerial(st.PortNumber) && ps.InitModem != 0) {
         SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::Startup, window_);
@@ -233,6 +247,7 @@ bool MonitorWindow::SetupWindow() {
         if (st.PortNumber < 128) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
         p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
     }
+    ReadWatchedLineSettings(p_.comm, st);
     st.portCondition = WatchedPortCondition(p_.comm, st);
     RestartHistory();
     display_.RefreshTitleText(window_);
@@ -258,6 +273,7 @@ bool MonitorWindow::SetupWindow() {
     StartSplashAndSound();
     shared_.spy.sentThisCall = 0;
     shared_.spy.receivedThisCall = 0;
+    ForgetCallBytes(shared_.spy);
     return true;
 }
 
@@ -286,15 +302,17 @@ HWND MonitorWindow::ActiveTopLevel() {
     return target;
 }
 
-bool MonitorWindow::Close() {
+bool MonitorWindow::Close(bool ask) {
     MonitorState& st = shared_.state;
     PortSettings& ps = shared_.settings;
     if (closed_) return true;
-    if (shared_.lamps.serial[kDCD] &&
+    if (ask && shared_.lamps.serial[kDCD] &&
         p_.windowing.MessageBox(window_, "Still connected! Exit Lineglow anyway?", kCaption,
                                 MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;
     }
+    // The program may have been ended while the question waited for its answer.
+    if (closed_) return true;
     if (ps.Title == 1 || ps.Title == 2) {
         if (HWND target = ActiveTopLevel()) p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
     }
@@ -329,6 +347,16 @@ bool MonitorWindow::Close() {
     return true;
 }
 
+void MonitorWindow::Terminate() {
+    if (closed_) return;
+    const std::int16_t port = shared_.state.PortNumber;
+    if (isSerial(port) && shared_.lamps.serial[kDCD]) {
+        EndCallBytes(p_.comm, static_cast<std::int16_t>(port - 1), shared_.spy);
+    }
+    log_.EndConnection(shared_);
+    Close(false);
+}
+
 void MonitorWindow::RefreshTexts() { display_.RefreshTitleText(window_); }
 
 bool MonitorWindow::EndSessionFromTimer(WPARAM timerId) {
@@ -358,6 +386,9 @@ LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_ENDSESSION:
             if (wParam != 0) Close();
+            return 0;
+        case WM_TERMINATE:
+            Terminate();
             return 0;
         case WM_SYSCOMMAND:
             return OnSysCommand(wParam, lParam);

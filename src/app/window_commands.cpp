@@ -10,6 +10,7 @@
 #include "dialogs/setup_about_dialog.h"
 #include "modem/modem_init.h"
 #include "monitor/port_condition.h"
+#include "spy/call_bytes.h"
 
 namespace lg {
 
@@ -84,10 +85,13 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
     st.notifyGranted = false;
 
     st.PortNumber = port;
+    // The counts of the other port's line say nothing of this one's.
+    ForgetCallBytes(shared_.spy);
     p_.windowing.CheckMenuItem(st.systemMenu, MenuId(port), MF_CHECKED);
     p_.windowing.ShowWindow(window_, SW_SHOWNORMAL);
     LoadSettings();
     OpenAndClose(p_.comm, st, port);
+    ReadWatchedLineSettings(p_.comm, st);
     if (port > 128) FillLptBase(p_.hardware, st, port);
     shared_.lamps.clearAll();
     EnableNotification();
@@ -153,7 +157,9 @@ void MonitorWindow::ChooseDevice() {
 void MonitorWindow::FollowPortDevice() {
     MonitorState& st = shared_.state;
     const auto id = static_cast<std::int16_t>(st.PortNumber - 1);
+    st.dcbPort = 0;  // the settings of the device the port stood for say nothing now
     ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
+    ReadWatchedLineSettings(p_.comm, st);
     shared_.lamps.clearAll();
     if (st.notifyGranted) p_.comm.EnableCommNotification(id, 0, 0, 0);
     EnableNotification();

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "dialogs/editor_failure.h"
 #include "dialogs/help_contexts.h"
 #include "dialogs/numeric_field.h"
+#include "spy/call_bytes.h"
 
 namespace lg {
 
@@ -34,21 +36,23 @@ struct LogTexts {
     const char* notepadFailed;
     const char* notFound;
     const char* deleted;
+    const char* notYet;  // where the system can tell that the log is not there
 };
-constexpr LogTexts kRingLog{"RI", "An error occured when trying to start NOTEPAD.",
-                            "Can not find the log file LINEGLOW.RI",
-                            "The log file LINEGLOW.RI has been deleted."};
+constexpr LogTexts kRingLog{
+    "RI", "An error occured when trying to start NOTEPAD.", "Can not find the log file LINEGLOW.RI",
+    "The log file LINEGLOW.RI has been deleted.", "no log yet: LINEGLOW.RI does not exist"};
 constexpr LogTexts kConnectLog{"DCD", "An error occured when trying to start NOTEPAD",
                                "Can not find the log file LINEGLOW.DCD",
-                               "The log file LINEGLOW.DCD has been deleted."};
+                               "The log file LINEGLOW.DCD has been deleted.",
+                               "no log yet: LINEGLOW.DCD does not exist"};
 
 }  // namespace
 
-std::string LoggingsDialog::SentLine(std::int32_t count) {
+std::string LoggingsDialog::SentLine(std::int64_t count) {
     return std::to_string(count) + " bytes sent" + std::string(14, ' ');
 }
 
-std::string LoggingsDialog::ReceivedLine(std::int32_t count) {
+std::string LoggingsDialog::ReceivedLine(std::int64_t count) {
     return std::to_string(count) + " bytes received" + std::string(11, ' ');
 }
 
@@ -85,9 +89,8 @@ void LoggingsDialog::ShowCounters() {
 }
 
 void LoggingsDialog::ZeroCounters() {
-    // The spy adds to these from other programs' calls; plain stores, one after the other.
-    shared_.spy.sentThisCall = 0;
-    shared_.spy.receivedThisCall = 0;
+    // From now on, from the line's counts where it has them.
+    RestartCallBytes(p_.comm, static_cast<std::int16_t>(shared_.state.PortNumber - 1), shared_.spy);
     SetText(kSentLine, "0 bytes sent" + std::string(17, ' '));
     SetText(kReceivedLine, "0 bytes received" + std::string(13, ' '));
 }
@@ -154,10 +157,13 @@ std::string LoggingsDialog::LogPath(bool rings) const {
 }
 
 void LoggingsDialog::ShowLog(bool rings) {
-    if (p_.shell.WinExec("notepad " + LogPath(rings), SW_SHOWNORMAL) < 32) {
-        p_.windowing.MessageBox(Handle(), (rings ? kRingLog : kConnectLog).notepadFailed, kCaption,
-                                MB_ICONSTOP);
-    }
+    const LogTexts& texts = rings ? kRingLog : kConnectLog;
+    const std::string path = LogPath(rings);
+    if (p_.shell.WinExec("notepad " + path, SW_SHOWNORMAL) >= 32) return;
+    const std::string explained = EditorFailureText(
+        p_.shell.LastExecFailure(), "open " + path + " in a text editor", texts.notYet);
+    p_.windowing.MessageBox(Handle(), explained.empty() ? texts.notepadFailed : explained, kCaption,
+                            MB_ICONSTOP);
 }
 
 void LoggingsDialog::DeleteLog(bool rings) {

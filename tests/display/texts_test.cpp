@@ -43,12 +43,25 @@ TEST(FormatLineSettings, DataBitsParityStopBitsAndRate) {
     }
 }
 
-TEST(SpyRate, HalvesRoundAwayFromZero) {
-    EXPECT_EQ(SpyRate(12, 8), 2);
-    EXPECT_EQ(SpyRate(11, 8), 1);
-    EXPECT_EQ(SpyRate(600, 5), 120);
-    EXPECT_EQ(SpyRate(45, 5), 9);
-    EXPECT_EQ(SpyRate(-12, 8), -2);
+struct RateCase {
+    std::int64_t snapshot;
+    std::int16_t seconds;
+    long shown;
+};
+
+TEST(SpyRate, BytesPerSecondNeverNegativeNorWiderThanTheField) {
+    const RateCase cases[] = {
+        {12, 8, 2},  // halves away from zero
+        {11, 8, 1},
+        {600, 5, 120},
+        {45, 5, 9},
+        {2'800'000'000, 5, 560'000'000},  // 560 MB/s: more than 2^31 bytes in the period
+        {std::int64_t{1} << 40, 1, kLargestShownRate},
+        {600, -5, 120},  // a hand-edited negative period counts by its length
+    };
+    for (const RateCase& c : cases) {
+        EXPECT_EQ(SpyRate(c.snapshot, c.seconds), c.shown) << c.snapshot << " / " << c.seconds;
+    }
 }
 
 class Caption : public ::testing::Test {
@@ -69,6 +82,7 @@ TEST_F(Caption, PortNamesWithoutOptions) {
 
 TEST_F(Caption, LineSettingsConnectTextAndRates) {
     rig.state().dcb = DCB{0, CBR_19200, 7, EVENPARITY, TWOSTOPBITS};
+    rig.state().dcbPort = 1;
     rig.settings().StatusInTitle = 1;
     EXPECT_EQ(Refresh(), "COM 1  7E2 19200");
 
@@ -91,10 +105,16 @@ TEST_F(Caption, LineSettingsConnectTextAndRates) {
     rig.shared.spy.sentSnapshot = 600;
     rig.settings().RDTDSpeedUpdate = 0;
     EXPECT_EQ(Refresh(), "COM 1 ");
+    // A server streaming 560 MB/s for the 5 s of a period.
+    rig.settings().RDTDSpeedUpdate = 5;
+    rig.shared.spy.sentSnapshot = 0;
+    rig.shared.spy.receivedSnapshot = 2'800'000'000;
+    EXPECT_EQ(Refresh(), "COM 1  TD: 0  RD:560000000");
 }
 
 TEST_F(Caption, PortConditionStandsInPlaceOfTheLineSettings) {
     rig.state().dcb = DCB{0, 9600, 8, NOPARITY, ONESTOPBIT};
+    rig.state().dcbPort = 1;
     rig.state().portCondition = PortCondition::NoDevice;
     EXPECT_EQ(Refresh(), "COM 1  no device");  // said whether or not the settings are shown
     rig.settings().StatusInTitle = 1;
@@ -108,10 +128,32 @@ TEST_F(Caption, PortConditionStandsInPlaceOfTheLineSettings) {
     EXPECT_EQ(Refresh(), "COM 1  8N1 9600");
 }
 
+// Line settings are shown only once they were read from the watched port: not the empty record
+// of a port no probe could open, nor those of the port watched before.
+TEST_F(Caption, LineSettingsNeverReadAreNotShown) {
+    rig.settings().StatusInTitle = 1;
+    rig.settings().StatusInDisplay = 1;
+    EXPECT_EQ(Refresh(), "COM 1 ");
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 1 ");
+    rig.state().dcb = DCB{0, 9600, 8, NOPARITY, ONESTOPBIT};
+    rig.state().dcbPort = 2;
+    EXPECT_EQ(Refresh(), "COM 1 ");
+    rig.state().dcbPort = 1;
+    EXPECT_EQ(Refresh(), "COM 1  8N1 9600");
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 1  8N1 9600");
+    rig.state().PortNumber = 0;
+    rig.state().dcbPort = 0;
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 0 ");
+}
+
 // A first start whose COM1 has no device: the caption says so alone, so that it fits the bar of
-// the narrowest panel; a port watched, or a condition of its own, goes before it.
+// the narrowest panel; a port watched, or a condition of its own, goes before it. On a machine
+// that guides a first start, no port watched is said the same way.
 TEST_F(Caption, FirstStartWithoutCom1sDevice) {
     rig.state().PortNumber = 0;
+    rig.state().noPortYet = true;
+    EXPECT_EQ(Refresh(), "no port");
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 0  no port");
     rig.state().firstPortMissing = true;
     EXPECT_EQ(Refresh(), "no COM1");
     EXPECT_EQ(PortStatusText(rig.state()), "COM 0  no COM1");
@@ -246,26 +288,27 @@ TEST(SpyFont, LogicalFontFromTheSettingsReplacingThePreviousOne) {
 
 TEST(Splash, CentredBorderedPopupDrawnOnce) {
     DisplayRig rig;
-    rig.windowing.screen = Size{640, 480};
+    rig.windows.setScreen(Size{640, 480});
     rig.display.ShowSplash(rig.window);
     HWND splash = rig.state().splash;
     ASSERT_NE(splash, 0u);
-    const auto& w = rig.windowing.window(splash);
+    const WindowState& w = *rig.windows.system.window(splash);
     EXPECT_EQ(w.rect, (Rect{226, 146, 226 + 190, 146 + 191}));
-    EXPECT_EQ(w.style, WS_POPUP | WS_VISIBLE | WS_BORDER);
-    EXPECT_EQ(w.spec.title, "");
-    EXPECT_EQ(w.spec.owner, rig.window);
-    EXPECT_EQ(w.painted, LoadBitmap("SPLASH").value());
-    EXPECT_EQ(rig.windowing.paintCount, 1);
+    EXPECT_EQ(w.fullStyle(), WS_POPUP | WS_VISIBLE | WS_BORDER);
+    EXPECT_EQ(w.text, "");
+    EXPECT_EQ(w.owner, rig.window);
+    ASSERT_NE(rig.windows.system.lastPainted(splash), nullptr);
+    EXPECT_EQ(*rig.windows.system.lastPainted(splash), LoadBitmap("SPLASH").value());
+    EXPECT_EQ(rig.windowing.paints, 1);
 }
 
 TEST(Splash, OddScreenSizesRoundHalvesAwayFromZero) {
     DisplayRig rig;
     rig.display.SetBitmapLoader([](std::string_view) { return Image(5, 4); });
-    rig.windowing.screen = Size{10, 7};
+    rig.windows.setScreen(Size{10, 7});
     rig.display.ShowSplash(rig.window);
     // 5 - 2.5 = 2.5 gives 3; 3.5 - 2 = 1.5 gives 2.
-    EXPECT_EQ(rig.windowing.window(rig.state().splash).rect, (Rect{3, 2, 10, 8}));
+    EXPECT_EQ(rig.windows.system.GetWindowRect(rig.state().splash), (Rect{3, 2, 10, 8}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/host/device_holders.h"
+#include "platform/host/permission_note.h"
 
 namespace lg::host {
 
@@ -14,7 +15,7 @@ std::string notThere(const std::string& path, const ControlLineRequest& request)
            " to another one in " + request.systemIniPath + " [Devices]";
 }
 
-std::string openRefusal(const std::string& path, int negativeErrno,
+std::string openRefusal(TtyIo& io, const std::string& path, int negativeErrno,
                         const ControlLineRequest& request) {
     switch (-negativeErrno) {
         case EBUSY: {
@@ -25,8 +26,13 @@ std::string openRefusal(const std::string& path, int negativeErrno,
                    "try again";
         }
         case EACCES:
-        case EPERM:
-            return path + " may not be opened for writing: add the user to the dialout group";
+        case EPERM: {
+            NodeInfo node;
+            if (io.stat(path, node) < 0) return path + " may not be opened for writing";
+            return PermissionNote(
+                path, node, DeviceAccess::ReadWrite,
+                request.accounts ? *request.accounts : UserAccounts::ofThisProcess());
+        }
         case ENOENT:
         case ENODEV:
         case ENXIO:
@@ -58,11 +64,11 @@ std::string SetLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest&
     const int watch = device.queryFd();
     if (watch < 0 || device.gone()) return notThere(path, request);
     if (const int allowed = io.mayWrite(path); allowed < 0) {
-        return openRefusal(path, allowed, request);
+        return openRefusal(io, path, allowed, request);
     }
     bool exclusive = false;
     if (io.tiocgexcl(watch, exclusive) >= 0 && exclusive && !io.passesExclusiveHold()) {
-        return openRefusal(path, -EBUSY, request);
+        return openRefusal(io, path, -EBUSY, request);
     }
     return setThrough(io, watch, path, request);
 }

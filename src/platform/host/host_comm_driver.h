@@ -35,9 +35,11 @@ class HostCommDriver : public CommDriver {
     HostCommDriver(const HostCommDriver&) = delete;
     HostCommDriver& operator=(const HostCommDriver&) = delete;
 
-    // OpenComm: IE_BADID for a name that is no port, IE_HARDWARE when the device is missing or
-    // is no tty, IE_OPEN when another program holds it (live lock file, EBUSY), when we hold it
-    // already, or when we may not open it (the user is told once).
+    // OpenComm: IE_BADID for a name that is no port; IE_HARDWARE when the device is missing, is
+    // no port device or is the system console (neither is locked or opened for writing: the
+    // watch's stat and read-only open decide first); IE_OPEN when another program holds it (a
+    // live or unreadable lock file, EBUSY), when we hold it already, or when we may not open it.
+    // The user is told once why.
     std::int16_t OpenComm(std::string_view name, std::uint16_t rxQueue,
                           std::uint16_t txQueue) override;
     std::int16_t CloseComm(std::int16_t id) override;
@@ -62,6 +64,10 @@ class HostCommDriver : public CommDriver {
     // The kernel's byte counts of the device where its driver keeps them, else the bytes that
     // passed through us and the spied programs.
     std::optional<CommTotals> GetCommTotals(std::int16_t id) override;
+    // The counts of GetCommTotals at the last rise and fall of DCD that the line watch saw
+    // (WatchCommLines): read by its thread as the wait returns, or told by a device of this
+    // process with the change itself. Nothing is kept while the port has no line watch.
+    CarrierEdges GetCarrierEdges(std::int16_t id) override;
     // The watched device's condition (the first question opens its watch). A device that is
     // missing or no port device is also told to the user, once.
     PortCondition GetPortCondition(std::int16_t id) override;
@@ -96,6 +102,9 @@ class HostCommDriver : public CommDriver {
     // into a ReadComm's buffer when `bytes` is given) and the device is not touched.
     void beginReplay(std::int16_t id, const std::uint8_t* bytes, std::int16_t length);
     void endReplay();
+    // Spied programs moved bytes on the port's device just now: its line watch tells of the
+    // first traffic after each call, as it does of the bytes its descriptor shows.
+    void spiedTraffic(host::PortId port, bool received, bool sent);
     // The kernel's byte counts of the port's device; nothing when its driver keeps none.
     std::optional<host::TrafficCount> kernelCount(host::PortId port);
 
@@ -129,11 +138,13 @@ class HostCommDriver : public CommDriver {
         std::uint8_t posted = 0;       // the lines last posted, as modem status bits
         bool receiveArmed = false;
         bool transmitArmed = false;
+        std::optional<bool> carrier;  // DCD as the watch last saw it
     };
     struct PortState {
         bool open = false;
         bool locked = false;
         bool madeExclusive = false;  // TIOCEXCL is ours to clear when the port is closed
+        bool letGoAtClose = false;   // the watch was opened for this open only
         std::array<std::uint8_t, kCommRecordSize> record{};
         std::uint16_t eventMask = 0;
         std::uint16_t events = 0;
@@ -144,6 +155,8 @@ class HostCommDriver : public CommDriver {
         TrafficBaseline notifyBaseline;
         std::string controlError;  // of the last SETDTR, CLRDTR, SETRTS or CLRRTS
         LineWatch lines;
+        CarrierEdges carrierEdges;         // seen by the line watch
+        std::uint32_t carrierChanges = 0;  // numbers the edges over the whole run
     };
 
     PortState* stateOf(std::int16_t id, host::PortId* port = nullptr);
@@ -157,10 +170,19 @@ class HostCommDriver : public CommDriver {
     std::string networkControlLine(host::PortId port, std::int16_t function);
     void startLineWatch(int index, host::WatchedDevice& device, int fd);
     void endLineWatch(PortState& state);
-    void linesChanged(int index, int lines, LPARAM traffic);
+    void linesChanged(int index, int lines, LPARAM traffic,
+                      std::optional<host::TrafficCount> counts);
+    void followCarrier(int index, int lines, std::optional<host::TrafficCount> counts);
+    // The counts of GetCommTotals, with the kernel's as read (nothing: it keeps none).
+    static std::optional<CommTotals> totalsOf(const host::WatchedDevice& device,
+                                              std::optional<host::TrafficCount> kernel);
     void inputArrived(int index);
     void postLines(int index, std::uint8_t status, LPARAM traffic);
     std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);
+    // Tells the user once why the port's device is no port for Lineglow, or is not there.
+    void noteCondition(host::PortId port, PortCondition condition);
+    // Tells the user once who holds the port, by its lock file.
+    void noteHolder(host::PortId port, const std::string& path);
     // Ports on the network (SYSTEM.INI maps them to rfc2217://HOST:PORT).
     std::int16_t openNetwork(host::PortId port, PortState& state);
     PortCondition networkCondition(host::PortId port);
