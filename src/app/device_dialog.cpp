@@ -33,8 +33,12 @@ void DeviceDialog::SetupWindow() {
                               "Choose the device that Lineglow watches as " + port + ":");
     list_ = p_.comm.ListPortDevices(commId());
     std::string now = "Now: " + (list_.current.empty() ? "no device" : list_.current);
-    if (condition_ != PortCondition::Ok && !list_.current.empty()) {
-        now += std::string(" (") + PortConditionText(condition_) + ")";
+    PortCondition condition = condition_;
+    for (const PortDevice& device : list_.devices) {
+        if (device.current && device.console) condition = PortCondition::SystemConsole;
+    }
+    if (condition != PortCondition::Ok && !list_.current.empty()) {
+        now += std::string(" (") + PortConditionText(condition) + ")";
     }
     SetText(kDeviceNow, now);
     FillList();
@@ -47,7 +51,8 @@ void DeviceDialog::FillList() {
     for (const PortDevice& device : list_.devices) {
         const int index =
             p_.dialogs.ListAddString(Handle(), kDeviceList, device.name + "  " + device.label);
-        if (device.current) current = index;
+        // The system console is never the choice offered: the user picks it by hand if at all.
+        if (device.current && !device.console) current = index;
     }
     p_.dialogs.ListSetCurSel(Handle(), kDeviceList, current);
     std::string note = list_.note;

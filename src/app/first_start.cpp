@@ -6,8 +6,9 @@ namespace {
 constexpr std::int16_t kCom1Id = 0;
 }  // namespace
 
-void NoteFirstPortMissing(CommApi& comm, MonitorState& state, std::ostream& err) {
+void NoteFirstPortMissing(CommApi& comm, MonitorState& state, bool guided, std::ostream& err) {
     state.firstPortMissing = false;
+    state.noPortYet = guided && state.PortNumber == 0;
     if (state.PortNumber != 0 || state.CommandLinePort != kNoCommandLinePort) return;
     const std::string missing = comm.MissingDevice(kCom1Id);
     if (missing.empty()) return;

@@ -1,4 +1,4 @@
-// A first start on a machine where COM1, the port the first choice goes to, has no device.
+// A start that watches no port yet, and a first start on a machine that guides it.
 #pragma once
 
 #include <ostream>
@@ -10,7 +10,8 @@ namespace lg {
 
 // While no port is watched (none saved, none on the command line) and nothing stands at the
 // path of COM1's device, the caption says so, and err is told which device is missing and
-// where another is chosen.
-void NoteFirstPortMissing(CommApi& comm, MonitorState& state, std::ostream& err);
+// where another is chosen. On a machine that guides a first start (guided), the caption and the
+// panel's text lines say that no port is watched, and where one is chosen, whenever none is.
+void NoteFirstPortMissing(CommApi& comm, MonitorState& state, bool guided, std::ostream& err);
 
 }  // namespace lg

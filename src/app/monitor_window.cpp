@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/first_start.h"
 #include "app/port_probe.h"
+#include "app/starting_profile.h"
 #include "app/start_timer.h"
 #include "modem/modem_init.h"
 #include "monitor/port_condition.h"
@@ -38,6 +39,10 @@ MonitorWindow::MonitorWindow(Platform& platform)
       history_(platform.clock) {
     MonitorState& st = shared_.state;
     iniPath_ = SettingsFilePath(p_.system.GetWindowsDirectory());
+    std::error_code missing;
+    const bool firstStart = p_.system.GuidesFirstStart() &&
+                            !std::filesystem::exists(iniPath_, missing) && !missing;
+    if (firstStart) WriteStartingProfile(p_.profile, iniPath_);
     st.PortNumber = ReadDefaultPort(p_.profile, iniPath_);
 
     commandLine_ = ParseCommandLine(p_.args);
@@ -46,6 +51,9 @@ MonitorWindow::MonitorWindow(Platform& platform)
     if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
 
     LoadSettings();
+    // No section holds the settings of no port, and -AUTOCHECK keeps them for the port it finds:
+    // a first start gives them the starting profile too.
+    if (firstStart && st.PortNumber == 0) ApplyStartingProfile(shared_.settings);
     st.windowLeft = shared_.settings.WindowPositionX;
     st.windowTop = shared_.settings.WindowPositionY;
     st.panelWidth = 10;
@@ -223,7 +231,10 @@ bool MonitorWindow::SetupWindow() {
         std::cerr << note << "\n";
     }
     BuildPortMenu();
-    NoteFirstPortMissing(p_.comm, st, std::cerr);
+    // While no port is watched on a machine that guides a first start, the panel that says so is
+    // the starting profile's, whatever the last run left.
+    if (p_.system.GuidesFirstStart() && st.PortNumber == 0) ApplyStartingProfile(ps);
+    NoteFirstPortMissing(p_.comm, st, p_.system.GuidesFirstStart(), std::cerr);
 
     if (isSerial(st.PortNumber) && ps.InitModem != 0) {
         SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::Startup, window_);
@@ -233,6 +244,7 @@ bool MonitorWindow::SetupWindow() {
         if (st.PortNumber < 128) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
         p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
     }
+    ReadWatchedLineSettings(p_.comm, st);
     st.portCondition = WatchedPortCondition(p_.comm, st);
     RestartHistory();
     display_.RefreshTitleText(window_);

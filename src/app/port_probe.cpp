@@ -10,10 +10,16 @@ std::string PortName(std::int16_t portNumber) {
 std::int16_t OpenAndClose(CommApi& comm, MonitorState& state, std::int16_t portNumber) {
     std::int16_t handle = comm.OpenComm(PortName(portNumber), 1, 1);
     if (handle >= 0) {
-        comm.GetCommState(handle, state.dcb);
+        if (comm.GetCommState(handle, state.dcb) == 0) state.dcbPort = portNumber;
         comm.CloseComm(handle);
     }
     return handle;
+}
+
+void ReadWatchedLineSettings(CommApi& comm, MonitorState& state) {
+    if (state.PortNumber < 1 || state.PortNumber > 4 || state.dcbPort == state.PortNumber) return;
+    if (comm.GetCommState(static_cast<std::int16_t>(state.PortNumber - 1), state.dcb) == 0)
+        state.dcbPort = state.PortNumber;
 }
 
 void FillLptBase(Hardware& hardware, MonitorState& state, std::int16_t portNumber) {

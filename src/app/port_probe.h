@@ -21,6 +21,11 @@ inline bool PortIsAbsent(std::int16_t openResult) {
 // program's one DCB (state.dcb) first. Returns the OpenComm result.
 std::int16_t OpenAndClose(CommApi& comm, MonitorState& state, std::int16_t portNumber);
 
+// The watched serial port's line settings, when what dcb holds was not read from it (the port
+// test got no handle: another program holds the port): read with its device number, as the
+// samples read them.
+void ReadWatchedLineSettings(CommApi& comm, MonitorState& state);
+
 // Sets the port's PortAvailable flag from OpenAndClose; a parallel port that is there gets its
 // base address from the BIOS data area.
 bool ProbePort(CommApi& comm, Hardware& hardware, MonitorState& state, std::int16_t portNumber);

@@ -88,6 +88,7 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
     p_.windowing.ShowWindow(window_, SW_SHOWNORMAL);
     LoadSettings();
     OpenAndClose(p_.comm, st, port);
+    ReadWatchedLineSettings(p_.comm, st);
     if (port > 128) FillLptBase(p_.hardware, st, port);
     shared_.lamps.clearAll();
     EnableNotification();
@@ -153,7 +154,9 @@ void MonitorWindow::ChooseDevice() {
 void MonitorWindow::FollowPortDevice() {
     MonitorState& st = shared_.state;
     const auto id = static_cast<std::int16_t>(st.PortNumber - 1);
+    st.dcbPort = 0;  // the settings of the device the port stood for say nothing now
     ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
+    ReadWatchedLineSettings(p_.comm, st);
     shared_.lamps.clearAll();
     if (st.notifyGranted) p_.comm.EnableCommNotification(id, 0, 0, 0);
     EnableNotification();

@@ -67,6 +67,17 @@ std::string ProgramFolder(Platform& p) {
     return slash == std::string::npos ? std::string() : module.substr(0, slash + 1);
 }
 
+// Where the sound dialog starts when no sound is stored, with "/" at the end. On DOS and
+// Windows the Windows directory, which holds the system's sounds (in its Media folder on
+// Windows 95); on a system that describes itself the program's folder, where Lineglow's sounds
+// are, since its Windows directory holds only settings.
+std::string FolderOfSounds(Platform& p, bool windows95) {
+    if (p.system.DescribeSystem()) return ProgramFolder(p);
+    std::string folder = p.system.GetWindowsDirectory();
+    if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
+    return windows95 ? folder + "Media" + kPathSeparator : folder;
+}
+
 }  // namespace
 
 CustomColours CustomColoursFor(int buttonId) {
@@ -168,8 +179,7 @@ bool LayoutsDialog::ChooseSound(int id) {
         if (!serial()) return true;
         std::string& stored = shared_.settings.*sound.path;
         SoundPathParts parts = SplitSoundPath(stored);
-        // Without a folder, the program's own folder: its sounds are there.
-        if (parts.directory.empty()) parts.directory = ProgramFolder(p_);
+        if (parts.directory.empty()) parts.directory = FolderOfSounds(p_, shared_.state.windows95);
         std::string path = parts.directory + "*.wav";
         const std::string current = parts.name.empty() ? std::string() : parts.name + ".wav";
         if (SelectSoundDialog(p_, sound.caption, path, current).Execute(Handle()) == IDOK)

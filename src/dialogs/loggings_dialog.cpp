@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "dialogs/editor_failure.h"
 #include "dialogs/help_contexts.h"
 #include "dialogs/numeric_field.h"
 
@@ -34,13 +35,15 @@ struct LogTexts {
     const char* notepadFailed;
     const char* notFound;
     const char* deleted;
+    const char* notYet;  // where the system can tell that the log is not there
 };
-constexpr LogTexts kRingLog{"RI", "An error occured when trying to start NOTEPAD.",
-                            "Can not find the log file LINEGLOW.RI",
-                            "The log file LINEGLOW.RI has been deleted."};
+constexpr LogTexts kRingLog{
+    "RI", "An error occured when trying to start NOTEPAD.", "Can not find the log file LINEGLOW.RI",
+    "The log file LINEGLOW.RI has been deleted.", "no log yet: LINEGLOW.RI does not exist"};
 constexpr LogTexts kConnectLog{"DCD", "An error occured when trying to start NOTEPAD",
                                "Can not find the log file LINEGLOW.DCD",
-                               "The log file LINEGLOW.DCD has been deleted."};
+                               "The log file LINEGLOW.DCD has been deleted.",
+                               "no log yet: LINEGLOW.DCD does not exist"};
 
 }  // namespace
 
@@ -154,10 +157,13 @@ std::string LoggingsDialog::LogPath(bool rings) const {
 }
 
 void LoggingsDialog::ShowLog(bool rings) {
-    if (p_.shell.WinExec("notepad " + LogPath(rings), SW_SHOWNORMAL) < 32) {
-        p_.windowing.MessageBox(Handle(), (rings ? kRingLog : kConnectLog).notepadFailed, kCaption,
-                                MB_ICONSTOP);
-    }
+    const LogTexts& texts = rings ? kRingLog : kConnectLog;
+    const std::string path = LogPath(rings);
+    if (p_.shell.WinExec("notepad " + path, SW_SHOWNORMAL) >= 32) return;
+    const std::string explained = EditorFailureText(
+        p_.shell.LastExecFailure(), "open " + path + " in a text editor", texts.notYet);
+    p_.windowing.MessageBox(Handle(), explained.empty() ? texts.notepadFailed : explained, kCaption,
+                            MB_ICONSTOP);
 }
 
 void LoggingsDialog::DeleteLog(bool rings) {

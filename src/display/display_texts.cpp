@@ -14,6 +14,10 @@ namespace {
 const std::string kBlankLine(67, ' ');
 constexpr UINT kLineFormat = DT_SINGLELINE | DT_NOPREFIX;
 
+// In the panel's text lines while no port is watched on a machine that guides a first start:
+// what the dark lamps mean and where a port is chosen (the system menu's "Device...").
+constexpr const char* kNoPortLines[] = {"No port watched yet", "Menu box: Device..."};
+
 constexpr std::uint8_t kProofQuality = 2;
 constexpr std::uint8_t kVariablePitchSwiss = 0x22;
 constexpr std::size_t kFaceNameLimit = 31;
@@ -46,6 +50,17 @@ void LampDisplay::Impl::DrawDisplayTexts() {
     };
     auto nextLine = [&] { rect.top += state.textLineHeight - 1; };
 
+    if (state.PortNumber == 0 && state.noPortYet) {
+        const bool speedShown = settings.SpySpeedInDisplay == 1 && settings.RDTDSpeedUpdate != 0;
+        const int lines = (settings.StatusInDisplay == 1 ? 1 : 0) +
+                          (settings.SpyConnectInDisplay == 1 ? 1 : 0) + (speedShown ? 1 : 0);
+        for (int line = 0; line < lines; ++line) {
+            const bool said = line < static_cast<int>(std::size(kNoPortLines));
+            draw(said ? kNoPortLines[line] + kBlankLine : kBlankLine, rect, kLineFormat);
+            nextLine();
+        }
+        return;
+    }
     if (settings.StatusInDisplay == 1) {
         draw(PortStatusText(state) + kBlankLine, rect, kLineFormat);
         nextLine();

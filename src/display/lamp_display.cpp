@@ -90,7 +90,8 @@ void LampDisplay::Impl::DrawLamps(const LayoutInfo& layout) {
     // No port chosen: every lamp is off.
     bool portChosen = state.PortNumber != 0;
     if (portChosen && layout.hasHighSpeedLamp()) {
-        p.comm.GetCommState(static_cast<std::int16_t>(state.PortNumber - 1), state.dcb);
+        if (p.comm.GetCommState(static_cast<std::int16_t>(state.PortNumber - 1), state.dcb) == 0)
+            state.dcbPort = state.PortNumber;
     }
     const LampState lamps = shared.lamps.shown();
     for (const LampCell& cell : layout.lamps) {

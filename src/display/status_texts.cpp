@@ -63,9 +63,20 @@ void AppendCondition(std::string& text, PortCondition condition) {
 // line, and alone in the caption, whose bar between the boxes of the narrowest panel it just
 // fills.
 constexpr const char* kFirstPortMissing = "no COM1";
+// Said in the same places while no port is watched on a machine that guides a first start.
+constexpr const char* kNoPortYet = "no port";
 
-bool FirstPortMissing(const MonitorState& state) {
-    return state.PortNumber == 0 && state.firstPortMissing;
+// What stands in place of the port's line settings while no port is watched; nullptr for
+// nothing.
+const char* NoPortNote(const MonitorState& state) {
+    if (state.PortNumber != 0) return nullptr;
+    if (state.firstPortMissing) return kFirstPortMissing;
+    return state.noPortYet ? kNoPortYet : nullptr;
+}
+
+// Line settings that were never read from the watched port are not shown.
+bool SettingsRead(const MonitorState& state) {
+    return state.PortNumber != 0 && state.dcbPort == state.PortNumber;
 }
 }  // namespace
 
@@ -73,10 +84,10 @@ std::string PortStatusText(const MonitorState& state) {
     std::string text = "COM " + std::to_string(state.PortNumber) + " ";
     if (state.portCondition != PortCondition::Ok) {
         AppendCondition(text, state.portCondition);
-    } else if (FirstPortMissing(state)) {
+    } else if (const char* note = NoPortNote(state)) {
         text += " ";
-        text += kFirstPortMissing;
-    } else {
+        text += note;
+    } else if (SettingsRead(state)) {
         FormatLineSettings(text, state.dcb);
     }
     return text;
@@ -87,13 +98,13 @@ std::string TitleText(const SharedRecord& shared) {
     const MonitorState& state = shared.state;
     const bool conditionShown = state.portCondition != PortCondition::Ok;
     std::string text;
-    if (!conditionShown && FirstPortMissing(state)) {
-        text = kFirstPortMissing;
+    if (const char* note = NoPortNote(state); !conditionShown && note) {
+        text = note;
     } else if (state.PortNumber < 128) {
         text = "COM " + std::to_string(state.PortNumber) + " ";
         if (conditionShown) {
             AppendCondition(text, state.portCondition);
-        } else if (settings.StatusInTitle == 1) {
+        } else if (settings.StatusInTitle == 1 && SettingsRead(state)) {
             FormatLineSettings(text, state.dcb);
         }
         if (settings.SpyConnectInTitle == 1 && shared.lamps.serial[kDCD] &&

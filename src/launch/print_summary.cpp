@@ -37,7 +37,8 @@ void nameDirectories(PlatformOptions& options) {
 
 std::string summaryText(SummarySources sources, const std::vector<std::string>& args) {
     const MonitorState state = SummaryStartState(sources.profile, sources.system, args);
-    return PortSummaryReport(GatherPortSummary(sources, state));
+    const bool described = sources.system.DescribeSystem().has_value();
+    return PortSummaryReport(GatherPortSummary(sources, state), described);
 }
 
 // Which port each kernel device name stands behind.

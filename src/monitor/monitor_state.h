@@ -36,6 +36,9 @@ struct MonitorState {
     // No port is watched yet, and COM1, where a first choice goes, has no device on this
     // machine: the caption says so until a port is watched.
     bool firstPortMissing = false;
+    // No port is watched on a machine that guides a first start: the caption says so until one
+    // is.
+    bool noPortYet = false;
 
     // Sampling.
     bool notifyGranted = false;
@@ -58,6 +61,9 @@ struct MonitorState {
     // was), and the caption, the panel texts and the high-speed lamp show it.
     DCB dcb;
     DCB previousDcb;
+    // The port whose line settings dcb holds, as read from it; 0 while none was read. Texts show
+    // the watched port's line settings only once they were read from that port.
+    std::int16_t dcbPort = 0;
     bool connectHook = false;
     bool dialHook = false;
     bool countHook = false;

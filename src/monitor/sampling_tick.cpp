@@ -150,6 +150,7 @@ void MonitorTick::FollowPortCondition() {
         DCB dcb = state_.dcb;
         if (p_.comm.GetCommState(static_cast<std::int16_t>(state_.PortNumber - 1), dcb) == 0) {
             state_.dcb = dcb;
+            state_.dcbPort = state_.PortNumber;
         }
     }
     state_.repaintCount = 0;
@@ -330,8 +331,15 @@ void MonitorTick::refreshStatusFromDcb(std::int16_t id) {
     if (!(settings_.TimerInterval > 0 || state_.updateNow)) return;
     if (settings_.StatusInDisplay != 1 && settings_.StatusInTitle != 1) return;
     DCB dcb = state_.dcb;
-    if (p_.comm.GetCommState(id, dcb) == 0) state_.dcb = dcb;
-    if (state_.dcb.BaudRate != state_.previousDcb.BaudRate) host_.RefreshTexts();
+    const bool wasRead = state_.dcbPort == state_.PortNumber;
+    if (p_.comm.GetCommState(id, dcb) == 0) {
+        state_.dcb = dcb;
+        state_.dcbPort = state_.PortNumber;
+    }
+    // Settings read for the first time are shown, whatever their rate.
+    if (state_.dcb.BaudRate != state_.previousDcb.BaudRate ||
+        wasRead != (state_.dcbPort == state_.PortNumber))
+        host_.RefreshTexts();
     state_.previousDcb = state_.dcb;
 }
 

@@ -104,6 +104,7 @@ enum class PortCondition : std::uint8_t {
     LinesUnknown,  // the device answers, but it cannot tell its modem lines
     Connecting,    // a port on the network: the connection to its server is being made
     ServerDown,    // a port on the network: its server cannot be reached or dropped us
+    SystemConsole,  // the device is the system's console, which Lineglow never opens
 };
 
 // The bytes every program has received and sent on a port, as the driver counts them (wrapping

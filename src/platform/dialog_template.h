@@ -40,6 +40,9 @@ enum ControlStyle : std::uint32_t {
     kPathEllipsis = 1u << 9,   // static text that is a path: shown shortened in the middle
     kRightAligned = 1u << 10,  // static text aligned to the right of its rectangle
     kSorted = 1u << 11,        // list entries kept in alphabetical order
+    // Which system a control is for; the program leaves out the controls of the other kind:
+    kWindowsOnly = 1u << 12,          // DOS and Windows (notes about Windows 95, 32-bit programs)
+    kDescribedSystemOnly = 1u << 13,  // a system that describes itself (System::DescribeSystem)
 };
 
 // Controls without an id (labels, frames) have this one.

@@ -20,6 +20,7 @@ struct PortDevice {
     std::string use;         // who has it: "free", "locked by picocom (pid 1234)"
     std::string choice;      // what the port is mapped to when this device is chosen
     bool current = false;    // the port asked about stands for it now
+    bool console = false;    // the system's console: shown, but never chosen for the user
 };
 
 struct PortDeviceList {

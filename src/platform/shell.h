@@ -2,11 +2,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/win_types.h"
 
 namespace lg {
+
+// Why the last WinExec failed, where the system can say more than its result.
+struct ExecFailure {
+    enum class Reason {
+        Unexplained,  // the result is all there is to say
+        MissingFile,  // the file to open does not exist (file names it)
+        Explained,    // text says why, in the user's words
+    };
+    Reason reason = Reason::Unexplained;
+    std::string file;
+    std::string text;
+};
 
 class Shell {
 public:
@@ -15,6 +28,8 @@ public:
     virtual std::uint16_t WinExec(std::string_view commandLine, int show) = 0;
     virtual bool WinHelp(HWND window, std::string_view helpFile, UINT command,
                          std::uint32_t data) = 0;
+    // After a WinExec that failed: why.
+    virtual ExecFailure LastExecFailure() { return {}; }
 };
 
 }  // namespace lg

@@ -40,6 +40,14 @@ public:
     virtual void Sleep(std::uint32_t ms) = 0;
 };
 
+// A system that is not DOS and Windows describes itself: the release of its kernel and the name
+// of its distribution. The program shows these where it would show the DOS and Windows
+// versions, and leaves out what speaks of Windows alone.
+struct SystemDescription {
+    std::string kernelRelease;  // "6.1.0-18-amd64"
+    std::string distribution;   // "Debian GNU/Linux 12 (bookworm)"
+};
+
 class System {
 public:
     virtual ~System() = default;
@@ -56,6 +64,12 @@ public:
         (void)comPort;
         return {};
     }
+    // The machine is the user's own (the Linux host): a first start there, without settings
+    // yet, is guided (a starting profile, a word on choosing the port). The emulated PC starts
+    // as the program always did.
+    virtual bool GuidesFirstStart() { return false; }
+    // Nothing on DOS and Windows, whose versions GetVersion and the version resources give.
+    virtual std::optional<SystemDescription> DescribeSystem() { return std::nullopt; }
 };
 
 // VerQueryValue over a version block: the value at subBlock, nothing when absent.

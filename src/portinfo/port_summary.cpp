@@ -36,7 +36,6 @@ std::string commDriverText(SummarySources& s, const std::string& systemIni,
 
 std::string WatchedPortText(std::int16_t portNumber) {
     if (portNumber >= 128) return ": LPT" + std::to_string(portNumber - 128);
-    if (portNumber <= 0) return ": -";
     return ": COM" + std::to_string(portNumber);
 }
 
@@ -51,9 +50,14 @@ std::vector<SummaryField> GatherPortSummary(SummarySources s, const MonitorState
     const int serialCount = SerialPortCount(s.hardware.BiosDataWord(kBiosEquipment));
     set(kSummarySerialCount, valueText(std::to_string(serialCount)));
     set(kSummaryParallelCount, valueText(std::to_string(ParallelPortCount(s.hardware))));
-    set(kSummaryDosVersion, valueText(DosVersionText(s.hardware.GetDosVersion())));
-    if (auto windows = ReadModuleVersion(s.system, "user.exe", "ProductVersion")) {
-        set(kSummaryWindowsVersion, valueText(*windows));
+    if (const std::optional<SystemDescription> described = s.system.DescribeSystem()) {
+        set(kSummaryDosVersion, valueText(described->kernelRelease));
+        set(kSummaryWindowsVersion, valueText(described->distribution));
+    } else {
+        set(kSummaryDosVersion, valueText(DosVersionText(s.hardware.GetDosVersion())));
+        if (auto windows = ReadModuleVersion(s.system, "user.exe", "ProductVersion")) {
+            set(kSummaryWindowsVersion, valueText(*windows));
+        }
     }
 
     DCB dcbBuffer;

@@ -1,5 +1,6 @@
 // Everything the Comm Port Summary shows, gathered afresh on each call: the watched port, the
-// system rows (IRQ sharing, communications driver, BIOS port counts, DOS and Windows versions)
+// system rows (IRQ sharing, communications driver, BIOS port counts, DOS and Windows versions,
+// or the kernel release and the distribution of a system that describes itself)
 // and the four texts of COM1 to COM4 each, as the texts of the dialog's value fields in the
 // order they are filled. The dialog and the text summary both show this.
 #pragma once
@@ -21,6 +22,8 @@ constexpr int kSummaryWatchedPort = 201;
 constexpr int kSummaryIrqSharing = 202;
 constexpr int kSummaryCommDriver = 203;
 constexpr int kSummarySerialCount = 204;
+// The versions: DOS and Windows, or the kernel release and the distribution of a system that
+// describes itself (System::DescribeSystem).
 constexpr int kSummaryDosVersion = 205;
 constexpr int kSummaryWindowsVersion = 206;
 constexpr int kSummaryParallelCount = 207;
@@ -45,14 +48,15 @@ struct SummaryField {
     std::string text;
 };
 
-// ": COM2" for PortNumber 2, ": LPT1" for 129; ": -" while no port is watched.
+// ": COM2" for PortNumber 2, ": LPT1" for 129; ": COM0" while no port is watched (as the
+// caption says "COM 0").
 std::string WatchedPortText(std::int16_t portNumber);
 
 // Probes every port and reads every setting once, in the order of the dialog's fill: 201, 202,
-// 203, 204, 207, 205, 206 (only when the Windows version is found), then for COM1 to COM4 the
-// port, line, settings, initialisation-file and baud fields. Uses state's PortNumber, automatic
-// port check and COM base table; the line settings go through a DCB of the summary's own, so
-// that the monitor's DCB keeps the watched port's settings.
+// 203, 204, 207, 205, 206 (on DOS and Windows only when the Windows version is found), then for
+// COM1 to COM4 the port, line, settings, initialisation-file and baud fields. Uses state's
+// PortNumber, automatic port check and COM base table; the line settings go through a DCB of
+// the summary's own, so that the monitor's DCB keeps the watched port's settings.
 std::vector<SummaryField> GatherPortSummary(SummarySources sources, const MonitorState& state);
 
 }  // namespace lg

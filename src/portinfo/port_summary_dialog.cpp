@@ -1,5 +1,6 @@
 #include "portinfo/port_summary_dialog.h"
 
+#include "dialogs/editor_failure.h"
 #include "dialogs/help_contexts.h"
 #include "portinfo/port_summary.h"
 
@@ -47,11 +48,15 @@ void PortSummaryDialog::OnDestroy() {
 }
 
 void PortSummaryDialog::EditSystemFiles() {
-    const std::string command = "sysedit " + p_.system.GetWindowsDirectory();
-    if (p_.shell.WinExec(command, SW_SHOWNORMAL) < kFirstExecSuccess) {
-        p_.windowing.MessageBox(Handle(), "An error occured when trying to start SYSEDIT.",
-                                kCaption, MB_ICONHAND | MB_OK);
-    }
+    const std::string directory = p_.system.GetWindowsDirectory();
+    if (p_.shell.WinExec("sysedit " + directory, SW_SHOWNORMAL) >= kFirstExecSuccess) return;
+    const std::string explained =
+        EditorFailureText(p_.shell.LastExecFailure(),
+                          "open SYSTEM.INI and WIN.INI of " + directory + " in a text editor",
+                          "neither file exists yet");
+    p_.windowing.MessageBox(
+        Handle(), explained.empty() ? "An error occured when trying to start SYSEDIT." : explained,
+        kCaption, MB_ICONHAND | MB_OK);
 }
 
 void PortSummaryDialog::Update() {

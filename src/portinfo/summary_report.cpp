@@ -12,9 +12,12 @@ struct LabelledField {
     int id;
 };
 
-// In the dialog's reading order, left to right and top to bottom.
+// In the dialog's reading order, left to right and top to bottom; the versions first.
+constexpr LabelledField kWindowsVersions[] = {{"DOS version", kSummaryDosVersion},
+                                              {"Windows version", kSummaryWindowsVersion}};
+constexpr LabelledField kDescribedVersions[] = {{"Kernel", kSummaryDosVersion},
+                                                {"Distribution", kSummaryWindowsVersion}};
 constexpr LabelledField kSystemRows[] = {
-    {"DOS version", kSummaryDosVersion},   {"Windows version", kSummaryWindowsVersion},
     {"ComIrqSharing", kSummaryIrqSharing}, {"Comm Ports", kSummarySerialCount},
     {"CommDriver", kSummaryCommDriver},    {"Parallel Ports", kSummaryParallelCount},
     {"Lineglow", kSummaryWatchedPort},
@@ -52,14 +55,17 @@ std::string padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-std::string PortSummaryReport(const std::vector<SummaryField>& fields) {
+std::string PortSummaryReport(const std::vector<SummaryField>& fields, bool describedSystem) {
     std::map<int, std::string> text;
     for (const SummaryField& field : fields) text[field.id] = field.text;
 
     std::string report = "Summary of Communication Ports and Settings\n\n";
-    for (const LabelledField& row : kSystemRows) {
+    auto addRow = [&](const LabelledField& row) {
         report += padded(row.label, kLabelWidth) + text[row.id] + "\n";
-    }
+    };
+    for (const LabelledField& row : describedSystem ? kDescribedVersions : kWindowsVersions)
+        addRow(row);
+    for (const LabelledField& row : kSystemRows) addRow(row);
     for (const Group& group : kGroups) {
         std::vector<std::size_t> widths;
         for (std::size_t c = 0; c < group.columns.size(); ++c) {

@@ -10,6 +10,8 @@
 
 namespace lg {
 
-std::string PortSummaryReport(const std::vector<SummaryField>& fields);
+// describedSystem: the versions are a kernel release and a distribution (labelled "Kernel" and
+// "Distribution", as the dialog labels them there), not DOS and Windows.
+std::string PortSummaryReport(const std::vector<SummaryField>& fields, bool describedSystem);
 
 }  // namespace lg

@@ -4,10 +4,15 @@
 // are there, and the port moved to the one chosen.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
+#include <fstream>
 
 #include "host/pty_pair.h"
 #include "host_rig.h"
+#include "support/node_watcher.h"
 
 namespace lg {
 namespace {
@@ -100,7 +105,8 @@ TEST_F(DeviceCommandTest, FirstStartWhereCom1HasItsDeviceSaysNothingMore) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(rig.run("at 500 end\n"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(rig.linesStartingWith("Caption: "), (std::vector<std::string>{"Caption: COM 0 "}));
+    EXPECT_EQ(rig.linesStartingWith("Caption: "), (std::vector<std::string>{"Caption: no port"}))
+        << "no port is chosen yet";
 }
 
 TEST_F(DeviceCommandTest, CancelLeavesTheMapAlone) {
@@ -108,6 +114,61 @@ TEST_F(DeviceCommandTest, CancelLeavesTheMapAlone) {
     EXPECT_FALSE(rig.windir.exists("SYSTEM.INI"));
     EXPECT_EQ(rig.linesStartingWith("Caption: "),
               (std::vector<std::string>{"Caption: COM 1  no device"}));
+}
+
+// A machine whose ttyS0 is the system console (its node leads to a pty, which /proc/consoles
+// names by its numbers): the Device dialog says so and chooses nothing for the user, the console
+// is never opened, neither at a first start nor when COM1 is asked for by number.
+class ConsoleTest : public DeviceCommandTest {
+  protected:
+    ConsoleTest() {
+        rig.sysfs.serialCorePort("ttyS0", {"4", "0x3F8", "4"}, "pnp0/00:01", "pnp", "serial",
+                                 false);
+        rig.sysfs.deviceNode("ttyS0", console.slaveName());
+        struct stat node {};
+        ::stat(console.slaveName().c_str(), &node);
+        std::ofstream(rig.sysfs.roots.proc + "/consoles")
+            << "ttyS0                -W- (EC p a)    " << major(node.st_rdev) << ":"
+            << minor(node.st_rdev) << "\n";
+    }
+    test::PtyPair console;
+};
+
+TEST_F(ConsoleTest, IsNamedInTheDeviceDialogAndNotChosenThere) {
+    ASSERT_TRUE(adapter.ok() && console.ok());
+    test::NodeWatcher watcher(console.slaveName(), rig.locks.path(), "LCK..ttyS0");
+    ASSERT_TRUE(watcher.ok() && watcher.watchesNode());
+    EXPECT_EQ(rig.run("at 500 menu 302\nat 500 dump " + rig.windir.file("device.txt") +
+                      "\nat 500 cancel\nat 1500 end\n"),
+              0);
+    watcher.finish();
+    const std::string dump = rig.windir.read("device.txt");
+    EXPECT_NE(dump.find("103 list - 1 \"\"\n"), std::string::npos) << "nothing chosen\n" << dump;
+    EXPECT_NE(dump.find("102 static - 1 \"Now: " + rig.dev("ttyS0") + " (system console)\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("  \"ttyS0  UART 16550A at I/O port 0x3F8, IRQ 4, system console\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("\n1 button - 0 "), std::string::npos) << "OK waits for a choice\n" << dump;
+    EXPECT_EQ(watcher.opens(), 0);
+}
+
+TEST_F(ConsoleTest, IsNeverOpenedWhenItsPortIsWatched) {
+    ASSERT_TRUE(adapter.ok() && console.ok());
+    test::NodeWatcher watcher(console.slaveName(), rig.locks.path(), "LCK..ttyS0");
+    ASSERT_TRUE(watcher.ok() && watcher.watchesNode());
+    EXPECT_EQ(rig.run("at 3000 end\n", {"1"}), 0);
+    watcher.finish();
+    EXPECT_EQ(watcher.opens(), 0);
+    EXPECT_EQ(watcher.filesMade(), 0) << "no lock either";
+    EXPECT_EQ(rig.linesStartingWith("Caption: "),
+              (std::vector<std::string>{"Caption: COM 1  system console"}));
+    EXPECT_EQ(rig.notes, (std::vector<std::string>{
+                             "lineglow: COM1: " + rig.dev("ttyS0") +
+                             " is the system console, which Lineglow does not open; map COM1 to "
+                             "a serial port device in " +
+                             rig.windir.file("SYSTEM.INI") + " [Devices]"}));
 }
 
 }  // namespace

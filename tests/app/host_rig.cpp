@@ -88,6 +88,7 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     runner.start();
     int result = LineglowMain(platform);
     runner.stop();
+    drawnTexts = text.drawn;
     return result;
 }
 

@@ -70,5 +70,18 @@ TEST(LineSettings, PortSwitchShowsTheNewPortsSettings) {
     EXPECT_EQ(HighSpeedLampColour(*rig.snapshot("com2.png")), kDarkColour);
 }
 
+// Another program holds the port switched to: its test gets no handle, and the caption shows the
+// settings read through the port's device number, not those of the port watched before (which
+// the samples never replaced while their rate matched the one shown before the switch).
+TEST(LineSettings, APortHeldByAnotherProgramShowsItsOwnSettings) {
+    SimRig rig;
+    rig.windir.write("WIN.INI", "[ports]\nCOM1:=19200,e,7,2,x\nCOM2:=9600,n,8,1,x\n");
+    rig.writeIni(Ini(""));
+    rig.run("at 0 program open COM1\nat 1000 menu 102\nat 1500 menu 101\nat 2500 end\n");
+    EXPECT_EQ(rig.linesStartingWith("Caption: "),
+              (std::vector<std::string>{"Caption: COM 1  7E2 19200", "Caption: COM 2  8N1 9600",
+                                        "Caption: COM 1  7E2 19200"}));
+}
+
 }  // namespace
 }  // namespace lg

@@ -44,6 +44,26 @@ class FailingShell : public Shell {
     Shell& inner_;
 };
 
+// The emulated PC's system, describing itself as the Linux host does.
+class DescribedSystem : public System {
+  public:
+    explicit DescribedSystem(System& inner) : inner_(inner) {}
+    std::uint32_t GetVersion() override { return inner_.GetVersion(); }
+    std::string GetWindowsDirectory() override { return inner_.GetWindowsDirectory(); }
+    std::string GetModuleFileName(std::string_view m) override {
+        return inner_.GetModuleFileName(m);
+    }
+    std::optional<VersionBlock> GetFileVersionInfo(std::string_view path) override {
+        return inner_.GetFileVersionInfo(path);
+    }
+    std::optional<SystemDescription> DescribeSystem() override {
+        return SystemDescription{"6.1.0-18-amd64", "Debian GNU/Linux 12 (bookworm)"};
+    }
+
+  private:
+    System& inner_;
+};
+
 class PortSummaryDialogTest : public ::testing::Test {
   protected:
     PortSummaryDialogTest()
@@ -77,10 +97,20 @@ class PortSummaryDialogTest : public ::testing::Test {
 
     // Runs the dialog; whileOpen acts on it inside its modal loop, then it is closed with Esc
     // unless it ended already.
-    void run(std::function<void(HWND)> whileOpen, Shell* shell = nullptr) {
-        Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
-                          profile, windows, renderer,           machine.sound(),
-                          shell ? *shell : machine.shell(),     dialogs, {}};
+    void run(std::function<void(HWND)> whileOpen, Shell* shell = nullptr,
+             System* system = nullptr) {
+        Platform platform{comm,
+                          code,
+                          machine.hardware(),
+                          machine.clock(),
+                          system ? *system : machine.system(),
+                          profile,
+                          windows,
+                          renderer,
+                          machine.sound(),
+                          shell ? *shell : machine.shell(),
+                          dialogs,
+                          {}};
         PortSummaryDialog dialog(platform, state);
         windows.postTask([&] {
             const HWND open = dialogs.activeDialog();
@@ -169,6 +199,41 @@ TEST_F(PortSummaryDialogTest, EveryFieldAsItOpens) {
               "106 button - 1 \"&Update\"\n"
               "107 button - 1 \"&HELP\"\n");
     EXPECT_FALSE(machine.uart(1)->dtrOutput()) << "no port opened without the automatic check";
+}
+
+TEST_F(PortSummaryDialogTest, ASystemThatDescribesItselfShowsItsKernelAndDistribution) {
+    DescribedSystem described(machine.system());
+    std::string shown;
+    run([&](HWND d) { shown = dump(d); }, nullptr, &described);
+    const std::string top = shown.substr(0, shown.find("101 static"));
+    EXPECT_EQ(top,
+              "-1 static - 1 \"\"\n"
+              "-1 static - 1 \"\"\n"
+              "-1 static - 1 \"\"\n"
+              "-1 static - 1 \"\"\n"
+              "-1 static - 1 \"\"\n"
+              "-1 static - 1 \"\"\n"
+              "-1 static - 1 \"\"\n"
+              "-1 static - 1 \"Kernel\"\n"
+              "-1 static - 1 \"Distribution\"\n"
+              "-1 static - 1 \"ComIrqSharing \"\n"
+              "-1 static - 1 \"Comm Ports\"\n"
+              "-1 static - 1 \"CommDriver\"\n"
+              "-1 static - 1 \"Parallel Ports\"\n"
+              "91 static - 1 \"DOS\"\n"
+              "91 static - 1 \"Windows\"\n"
+              "91 static - 1 \"system.ini settings\"\n"
+              "-1 static - 1 \"COM Port    Chip\"\n"
+              "-1 static - 1 \"COM  IRQ CTS RI DCD DSR\"\n"
+              "-1 static - 1 \"D P Stop Baud\"\n"
+              "-1 static - 1 \"Base IRQ FIFO D P Stop Baud\"\n"
+              "-1 static - 1 \"Lineglow\"\n"
+              "205 static - 1 \": 6.1.0-18-amd64\"\n"
+              "206 static - 1 \": Debian GNU/Linux 12 (bookworm)\"\n"
+              "202 static - 1 \": Yes\"\n"
+              "204 static - 1 \": 3\"\n"
+              "203 static - 1 \": comm.drv  ver. 3.10\"\n"
+              "207 static - 1 \": 1\"\n");
 }
 
 TEST_F(PortSummaryDialogTest, UpdateProbesAgainWhileAProgramHoldsAPort) {

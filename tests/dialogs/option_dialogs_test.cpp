@@ -201,8 +201,9 @@ TEST_F(LayoutsTest, SoundButtonsStartWhereTheSoundIsAndKeepTheBoxApart) {
         EXPECT_EQ(rig.check(d, kRingBox), BST_UNCHECKED) << "choosing a sound does not switch it on";
         rig.windows.postTask([&] {
             const HWND select = rig.dialogs.activeDialog();
-            EXPECT_EQ(rig.text(select, kDirectory), rig.system.programDirectory)
-                << "no sound yet: the program's folder, where its sounds are";
+            EXPECT_EQ(rig.text(select, kDirectory), rig.system.windowsDirectory)
+                << "no sound yet: the Windows directory";
+            EXPECT_EQ(rig.text(select, kName), "*.wav");
             EXPECT_EQ(rig.text(select, kCurrentSound), "");
             rig.dialogs.cancel(select);
         });
@@ -210,6 +211,42 @@ TEST_F(LayoutsTest, SoundButtonsStartWhereTheSoundIsAndKeepTheBoxApart) {
     });
     EXPECT_EQ(ps.RISound, sounds + "/RING.WAV");
     EXPECT_EQ(ps.ConnectSound, "") << "cancelled";
+}
+
+// With no sound stored the dialog starts where the system's sounds are: the Windows directory,
+// its Media folder on Windows 95, and on a system that describes itself (the Linux host, whose
+// Windows directory holds only settings) the program's folder with Lineglow's own sounds.
+TEST(LayoutsSounds, WithoutASoundTheDialogStartsWhereTheSystemsSoundsAre) {
+    using namespace layouts;
+    using namespace select_sound;
+    struct Case {
+        const char* name;
+        bool windows95;
+        bool describedSystem;
+        const char* folder;  // below the rig's files
+    };
+    const Case cases[] = {
+        {"Windows 3.1", false, false, "win"},
+        {"Windows 95", true, false, "win/Media"},
+        {"a system that describes itself", false, true, "prog"},
+        {"Windows 95's flag does not count there", true, true, "prog"},
+    };
+    for (const Case& c : cases) {
+        DialogRig rig;
+        std::filesystem::create_directories(rig.files.path() + "/win/Media");
+        rig.shared.state.windows95 = c.windows95;
+        if (c.describedSystem) rig.system.description = SystemDescription{"6.1.0", "Debian"};
+        LayoutsDialog dialog{rig.platform, rig.shared, rig.host};
+        std::string shown;
+        rig.run(dialog, [&](HWND d) {
+            rig.windows.postTask([&] {
+                shown = rig.text(rig.dialogs.activeDialog(), kDirectory);
+                rig.dialogs.cancel(rig.dialogs.activeDialog());
+            });
+            rig.dialogs.click(d, kDisconnectSound);
+        });
+        EXPECT_EQ(shown, rig.files.path() + "/" + c.folder) << c.name;
+    }
 }
 
 // ---- Loggings ----
@@ -288,10 +325,12 @@ TEST_F(LoggingsTest, DeletingALogSaysWhatHappened) {
 
 class FailingShell : public FakeShell {
   public:
+    ExecFailure why;  // what the system says of the failure
     std::uint16_t WinExec(std::string_view commandLine, int show) override {
         FakeShell::WinExec(commandLine, show);
         return 2;
     }
+    ExecFailure LastExecFailure() override { return why; }
 };
 
 TEST_F(LoggingsTest, ShowLogStartsTheEditorAndSaysWhenItCannot) {
@@ -313,6 +352,18 @@ TEST_F(LoggingsTest, ShowLogStartsTheEditorAndSaysWhenItCannot) {
               (std::vector<std::string>{
                   "MessageBox[Lineglow]: An error occured when trying to start NOTEPAD. -> OK",
                   "MessageBox[Lineglow]: An error occured when trying to start NOTEPAD -> OK"}));
+
+    // Where the system tells why, the message says what was tried and why it failed.
+    failing.why = {ExecFailure::Reason::MissingFile, log("RI"), ""};
+    rig.run(failingDialog, [&](HWND d) { rig.dialogs.click(d, kShowRingLog); });
+    failing.why = {ExecFailure::Reason::Explained, log("DCD"), "no editor: install one"};
+    rig.run(failingDialog, [&](HWND d) { rig.dialogs.click(d, kShowConnectLog); });
+    const std::vector<std::string> boxes = rig.linesStartingWith("MessageBox");
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[2], "MessageBox[Lineglow]: Could not open " + log("RI") +
+                            " in a text editor:\nno log yet: LINEGLOW.RI does not exist. -> OK");
+    EXPECT_EQ(boxes[3], "MessageBox[Lineglow]: Could not open " + log("DCD") +
+                            " in a text editor:\nno editor: install one. -> OK");
 }
 
 TEST_F(LoggingsTest, ParallelPortGreysTheLogsButKeepsTheNumbers) {

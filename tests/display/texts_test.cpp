@@ -69,6 +69,7 @@ TEST_F(Caption, PortNamesWithoutOptions) {
 
 TEST_F(Caption, LineSettingsConnectTextAndRates) {
     rig.state().dcb = DCB{0, CBR_19200, 7, EVENPARITY, TWOSTOPBITS};
+    rig.state().dcbPort = 1;
     rig.settings().StatusInTitle = 1;
     EXPECT_EQ(Refresh(), "COM 1  7E2 19200");
 
@@ -95,6 +96,7 @@ TEST_F(Caption, LineSettingsConnectTextAndRates) {
 
 TEST_F(Caption, PortConditionStandsInPlaceOfTheLineSettings) {
     rig.state().dcb = DCB{0, 9600, 8, NOPARITY, ONESTOPBIT};
+    rig.state().dcbPort = 1;
     rig.state().portCondition = PortCondition::NoDevice;
     EXPECT_EQ(Refresh(), "COM 1  no device");  // said whether or not the settings are shown
     rig.settings().StatusInTitle = 1;
@@ -108,10 +110,32 @@ TEST_F(Caption, PortConditionStandsInPlaceOfTheLineSettings) {
     EXPECT_EQ(Refresh(), "COM 1  8N1 9600");
 }
 
+// Line settings are shown only once they were read from the watched port: not the empty record
+// of a port no probe could open, nor those of the port watched before.
+TEST_F(Caption, LineSettingsNeverReadAreNotShown) {
+    rig.settings().StatusInTitle = 1;
+    rig.settings().StatusInDisplay = 1;
+    EXPECT_EQ(Refresh(), "COM 1 ");
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 1 ");
+    rig.state().dcb = DCB{0, 9600, 8, NOPARITY, ONESTOPBIT};
+    rig.state().dcbPort = 2;
+    EXPECT_EQ(Refresh(), "COM 1 ");
+    rig.state().dcbPort = 1;
+    EXPECT_EQ(Refresh(), "COM 1  8N1 9600");
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 1  8N1 9600");
+    rig.state().PortNumber = 0;
+    rig.state().dcbPort = 0;
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 0 ");
+}
+
 // A first start whose COM1 has no device: the caption says so alone, so that it fits the bar of
-// the narrowest panel; a port watched, or a condition of its own, goes before it.
+// the narrowest panel; a port watched, or a condition of its own, goes before it. On a machine
+// that guides a first start, no port watched is said the same way.
 TEST_F(Caption, FirstStartWithoutCom1sDevice) {
     rig.state().PortNumber = 0;
+    rig.state().noPortYet = true;
+    EXPECT_EQ(Refresh(), "no port");
+    EXPECT_EQ(PortStatusText(rig.state()), "COM 0  no port");
     rig.state().firstPortMissing = true;
     EXPECT_EQ(Refresh(), "no COM1");
     EXPECT_EQ(PortStatusText(rig.state()), "COM 0  no COM1");

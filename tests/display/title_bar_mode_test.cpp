@@ -191,6 +191,7 @@ TEST(TitleBarMode, OwnWindowOrAMinimisedOneGetsNothing) {
     TitleBarRig rig;
     HWND term = rig.open(kNormalStyle);
     rig.desktop.activateProgram();
+    rig.windows.runUntilIdle();  // the program reads the click on its window
     rig.Paint();
     EXPECT_EQ(rig.windows.GetActiveWindow(), rig.main);
     EXPECT_TRUE(rig.drawn(term).empty());

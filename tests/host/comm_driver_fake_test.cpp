@@ -84,12 +84,38 @@ TEST_F(CommDriverTest, OneWatchDescriptorThatChangesNothing) {
     EXPECT_EQ(locks.read(host::UucpLock::FileName(kModem)), std::to_string(terminal.pid()) + "\n");
 }
 
+// The watch is opened first and asked whether the device is a port; only then the port is
+// opened for writing, and made exclusive.
 TEST_F(CommDriverTest, OwnerDescriptorIsExclusive) {
     ASSERT_EQ(driver().OpenComm("COM1", 1, 1), kCom1);
-    ASSERT_EQ(io.opens.size(), 1u);
-    EXPECT_EQ(io.opens[0].flags, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    EXPECT_EQ(io.callsOn(kModem), (std::vector<std::string>{"tcgetattr", "tiocgexcl", "tiocexcl"}));
+    ASSERT_EQ(io.opens.size(), 2u);
+    EXPECT_EQ(io.opens[0].flags, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    EXPECT_EQ(io.opens[1].flags, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_EQ(io.callsOn(kModem),
+              (std::vector<std::string>{"tcgetattr", "tcgetattr", "tiocgexcl", "tiocexcl"}));
     EXPECT_TRUE(modem->exclusive);
+}
+
+// Testing a port (the check at start, -AUTOCHECK, the summary) leaves it as it found it: a port
+// that nobody watched has no descriptor of ours left and is not looked at again; a watched one
+// keeps its watch.
+TEST_F(CommDriverTest, TestingAPortLeavesItsWatchAsItWas) {
+    const std::string other = "/dev/ttyFAKE1";
+    attach("COM2", other);
+    ASSERT_EQ(driver().GetPortCondition(kCom1), PortCondition::Ok);  // COM1 is watched
+    for (const char* name : {"COM1", "COM2"}) {
+        SCOPED_TRACE(name);
+        const std::int16_t id = driver().OpenComm(name, 1, 1);
+        ASSERT_GE(id, 0);
+        driver().CloseComm(id);
+    }
+    for (int i = 0; i < 60; ++i) {
+        now += 50;
+        driver().poll();
+    }
+    EXPECT_EQ(io.opensOf(other), 2) << "looked at read-only, then opened for the test";
+    EXPECT_EQ(io.opensOf(kModem), 2) << "the watch, then the test";
+    EXPECT_EQ(io.openDescriptors(), 1) << "COM1's watch";
 }
 
 // The flag stays with the tty while any descriptor is open on it (the watch is), so the driver

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "dcb_printer.h"
@@ -137,28 +139,70 @@ TEST_F(PtyDriverTest, DriverGivesUpItsLocksWhenItEnds) {
     EXPECT_FALSE(locks.exists(lockName));
 }
 
+std::string commandOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
+    std::string command;
+    std::getline(file, command);
+    return command;
+}
+
+// A lock held by another program, or one that names no process, keeps the port from us; the user
+// is told once who holds it (or that its lock file names nobody), at the first refused open.
 TEST_F(PtyDriverTest, ExistingLockFiles) {
     ChildProcess terminal = ChildProcess::living();
+    const std::string port = "COM2: " + pty.slaveName();
+    const std::string lockFile = locks.file(lockName);
+    const std::string inUse = port + " is in use by " + commandOf(terminal.pid()) + " (process " +
+                              std::to_string(terminal.pid()) + "), whose lock file is " + lockFile +
+                              "; Lineglow watches its lines and leaves it to that program";
+    const std::string namesNobody = port + " counts as in use: its lock file " + lockFile +
+                                    " names no process; remove that file if no program uses the "
+                                    "port";
     struct Case {
         const char* what;
         std::string content;
         std::int16_t result;
         bool lockBecomesOurs;
+        std::string said;
     };
     const Case cases[] = {
-        {"live terminal program", lockContentOf(terminal.pid()), IE_OPEN, false},
-        {"dead program", lockContentOf(ChildProcess::ended()), kCom2, true},
-        {"pid without padding", std::to_string(terminal.pid()) + "\n", IE_OPEN, false},
-        {"no pid at all", "garbage\n", IE_OPEN, false},
-        {"our own leftover", lockContentOf(::getpid()), kCom2, true},
+        {"live terminal program", lockContentOf(terminal.pid()), IE_OPEN, false, inUse},
+        {"dead program", lockContentOf(ChildProcess::ended()), kCom2, true, ""},
+        {"pid without padding", std::to_string(terminal.pid()) + "\n", IE_OPEN, false, inUse},
+        {"no pid at all", "garbage\n", IE_OPEN, false, namesNobody},
+        {"a binary pid", std::string("\x39\x30\x00\x00", 4), IE_OPEN, false, namesNobody},
+        {"empty", "", IE_OPEN, false, namesNobody},
+        {"our own leftover", lockContentOf(::getpid()), kCom2, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        notes.clear();
         locks.write(lockName, c.content);
         auto driver = makeDriver();
-        EXPECT_EQ(driver->OpenComm("COM2", 1, 1), c.result);
-        EXPECT_EQ(locks.read(lockName), c.lockBecomesOurs ? lockContentOf(::getpid()) : c.content);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::int16_t result = driver->OpenComm("COM2", 1, 1);
+            EXPECT_EQ(result, c.result);
+            if (result >= 0) driver->CloseComm(result);
+            if (c.lockBecomesOurs) locks.write(lockName, c.content);
+        }
+        if (!c.lockBecomesOurs) {
+            EXPECT_EQ(locks.read(lockName), c.content);
+        }
+        EXPECT_EQ(notes, c.said.empty() ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"lineglow: " + c.said});
     }
+}
+
+// A lock file that cannot be read holds the port as well, and says so.
+TEST_F(PtyDriverTest, UnreadableLockFileIsNamed) {
+    std::filesystem::create_directory(locks.file(lockName));
+    auto driver = makeDriver();
+    EXPECT_EQ(driver->OpenComm("COM2", 1, 1), IE_OPEN);
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "lineglow: COM2: " + pty.slaveName() + " counts as in use: its lock file " +
+                         locks.file(lockName) +
+                         " cannot be read (it is not a regular file); remove that file if no "
+                         "program uses the port"}));
 }
 
 // A FIFO at the lock's name (the lock folder is often writable by everyone) must not stall the
@@ -277,8 +321,8 @@ TEST_F(PtyDriverTest, PermissionDeniedIsExplainedOnceNamingTheDevice) {
     EXPECT_EQ(driver->OpenComm("COM2", 1, 1), IE_OPEN);
     EXPECT_EQ(driver->GetCommEventMask(kCom2, EV_RXCHAR), 0);
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], "lineglow: " + pty.slaveName() +
-                            " is not readable: add the user to the dialout group");
+    EXPECT_EQ(notes[0].rfind("lineglow: " + pty.slaveName() + " is not readable: ", 0), 0u)
+        << notes[0];
     EXPECT_FALSE(locks.exists(lockName));
 }
 

@@ -121,7 +121,10 @@ TEST_F(ControlLinesTest, APortWithoutDeviceSaysWhereToMapIt) {
     host::Notes notes([](const std::string&) {});
     const host::Freshness fresh{};
     std::uint32_t watches = 0;
-    host::WatchedDevice none("", true, io, notes, [] { return std::uint64_t{0}; }, fresh, watches);
+    const host::DeviceContext context{
+        io, notes, [] { return std::uint64_t{0}; }, fresh, watches, {},
+        host::UserAccounts::ofThisProcess()};
+    host::WatchedDevice none("", true, context);
     host::ControlLineRequest request;
     request.lines = host::kLineRts;
     request.portName = "COM3";

@@ -20,6 +20,8 @@ class FakeSysfs {
         roots.sysfs = dir.file("sys");
         roots.proc = dir.file("proc");
         roots.dev = dir.file("dev");
+        roots.etc = dir.file("etc");
+        roots.usrLib = dir.file("usr/lib");
         std::filesystem::create_directories(roots.sysfs + "/class/tty");
         std::filesystem::create_directories(roots.proc);
         std::filesystem::create_directories(roots.dev);
@@ -117,6 +119,16 @@ class FakeSysfs {
         const std::string p = roots.proc + "/" + std::to_string(pid);
         std::filesystem::create_directories(p);
         put(p + "/fd", "");  // not a folder: it cannot be listed, as without permission
+    }
+
+    // The kernel's release as procfs gives it, and the os-release of etc or usr/lib.
+    void kernelRelease(const std::string& release) {
+        std::filesystem::create_directories(roots.proc + "/sys/kernel");
+        put(roots.proc + "/sys/kernel/osrelease", release);
+    }
+    void osRelease(const std::string& folder, const std::string& text) {
+        std::filesystem::create_directories(folder);
+        put(folder + "/os-release", text);
     }
 
     TempDir dir;

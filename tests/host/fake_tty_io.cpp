@@ -30,6 +30,13 @@ host::NodeInfo nodeOf(const std::string& path, const FakeDevice& device) {
         node.deviceNumber =
             device.deviceNumber != 0 ? device.deviceNumber : std::hash<std::string>{}(path) | 1;
     }
+    constexpr std::uint32_t kCharacterDevice = 0020000;
+    constexpr std::uint32_t kFifo = 0010000;
+    node.fileSystem = 1;
+    node.inode = device.inode != 0 ? device.inode : std::hash<std::string>{}(path) | 1;
+    node.mode = (device.characterDevice ? kCharacterDevice : kFifo) | device.permissions;
+    node.owner = device.owner;
+    node.group = device.group;
     return node;
 }
 }  // namespace
@@ -206,6 +213,12 @@ int FakeTtyIo::ppclaim(int fd) {
     return device && !device->parallel ? -ENOTTY : r;
 }
 
+int FakeTtyIo::ppgetmodes(int fd) {
+    int r;
+    FakeDevice* device = use(fd, "ppgetmodes", r);
+    return device && !device->parallel ? -ENOTTY : r;
+}
+
 int FakeTtyIo::ppread(int fd, host::ParallelRegister reg, std::uint8_t& value) {
     int r;
     FakeDevice* device = use(fd, "ppread", r);
@@ -224,6 +237,7 @@ int FakeTtyIo::pprelease(int fd) {
 std::optional<std::string> FakeTtyIo::readTextFile(const std::string& path) {
     auto found = files.find(path);
     if (found != files.end()) return found->second;
+    if (path == "/proc/consoles") return "";  // the fake kernel has no console but the test's
     return host::RealTtyIo::instance().readTextFile(path);  // a tree the test made on disk
 }
 

@@ -20,6 +20,10 @@ struct FakeDevice {
     bool tty = true;
     bool characterDevice = true;  // false: a file, FIFO or directory stands at the path
     std::uint64_t deviceNumber = 0;  // 0: one of its own, made from the path
+    std::uint64_t inode = 0;         // 0: one of its own, made from the path
+    std::uint32_t permissions = 0660;
+    std::uint32_t owner = 0;   // root
+    std::uint32_t group = 20;  // dialout
     termios settings{};
     bool exclusive = false;  // TIOCEXCL set, by us or by another program
     std::optional<int> lines = 0;               // nothing: TIOCMGET unsupported
@@ -67,6 +71,7 @@ class FakeTtyIo : public host::TtyIo {
     int tiocgicount(int fd, host::TrafficCount& count) override;
     int tiocgserial(int fd, host::SerialInfo& info) override;
     int ppclaim(int fd) override;
+    int ppgetmodes(int fd) override;
     int ppread(int fd, host::ParallelRegister reg, std::uint8_t& value) override;
     int pprelease(int fd) override;
     std::optional<std::string> readTextFile(const std::string& path) override;

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -40,19 +43,41 @@ class HostShellTest : public ::testing::Test {
 
 TEST_F(HostShellTest, NotepadOpensThePathAsOneArgument) {
     HostShell shell(editor());
+    std::filesystem::create_directories(dir.file("My Logs"));
+    dir.write("My Logs/LINEGLOW.RI", "Call: \n");
     EXPECT_EQ(shell.WinExec("notepad " + dir.path() + "/My Logs/LINEGLOW.RI", 1), 33);
     EXPECT_EQ(editorArguments(1), std::vector<std::string>{dir.path() + "/My Logs/LINEGLOW.RI"});
 }
 
+// Runs in dir for the test's time.
+class ScopedCwd {
+  public:
+    explicit ScopedCwd(const std::string& dir) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~ScopedCwd() { std::filesystem::current_path(old_); }
+
+  private:
+    std::filesystem::path old_;
+};
+
 TEST_F(HostShellTest, PathsCanBecomeNeitherOptionsNorCommands) {
     HostShell shell(editor());
-    const std::string cwd = std::filesystem::current_path().string();
-    EXPECT_EQ(shell.WinExec("NOTEPAD.EXE --help; rm -rf $HOME `id`", 1), 33);
-    EXPECT_EQ(editorArguments(1), std::vector<std::string>{cwd + "/--help; rm -rf $HOME `id`"});
+    const std::string hostile = "--help; rm -rf $HOME `id`";
+    dir.write(hostile, "");
+    ScopedCwd here(dir.path());
+    EXPECT_EQ(shell.WinExec("NOTEPAD.EXE " + hostile, 1), 33);
+    EXPECT_EQ(editorArguments(1), std::vector<std::string>{dir.path() + "/" + hostile});
 }
 
-TEST_F(HostShellTest, SyseditOpensTheSystemFilesOfTheDirectory) {
+TEST_F(HostShellTest, SyseditOpensTheSystemFilesOfTheDirectoryThatAreThere) {
     HostShell shell(editor(true));
+    dir.write("SYSTEM.INI", "[Devices]\n");
+    EXPECT_EQ(shell.WinExec("sysedit " + dir.path(), 1), 33);
+    EXPECT_EQ(editorArguments(1), std::vector<std::string>{dir.file("SYSTEM.INI")})
+        << "no WIN.INI: SYSTEM.INI alone";
+    std::filesystem::remove(dir.file("editor.args"));
+    dir.write("WIN.INI", "[ports]\n");
     EXPECT_EQ(shell.WinExec("sysedit " + dir.path(), 1), 33);
     auto args = editorArguments(2);
     std::sort(args.begin(), args.end());
@@ -61,21 +86,24 @@ TEST_F(HostShellTest, SyseditOpensTheSystemFilesOfTheDirectory) {
 
 TEST_F(HostShellTest, OnlyTheKnownProgramsAreStarted) {
     HostShell shell(editor());
-    EXPECT_EQ(shell.WinExec(dir.file("editor") + " x", 1), 2);
-    EXPECT_EQ(shell.WinExec("command.com /c del x", 1), 2);
+    dir.write("x", "");
+    EXPECT_EQ(shell.WinExec(dir.file("editor") + " " + dir.file("x"), 1), 2);
+    EXPECT_EQ(shell.WinExec("command.com /c del " + dir.file("x"), 1), 2);
     EXPECT_EQ(shell.WinExec("", 1), 2);
-    HostShell noEditor(EditorCommand{{dir.file("no-such-editor")}, false});
-    EXPECT_EQ(noEditor.WinExec("notepad x", 1), 2);
+    EXPECT_EQ(shell.LastExecFailure().reason, ExecFailure::Reason::Unexplained);
     ::usleep(50000);
     EXPECT_FALSE(dir.exists("editor.args"));
 }
 
-// Sets an environment variable for the test's time.
+// Sets an environment variable (nullopt: removes it) for the test's time.
 class ScopedEnv {
   public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv() {
         if (old_)
@@ -89,33 +117,112 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-TEST_F(HostShellTest, TheEditorIsVisualElseXdgOpen) {
-    std::filesystem::create_directories(dir.file("bin"));
-    dir.write("bin/xdg-open", "#!/bin/sh\n");
-    ::chmod(dir.file("bin/xdg-open").c_str(), 0755);
-    ScopedEnv path("PATH", dir.path() + "/bin");
-    {
-        ScopedEnv visual("VISUAL", "gvim -f");
+struct ChoiceCase {
+    const char* name;
+    std::optional<std::string> visual;
+    std::optional<std::string> editor;
+    std::vector<const char*> onPath;
+    std::vector<std::string> argv;  // empty: no editor
+    bool oneFilePerProcess;
+};
+
+TEST_F(HostShellTest, TheEditorIsVisualThenEditorThenTheDesktopsDefault) {
+    const ChoiceCase cases[] = {
+        {"VISUAL in words", "gvim -f", "nano", {"xdg-open"}, {"gvim", "-f"}, false},
+        {"EDITOR without VISUAL", std::nullopt, "emacsclient -c", {"xdg-open"},
+         {"emacsclient", "-c"}, false},
+        {"an empty VISUAL counts as none", "  ", "kate", {}, {"kate"}, false},
+        {"xdg-open before gio", std::nullopt, std::nullopt, {"gio", "xdg-open"}, {"xdg-open"},
+         true},
+        {"gio without xdg-open", "", "", {"gio"}, {"gio", "open"}, true},
+        {"nothing at all", std::nullopt, std::nullopt, {}, {}, false},
+    };
+    for (const ChoiceCase& c : cases) {
+        test::TempDir bin;
+        for (const char* program : c.onPath) {
+            bin.write(program, "#!/bin/sh\n");
+            ::chmod(bin.file(program).c_str(), 0755);
+        }
+        ScopedEnv path("PATH", bin.path());
+        ScopedEnv visual("VISUAL", c.visual);
+        ScopedEnv editorVariable("EDITOR", c.editor);
         const auto chosen = DesktopEditor();
-        ASSERT_TRUE(chosen);
-        EXPECT_EQ(chosen->argv, (std::vector<std::string>{"gvim", "-f"}));
-        EXPECT_FALSE(chosen->oneFilePerProcess);
+        ASSERT_EQ(chosen.has_value(), !c.argv.empty()) << c.name;
+        if (!chosen) continue;
+        EXPECT_EQ(chosen->argv, c.argv) << c.name;
+        EXPECT_EQ(chosen->oneFilePerProcess, c.oneFilePerProcess) << c.name;
     }
-    {
-        ScopedEnv visual("VISUAL", "");
-        const auto chosen = DesktopEditor();
-        ASSERT_TRUE(chosen);
-        EXPECT_EQ(chosen->argv, std::vector<std::string>{"xdg-open"});
-        EXPECT_TRUE(chosen->oneFilePerProcess);
-        ScopedEnv nothing("PATH", dir.path() + "/none");
-        EXPECT_FALSE(DesktopEditor());
+    ScopedEnv visual("VISUAL", dir.file("editor"));
+    HostShell shell;
+    dir.write("LINEGLOW.DCD", "");
+    EXPECT_EQ(shell.WinExec("notepad " + dir.file("LINEGLOW.DCD"), 1), 33);
+    EXPECT_EQ(editorArguments(1), std::vector<std::string>{dir.file("LINEGLOW.DCD")});
+}
+
+// Why a file could not be opened: it is not there (nothing is started), it is no file (a FIFO
+// is never handed on), there is no editor, or the editor cannot be started.
+TEST_F(HostShellTest, AFailureSaysWhy) {
+    using Reason = ExecFailure::Reason;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    dir.write("log", "");
+    test::TempDir empty;
+    ScopedEnv path("PATH", empty.path());
+    ScopedEnv visual("VISUAL", std::nullopt);
+    ScopedEnv editorVariable("EDITOR", std::nullopt);
+    struct Case {
+        const char* name;
+        std::optional<EditorCommand> editor;
+        std::string command;
+        Reason reason;
+        std::string file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"missing log", editor(), "notepad " + dir.file("LINEGLOW.DCD"), Reason::MissingFile,
+         dir.file("LINEGLOW.DCD"), ""},
+        {"no system files", editor(), "sysedit " + dir.file("nowhere"), Reason::MissingFile,
+         dir.file("nowhere/SYSTEM.INI"), ""},
+        {"a FIFO", editor(), "notepad " + dir.file("fifo"), Reason::Explained, dir.file("fifo"),
+         dir.file("fifo") + " is not a file"},
+        {"no editor", std::nullopt, "notepad " + dir.file("log"), Reason::Explained,
+         dir.file("log"), "no editor: set VISUAL or EDITOR, or install a desktop text editor"},
+        {"editor missing", EditorCommand{{dir.file("gone")}, false, "VISUAL"},
+         "notepad " + dir.file("log"), Reason::Explained, dir.file("log"),
+         "could not start " + dir.file("gone") + " (from VISUAL): No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        HostShell shell(c.editor);
+        EXPECT_EQ(shell.WinExec(c.command, 1), 2) << c.name;
+        const ExecFailure why = shell.LastExecFailure();
+        EXPECT_EQ(why.reason, c.reason) << c.name;
+        EXPECT_EQ(why.file, c.file) << c.name;
+        EXPECT_EQ(why.text, c.text) << c.name;
     }
-    {
-        ScopedEnv visual("VISUAL", dir.file("editor"));
-        HostShell shell;
-        EXPECT_EQ(shell.WinExec("notepad " + dir.file("LINEGLOW.DCD"), 1), 33);
-        EXPECT_EQ(editorArguments(1), std::vector<std::string>{dir.file("LINEGLOW.DCD")});
-    }
+    ::usleep(50000);
+    EXPECT_FALSE(dir.exists("editor.args")) << "nothing was started";
+}
+
+// An editor that ends with an error (a desktop without a handler for text files, a terminal
+// editor without a terminal) is noted, from the thread that waited for it.
+TEST_F(HostShellTest, AnEditorThatEndsWithAnErrorIsNoted) {
+    dir.write("failing", "#!/bin/sh\nexit 3\n");
+    ::chmod(dir.file("failing").c_str(), 0755);
+    dir.write("LINEGLOW.RI", "");
+    std::mutex mutex;
+    std::condition_variable noted;
+    std::vector<std::string> notes;
+    HostShell shell(EditorCommand{{dir.file("failing")}, true, "desktop"}, nullptr, nullptr,
+                    [&](const std::string& line) {
+                        std::lock_guard lock(mutex);
+                        notes.push_back(line);
+                        noted.notify_all();
+                    });
+    EXPECT_EQ(shell.WinExec("notepad " + dir.file("LINEGLOW.RI"), 1), 33);
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(noted.wait_for(lock, std::chrono::seconds(30), [&] { return !notes.empty(); }));
+    EXPECT_EQ(notes, std::vector<std::string>{"lineglow: " + dir.file("failing") +
+                                              " ended with exit status 3 for " +
+                                              dir.file("LINEGLOW.RI")});
 }
 
 class RecordingHelp : public HelpViewer {

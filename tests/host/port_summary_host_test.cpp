@@ -12,9 +12,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/host_system.h"
-#include "platform/host/kernel_release.h"
 #include "platform/host/uucp_lock.h"
-#include "portinfo/dos_version.h"
 #include "portinfo/port_summary.h"
 #include "pty_pair.h"
 
@@ -40,6 +38,9 @@ class PortSummaryOnTheHost : public ::testing::Test {
         profile.set(kSystemIni, "Devices", "LPT2", dev("parport41"));
         profile.set(kSystemIni, "Devices", "LPT3", dev("parport42"));
         pty.setLine(B19200, CS8 | CSTOPB);  // a pty keeps 8 bits without parity
+        sysfs.kernelRelease("6.1.0-18-amd64\n");
+        sysfs.osRelease(sysfs.roots.etc, "NAME=\"Debian GNU/Linux\"\n"
+                                         "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
 
         host::HostPortOptions options;
         options.lockDirectory = locks.path();
@@ -83,15 +84,14 @@ void expectFields(const std::map<int, std::string>& shown,
 TEST_F(PortSummaryOnTheHost, TheKernelsBasesIrqsAndChips) {
     ASSERT_TRUE(pty.ok());
     const auto shown = gather();
-    const std::string release = host::KernelRelease();
     expectFields(shown, {
         {201, ": COM1"},
         {202, ": No"},
-        {203, ": serial  ver. " + release},
+        {203, ": serial  ver. 6.1.0-18-amd64"},
         {204, ": 1"},
         {207, ": 0"},
-        {205, ": " + DosVersionText(host::ParseKernelRelease(release))},
-        {206, ": 3.10"},
+        {205, ": 6.1.0-18-amd64"},  // the kernel and the distribution, not DOS and Windows
+        {206, ": Debian GNU/Linux 12 (bookworm)"},
         {101, "  1   03F8  16550A"}, {111, "  1      4   "},
         {102, "  2      "}, {112, "  2           "},  // USB: no I/O port, no IRQ
         {103, "  3      "}, {113, "  3           "},  // a pty has neither
@@ -101,7 +101,7 @@ TEST_F(PortSummaryOnTheHost, TheKernelsBasesIrqsAndChips) {
 
 TEST_F(PortSummaryOnTheHost, CommDriverOfTheWatchedPort) {
     state.PortNumber = 2;
-    EXPECT_EQ(gather().at(203), ": ftdi_sio  ver. " + host::KernelRelease());
+    EXPECT_EQ(gather().at(203), ": ftdi_sio  ver. 6.1.0-18-amd64");
     state.PortNumber = 3;
     EXPECT_EQ(gather().at(203), ": ") << "sysfs names no driver for a pty";
     profile.set(kSystemIni, "boot", "comm.drv", "comm.drv");

@@ -127,6 +127,16 @@ TEST_F(SerialDevicesTest, LocksAndProgramsThatHoldADevice) {
     EXPECT_EQ(selfCount, 1);
 }
 
+TEST_F(SerialDevicesTest, TheSystemConsoleIsSaid) {
+    std::ofstream(sysfs.roots.proc + "/consoles") << "ttyS40               -W- (EC p a)    4:64\n";
+    const SerialDeviceList all = list();
+    EXPECT_TRUE(device(all, "ttyS40").console);
+    EXPECT_FALSE(device(all, "ttyUSB40").console);
+    EXPECT_EQ(SerialDeviceUse(device(all, "ttyS40")), "system console");
+    std::ofstream(locks.pathFor(sysfs.roots.dev + "/ttyS40")) << "         1\n";
+    EXPECT_EQ(SerialDeviceUse(device(list(), "ttyS40")), "system console; locked by a program (pid 1)");
+}
+
 TEST_F(SerialDevicesTest, AProcessThatCannotBeLookedIntoIsSaid) {
     sysfs.unreadableProcess(5000);
     EXPECT_FALSE(list().usersComplete);
@@ -183,11 +193,11 @@ TEST(SerialDeviceReport, EachDeviceWithWhatTheKernelFoundAndWhoHasIt) {
     usb.usb = true;
     usb.usbIdentity = {"0403", "6001", "A12345", "FTDI", "FT232R USB UART"};
     usb.byIdPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0";
-    usb.lock = {UucpLock::Holder::Other, 1234};
+    usb.lock = {UucpLock::Holder::Other, 1234, UucpLock::Reading::Pid, {}};
     usb.users = {{1234, "picocom", false}, {77, "lineglow", true}};
     list.devices.push_back(usb);
     SerialDevice stale = uart("ttyS2", 2, 0x3E8, 4);
-    stale.lock = {UucpLock::Holder::Stale, 999};
+    stale.lock = {UucpLock::Holder::Stale, 999, UucpLock::Reading::Pid, {}};
     list.devices.push_back(stale);
     list.usersComplete = false;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/emulated_desktop.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/window_geometry.h"
 #include "platform/messages.h"
@@ -658,6 +659,106 @@ TEST_F(WindowSystemTest, LoopEndsWhenNothingCanHappenAnyMore) {
     };
     EXPECT_EQ(ws.RunMessageLoop(), 0);
     EXPECT_EQ(proc.of(WM_TIMER).size(), 1u);
+}
+
+// A handler that waits inside a call (as the init string's wait does: simulated time passes and
+// due events run, but no message is read): the user's input of that time waits until a loop
+// reads its messages again, then comes in order; while the loop waits it comes at once.
+TEST_F(WindowSystemTest, InputWaitsWhileAHandlerIsBusyInsideACall) {
+    HWND w = makeWindow();
+    std::vector<std::string> seen;
+    bool busy = false;
+    proc.handlers[WM_USER] = [&](HWND, WPARAM, LPARAM) {
+        busy = true;
+        for (std::uint64_t t = scheduler.now(); t < 3000; t += 10) {
+            scheduler.advanceTo(t + 10);
+            scheduler.runDue();
+        }
+        busy = false;
+        return 0;
+    };
+    auto input = [&](std::string name) {
+        ws.deliverInput([&, name] {
+            seen.push_back(name + " at " + std::to_string(scheduler.now()) +
+                           (busy ? " while busy" : ""));
+        });
+    };
+    scheduler.at(100, [&] { ws.PostMessage(w, WM_USER, 0, 0); });
+    scheduler.at(1500, [&] { input("first"); });
+    scheduler.at(2500, [&] { input("second"); });
+    scheduler.at(4000, [&] { input("third"); });
+    quitAt(5000);
+    ws.RunMessageLoop();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first at 3000", "second at 3000", "third at 4000"}));
+}
+
+// Native input that the pump hands over while the loop waits runs the program's handler; a
+// call inside that handler keeps the program as busy as anywhere else.
+TEST_F(WindowSystemTest, InputWaitsWhileAHandlerOfNativeInputIsBusy) {
+    class ClickingPump : public EventPump {
+      public:
+        ClickingPump(VirtualScheduler& s, std::function<void()> click)
+            : scheduler_(s), click_(std::move(click)) {}
+        void poll() override {}
+        bool waitUntil(std::optional<std::uint64_t> deadline) override {
+            if (!clicked_) {
+                clicked_ = true;
+                click_();  // the user clicks while the loop waits: the wait ends there
+                return true;
+            }
+            if (!deadline) return false;
+            scheduler_.advanceTo(*deadline);
+            return true;
+        }
+
+      private:
+        VirtualScheduler& scheduler_;
+        std::function<void()> click_;
+        bool clicked_ = false;
+    };
+    HWND w = makeWindow();
+    ClickingPump clicking(scheduler, [&] { ws.mouseRightPress(w, Point{150, 58}); });  // caption
+    ws.setEventPump(&clicking);
+    std::vector<std::uint64_t> seen;
+    proc.handlers[WM_NCRBUTTONDOWN] = [&](HWND, WPARAM, LPARAM) {
+        scheduler.at(scheduler.now() + 500, [&] {
+            ws.deliverInput([&] { seen.push_back(scheduler.now()); });
+        });
+        scheduler.advanceTo(scheduler.now() + 2000);
+        scheduler.runDue();
+        EXPECT_TRUE(seen.empty()) << "held while the handler is busy";
+        return 0;
+    };
+    quitAt(5000);
+    ws.RunMessageLoop();
+    ws.setEventPump(&pump);
+    EXPECT_EQ(seen, std::vector<std::uint64_t>{2000});
+}
+
+// Another program's window that opens while the program is busy is active on the desktop at
+// once; the program's window hears that it lost the focus when the program reads its messages.
+TEST_F(WindowSystemTest, FocusLostWhileBusyIsHeardWhenTheLoopReadsAgain) {
+    EmulatedDesktop desktop(ws);
+    HWND w = makeWindow(kMainStyle);
+    ws.ShowWindow(w, SW_SHOWNORMAL);
+    proc.received.clear();
+    HWND other = 0;
+    proc.handlers[WM_USER] = [&](HWND, WPARAM, LPARAM) {
+        scheduler.advanceTo(3000);
+        scheduler.runDue();
+        EXPECT_EQ(ws.GetActiveWindow(), other) << "the desktop has it at once";
+        EXPECT_TRUE(proc.of(WM_ACTIVATE).empty()) << "the busy program hears nothing yet";
+        return 0;
+    };
+    scheduler.at(100, [&] { ws.PostMessage(w, WM_USER, 0, 0); });
+    scheduler.at(1500, [&] {
+        other = desktop.open("term", "Terminal", WS_CAPTION | WS_SYSMENU, {0, 0, 300, 200}, 0);
+    });
+    quitAt(5000);
+    ws.RunMessageLoop();
+    ASSERT_EQ(proc.of(WM_ACTIVATE).size(), 1u);
+    EXPECT_EQ(proc.of(WM_ACTIVATE)[0].wParam, 0u);
+    EXPECT_EQ(proc.of(WM_ACTIVATE)[0].time, 3000u);
 }
 
 TEST_F(WindowSystemTest, ModalLoopKeepsTimersRunningAndQuitEndsEveryLoop) {

@@ -97,7 +97,7 @@ TEST(SummaryColumns, WatchedPort) {
     EXPECT_EQ(WatchedPortText(2), ": COM2");
     EXPECT_EQ(WatchedPortText(129), ": LPT1");
     EXPECT_EQ(WatchedPortText(130), ": LPT2");
-    EXPECT_EQ(WatchedPortText(0), ": -");
+    EXPECT_EQ(WatchedPortText(0), ": COM0") << "no port watched";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ struct PanelRig {
         shared.state.windowTop = 200;
         shared.state.panelRebuild = true;
         shared.state.dcb = DCB{0, 9600, 8, 0, 0};
+        shared.state.dcbPort = shared.state.PortNumber;
         fakes.driver.port(0).heldByOther = true;
         CreateWindowSpec spec;
         spec.title = "Lineglow";

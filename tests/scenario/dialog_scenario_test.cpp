@@ -36,6 +36,9 @@ TEST(DialogScenario, SetupAndItsSubDialogsOnTheEmulatedPc) {
               "at 1000 colour 0 255 0\n"
               "at 1000 click 211\n"
               "at 1000 click 227\n"
+              // It opens in the Windows directory; the program's sounds are beside it.
+              "at 1000 dblclick 103 \"[..]\"\n"
+              "at 1000 dblclick 103 \"[prog]\"\n"
               "at 1000 dblclick 102 \"ring.wav\"\n"
               "at 1000 ok\n"
               "at 1000 click 256\n"
@@ -50,7 +53,7 @@ TEST(DialogScenario, SetupAndItsSubDialogsOnTheEmulatedPc) {
     const std::string scn = dir.file("run.scn");
     EXPECT_TRUE(Has(result.err, "lineglow: " + scn + ":1: click 254: no dialog is open"))
         << result.err;
-    EXPECT_TRUE(Has(result.err, scn + ":12: select 103: the dialog has no control 103"))
+    EXPECT_TRUE(Has(result.err, scn + ":14: select 103: the dialog has no control 103"))
         << result.err;
     EXPECT_TRUE(Has(result.out, "Dialog: Lineglow - Setup & About\nDialog: Layouts & Sounds\n"))
         << result.out;
@@ -92,6 +95,8 @@ TEST(DialogScenario, SetupOnTheHostMachineWithHelpAndTheEditor) {
                                     "\nCOM3=" + none + "\nCOM4=" + none + "\nLPT1=" + none +
                                     "\nLPT2=" + none + "\nLPT3=" + none + "\n");
     dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    std::filesystem::create_directories(dir.file("prog"));
+    dir.write("prog/LINEGLOW.RI", "Call: 01.05.2024 10:00:00  Rings: 2\n");  // a log to show
     dir.write("editor", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
     ::chmod(dir.file("editor").c_str(), 0755);
     dir.write("run.scn",

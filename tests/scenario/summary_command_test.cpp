@@ -2,6 +2,7 @@
 // on the Linux machine (every port mapped to a pty or to nothing).
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,8 @@ TEST_F(SummaryCommand, WritesAndCreatesNothing) {
                               kWithoutDisplay);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Comm Ports      : 2\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Lineglow        : COM0\n"), std::string::npos)
+        << "no port is watched yet: " << result.out;
     EXPECT_FALSE(dir.exists("none"));
     EXPECT_EQ(dir.read("win/LINEGLOW.INI"), "[LineglowMonitor: Main]\nDefault Port=2\n");
 }
@@ -172,7 +175,13 @@ TEST_F(HostSummaryCommand, ShowsThePtyAndTheKernelsDevices) {
     mapPorts(true);
     auto result = summary({"--machine", "host", "-AUTOCHECK"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("Windows version : 3.10\n"), std::string::npos) << result.out;
+    utsname kernel{};
+    ASSERT_EQ(uname(&kernel), 0);
+    const std::string kernelRow = "\nKernel          : " + std::string(kernel.release) + "\n";
+    EXPECT_NE(result.out.find(kernelRow + "Distribution    : "),
+              std::string::npos)
+        << "this machine in place of DOS and Windows: " << result.out;
+    EXPECT_EQ(result.out.find("Windows version"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("  2             -     -     -      -   8  N  1    "),
               std::string::npos)
         << result.out;

@@ -98,6 +98,9 @@ public:
     std::optional<VersionBlock> GetFileVersionInfo(std::string_view) override {
         return std::nullopt;
     }
+    // Set: a system that is not DOS and Windows, as the Linux host is.
+    std::optional<SystemDescription> description;
+    std::optional<SystemDescription> DescribeSystem() override { return description; }
 };
 
 class FakeSound : public Sound {

@@ -87,11 +87,17 @@ void EmulatedDesktop::activate(HWND window) {
     loseFocus();
     active_ = window;
     target->drawn.clear();  // it draws its caption as the active one
-    windows_.otherProgramActivated();
+    // The other program goes on; the program hears of it when it reads its messages.
+    WindowSystem& windows = windows_;
+    windows_.deliverInput([&windows] { windows.otherProgramActivated(); });
 }
 
 void EmulatedDesktop::activateProgram() {
-    if (HWND main = windows_.mainWindow()) windows_.nativeActivated(main, true);
+    loseFocus();
+    WindowSystem& windows = windows_;
+    windows_.deliverInput([&windows] {
+        if (HWND main = windows.mainWindow()) windows.nativeActivated(main, true);
+    });
 }
 
 void EmulatedDesktop::ownWindowActivated() {

@@ -20,6 +20,8 @@ const char* PortConditionText(PortCondition condition) {
             return "connecting";
         case PortCondition::ServerDown:
             return "server down";
+        case PortCondition::SystemConsole:
+            return "system console";
     }
     return "";
 }

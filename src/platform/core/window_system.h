@@ -71,6 +71,12 @@ class WindowSystem final : public Windowing {
     // Runs task when the loop reaches it in the posted queue, in order with posted messages
     // (the scenario's dialog actions follow the menu command that opens the dialog).
     void postTask(std::function<void()> task);
+    // Input of the user that reaches the program through the window system (the scenario's
+    // `end`, the activation changes of the emulated desktop): carried out at once while a loop
+    // waits for messages; while the program is busy inside a call (the init string's wait) it
+    // is held, as a desktop's input waits in the queue, and carried out in order as soon as a
+    // loop reads its messages again.
+    void deliverInput(std::function<void()> input);
     LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostQuitMessage(int exitCode) override;
     int RunMessageLoop() override;
@@ -161,6 +167,8 @@ class WindowSystem final : public Windowing {
     LRESULT sendToForeign(HWND window, UINT message);
 
     bool runLoop(const std::function<bool()>* done);
+    // Carries out the input held while the program was busy.
+    void releaseHeldInput();
     bool dispatchOnePosted();
     bool paintOneInvalid();
     void postTimer(HWND window, UINT id);
@@ -175,6 +183,9 @@ class WindowSystem final : public Windowing {
     std::map<HWND, WindowState> windows_;
     std::map<HMENU, HWND> menus_;
     std::deque<Posted> posted_;
+    std::deque<std::function<void()>> heldInput_;
+    bool readingMessages_ = false;  // a loop waits for messages
+    int handlersRunning_ = 0;       // window procedures of the program under way
     HWND nextWindow_ = 0x0100;
     HMENU nextMenu_ = 0x0900;
     HWND active_ = 0;

@@ -7,6 +7,24 @@
 
 namespace lg {
 
+namespace {
+
+// Marks the steps of a loop that wait for messages (native input, due events, the pump's
+// wait); whatever program code runs from them runs as a handler, with the mark taken off.
+class ReadingMessages {
+  public:
+    ReadingMessages(bool& flag, bool reading) : flag_(flag), saved_(flag) { flag_ = reading; }
+    ~ReadingMessages() { flag_ = saved_; }
+    ReadingMessages(const ReadingMessages&) = delete;
+    ReadingMessages& operator=(const ReadingMessages&) = delete;
+
+  private:
+    bool& flag_;
+    bool saved_;
+};
+
+}  // namespace
+
 bool WindowSystem::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Window 0 stands for the program itself (its WM_QUIT); other handles must exist.
     if (window != 0 && !find(window)) return false;
@@ -18,11 +36,34 @@ void WindowSystem::postTask(std::function<void()> task) {
     posted_.push_back(Posted{0, WM_NULL, 0, 0, false, std::move(task)});
 }
 
+void WindowSystem::deliverInput(std::function<void()> input) {
+    // Native input handled during the wait runs the program's handlers; the program is busy
+    // in them as much as anywhere else.
+    if (!readingMessages_ || handlersRunning_ > 0) {
+        heldInput_.push_back(std::move(input));
+        return;
+    }
+    ReadingMessages handling(readingMessages_, false);
+    input();
+}
+
+void WindowSystem::releaseHeldInput() {
+    ReadingMessages handling(readingMessages_, false);
+    while (!heldInput_.empty() && !quit_) {
+        std::function<void()> input = std::move(heldInput_.front());
+        heldInput_.pop_front();
+        input();
+    }
+}
+
 LRESULT WindowSystem::SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowState* state = find(window);
     if (!state) return sendToForeign(window, message);
     if (!state->procedure) return DefWindowProc(window, message, wParam, lParam);
-    return state->procedure->WndProc(window, message, wParam, lParam);
+    ++handlersRunning_;
+    const LRESULT result = state->procedure->WndProc(window, message, wParam, lParam);
+    --handlersRunning_;
+    return result;
 }
 
 void WindowSystem::PostQuitMessage(int exitCode) {
@@ -84,11 +125,18 @@ bool WindowSystem::runLoop(const std::function<bool()>* done) {
     for (;;) {
         if (quit_) return false;
         if (finished()) return true;
-        // Native input is looked at between messages; with nothing in hand the loop is on its
-        // way to the wait, which handles it, and an idle wake-up is not spent polling twice.
-        const std::optional<std::uint64_t> due = scheduler_.nextDue();
-        if (pump_ && (!posted_.empty() || (due && *due <= scheduler_.now()))) pump_->poll();
-        scheduler_.runDue();
+        releaseHeldInput();
+        if (quit_) return false;
+        if (finished()) return true;
+        {
+            ReadingMessages reading(readingMessages_, true);
+            // Native input is looked at between messages; with nothing in hand the loop is on
+            // its way to the wait, which handles it, and an idle wake-up is not spent polling
+            // twice.
+            const std::optional<std::uint64_t> due = scheduler_.nextDue();
+            if (pump_ && (!posted_.empty() || (due && *due <= scheduler_.now()))) pump_->poll();
+            scheduler_.runDue();
+        }
         if (quit_) return false;
         if (finished()) return true;
         if (dispatchOnePosted()) continue;
@@ -97,7 +145,9 @@ bool WindowSystem::runLoop(const std::function<bool()>* done) {
             continue;
         }
         if (paintOneInvalid()) continue;
-        if (!pump_ || !pump_->waitUntil(scheduler_.nextDue())) return false;
+        if (!pump_) return false;
+        ReadingMessages reading(readingMessages_, true);
+        if (!pump_->waitUntil(scheduler_.nextDue())) return false;
     }
 }
 
@@ -112,7 +162,11 @@ bool WindowSystem::runModalLoop(const std::function<bool()>& done) {
 
 void WindowSystem::runUntilIdle() {
     while (!quit_) {
-        scheduler_.runDue();
+        releaseHeldInput();
+        {
+            ReadingMessages reading(readingMessages_, true);
+            scheduler_.runDue();
+        }
         if (dispatchOnePosted()) continue;
         if (quitRequested_) {
             quit_ = true;

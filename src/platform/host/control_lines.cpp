@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/host/device_holders.h"
+#include "platform/host/permission_note.h"
 
 namespace lg::host {
 
@@ -16,7 +17,7 @@ std::string notThere(const std::string& path, const ControlLineRequest& request)
            " to another one in " + request.systemIniPath + " [Devices]";
 }
 
-std::string openRefusal(const std::string& path, int negativeErrno,
+std::string openRefusal(TtyIo& io, const std::string& path, int negativeErrno,
                         const ControlLineRequest& request) {
     switch (-negativeErrno) {
         case EBUSY: {
@@ -27,8 +28,13 @@ std::string openRefusal(const std::string& path, int negativeErrno,
                    "try again";
         }
         case EACCES:
-        case EPERM:
-            return path + " may not be opened for writing: add the user to the dialout group";
+        case EPERM: {
+            NodeInfo node;
+            if (io.stat(path, node) < 0) return path + " may not be opened for writing";
+            return PermissionNote(
+                path, node, DeviceAccess::ReadWrite,
+                request.accounts ? *request.accounts : UserAccounts::ofThisProcess());
+        }
         case ENOENT:
         case ENODEV:
         case ENXIO:
@@ -57,7 +63,7 @@ std::string SetLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest&
     const int watch = device.queryFd();
     if (watch < 0 || device.gone()) return notThere(path, request);
     const int fd = io.open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return openRefusal(path, fd, request);
+    if (fd < 0) return openRefusal(io, path, fd, request);
     // The path may have come to name another device since the watch was opened.
     NodeInfo opened;
     std::string error;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host/tty_io.h"
+#include "platform/host/user_accounts.h"
 #include "platform/host/watched_device.h"
 
 namespace lg::host {
@@ -19,6 +20,7 @@ struct ControlLineRequest {
     std::string portName;       // "COM1", for messages
     std::string systemIniPath;  // where the ports are mapped, for messages
     std::string procRoot = "/proc";
+    const UserAccounts* accounts = nullptr;  // for advice when the device may not be opened
 };
 
 // Empty when the lines were set; otherwise why not, in the user's words (naming the device,

@@ -61,6 +61,12 @@ std::vector<DeviceHolder> ProgramsHolding(const std::string& devicePath,
     return holders;
 }
 
+std::string DescribeProcess(pid_t pid, const std::string& procRoot) {
+    const std::string command = commandOf(fs::path(procRoot) / std::to_string(pid));
+    const std::string process = "process " + std::to_string(pid);
+    return command.empty() ? process : command + " (" + process + ")";
+}
+
 std::string DescribeHolders(const std::vector<DeviceHolder>& holders) {
     if (holders.empty()) return "another program";
     std::string text;

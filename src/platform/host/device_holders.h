@@ -19,6 +19,10 @@ struct DeviceHolder {
 std::vector<DeviceHolder> ProgramsHolding(const std::string& devicePath,
                                           const std::string& procRoot = "/proc");
 
+// "picocom (process 4242)": the program of a process by /proc; "process 4242" when its name
+// cannot be read.
+std::string DescribeProcess(pid_t pid, const std::string& procRoot = "/proc");
+
 // "picocom (process 4242)", "picocom (process 4242) and minicom (process 4300)"; "another
 // program" when none could be seen.
 std::string DescribeHolders(const std::vector<DeviceHolder>& holders);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host/control_lines.h"
+#include "platform/host/device_holders.h"
 #include "platform/host/line_settings.h"
 #include "platform/host/named_device.h"
 #include "platform/host/network_comm.h"
@@ -61,9 +62,35 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
     WatchedDevice& device = ports_.device(*port);
     const std::string& path = device.path();
     if (path.empty()) return IE_HARDWARE;
+    // Only a port is locked and opened for writing: the path is looked at first (stat, and the
+    // read-only watch's answer as a port), and the system console is never opened at all. A
+    // watch opened for this look alone is closed with the port, so that testing a port leaves
+    // its lines as the old check left them.
+    const bool watching = device.watching();
+    auto refuse = [&](std::int16_t result) {
+        if (!watching) device.letGo();
+        return result;
+    };
+    switch (device.lookNow()) {
+        case PortCondition::Ok:
+        case PortCondition::LinesUnknown:
+            break;
+        case PortCondition::NoPermission:
+            return refuse(IE_OPEN);  // there, but not ours to open; the watch told the user why
+        case PortCondition::NotATty:
+        case PortCondition::SystemConsole:
+            noteCondition(*port, device.condition());
+            return refuse(IE_HARDWARE);
+        default:
+            // A device that another program holds exclusively is there all the same.
+            return refuse(openErrorResult(device.openError()));
+    }
     ports_.forgetLock(*port);  // whatever happens here, the lock is asked afresh after
     auto lock = ports_.lock().acquire(path);
-    if (lock == host::UucpLock::Acquire::HeldByOther) return IE_OPEN;
+    if (lock == host::UucpLock::Acquire::HeldByOther) {
+        noteHolder(*port, path);
+        return refuse(IE_OPEN);
+    }
     if (lock == host::UucpLock::Acquire::NotWritable) {
         ports_.notes().once("cannot write the lock file " + ports_.lock().pathFor(path) +
                             "; other programs will not see that " + path + " is in use");
@@ -71,12 +98,12 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
     bool locked = lock == host::UucpLock::Acquire::Taken;
     auto giveUp = [&](std::int16_t result) {
         if (locked) ports_.lock().release(path);
-        return result;
+        return refuse(result);
     };
 
     int fd = ports_.io().open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        device.reportOpenError(fd);
+        device.reportOpenError(fd, host::DeviceAccess::ReadWrite);
         return giveUp(openErrorResult(fd));
     }
     if (port->kind == PortKind::Serial) {
@@ -90,6 +117,7 @@ std::int16_t HostCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
     device.setOwnerFd(fd);
     state.open = true;
     state.locked = locked;
+    state.letGoAtClose = !watching;
     return host::CommIdOf(*port);
 }
 
@@ -125,9 +153,11 @@ std::int16_t HostCommDriver::CloseComm(std::int16_t id) {
     device.setOwnerFd(-1);
     if (state->locked) ports_.lock().release(device.path());
     ports_.forgetLock(port);
+    if (state->letGoAtClose) device.letGo();
     state->open = false;
     state->locked = false;
     state->madeExclusive = false;
+    state->letGoAtClose = false;
     return 0;
 }
 
@@ -328,6 +358,8 @@ std::int32_t HostCommDriver::setControlLine(PortId port, PortState& state,
     request.on = function == SETDTR || function == SETRTS;
     request.portName = host::PortName(port);
     request.systemIniPath = ports_.systemIniPath();
+    request.procRoot = ports_.roots().proc;
+    request.accounts = &ports_.accounts();
     if (port.kind != PortKind::Serial) {
         state.controlError = request.portName + " is a parallel port and has no modem lines";
     } else if (ports_.onNetwork(port)) {
@@ -386,8 +418,12 @@ PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
     Told& told = told_[host::PortIndex(port)];
     if (now == told) return condition;
     told = now;
-    if (condition != PortCondition::NoDevice && condition != PortCondition::NotATty)
-        return condition;
+    noteCondition(port, condition);
+    return condition;
+}
+
+void HostCommDriver::noteCondition(PortId port, PortCondition condition) {
+    WatchedDevice& device = ports_.device(port);
     const std::string name = host::PortName(port);
     const std::string kind = port.kind == PortKind::Serial ? "a serial" : "a parallel";
     const std::string remedy =
@@ -401,8 +437,35 @@ PortCondition HostCommDriver::GetPortCondition(std::int16_t id) {
     } else if (condition == PortCondition::NotATty) {
         ports_.notes().once(name + ": " + device.path() + " is not " + kind + " port device; " +
                             remedy);
+    } else if (condition == PortCondition::SystemConsole) {
+        ports_.notes().once(name + ": " + device.path() +
+                            " is the system console, which Lineglow does not open; " + remedy);
     }
-    return condition;
+}
+
+void HostCommDriver::noteHolder(PortId port, const std::string& path) {
+    const host::UucpLock::Owner owner = ports_.lock().ownerOf(path);
+    const std::string lockFile = ports_.lock().pathFor(path);
+    const std::string name = host::PortName(port);
+    switch (owner.reading) {
+        case host::UucpLock::Reading::Pid:
+            ports_.notes().once(name + ": " + path + " is in use by " +
+                                host::DescribeProcess(owner.pid, ports_.roots().proc) +
+                                ", whose lock file is " + lockFile +
+                                "; Lineglow watches its lines and leaves it to that program");
+            break;
+        case host::UucpLock::Reading::NoPid:
+            ports_.notes().once(name + ": " + path + " counts as in use: its lock file " +
+                                lockFile +
+                                " names no process; remove that file if no program uses the "
+                                "port");
+            break;
+        case host::UucpLock::Reading::Unreadable:
+            ports_.notes().once(name + ": " + path + " counts as in use: its lock file " +
+                                lockFile + " cannot be read (" + owner.error +
+                                "); remove that file if no program uses the port");
+            break;
+    }
 }
 
 std::string HostCommDriver::MissingDevice(std::int16_t id) {

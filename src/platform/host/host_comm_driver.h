@@ -35,9 +35,11 @@ class HostCommDriver : public CommDriver {
     HostCommDriver(const HostCommDriver&) = delete;
     HostCommDriver& operator=(const HostCommDriver&) = delete;
 
-    // OpenComm: IE_BADID for a name that is no port, IE_HARDWARE when the device is missing or
-    // is no tty, IE_OPEN when another program holds it (live lock file, EBUSY), when we hold it
-    // already, or when we may not open it (the user is told once).
+    // OpenComm: IE_BADID for a name that is no port; IE_HARDWARE when the device is missing, is
+    // no port device or is the system console (neither is locked or opened for writing: the
+    // watch's stat and read-only open decide first); IE_OPEN when another program holds it (a
+    // live or unreadable lock file, EBUSY), when we hold it already, or when we may not open it.
+    // The user is told once why.
     std::int16_t OpenComm(std::string_view name, std::uint16_t rxQueue,
                           std::uint16_t txQueue) override;
     std::int16_t CloseComm(std::int16_t id) override;
@@ -134,6 +136,7 @@ class HostCommDriver : public CommDriver {
         bool open = false;
         bool locked = false;
         bool madeExclusive = false;  // TIOCEXCL is ours to clear when the port is closed
+        bool letGoAtClose = false;   // the watch was opened for this open only
         std::array<std::uint8_t, kCommRecordSize> record{};
         std::uint16_t eventMask = 0;
         std::uint16_t events = 0;
@@ -161,6 +164,10 @@ class HostCommDriver : public CommDriver {
     void inputArrived(int index);
     void postLines(int index, std::uint8_t status, LPARAM traffic);
     std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);
+    // Tells the user once why the port's device is no port for Lineglow, or is not there.
+    void noteCondition(host::PortId port, PortCondition condition);
+    // Tells the user once who holds the port, by its lock file.
+    void noteHolder(host::PortId port, const std::string& path);
     // Ports on the network (SYSTEM.INI maps them to rfc2217://HOST:PORT).
     std::int16_t openNetwork(host::PortId port, PortState& state);
     PortCondition networkCondition(host::PortId port);

@@ -154,7 +154,7 @@ std::uint16_t HostHardware::BiosDataWord(std::uint16_t offset) {
 }
 
 DosVersion HostHardware::GetDosVersion() {
-    return host::KernelDosVersion();
+    return host::ParseKernelRelease(host::ReadKernelRelease(ports_.roots()));
 }
 
 }  // namespace lg

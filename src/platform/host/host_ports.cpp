@@ -23,6 +23,14 @@ HostPorts::HostPorts(Profile& profile, std::string_view systemIniPath, HostPortO
       nowMs_(options.nowMs ? std::move(options.nowMs) : MonotonicMs(monotonicMs)),
       freshness_(options.freshness),
       roots_(std::move(options.roots)),
+      accounts_(options.accounts ? *options.accounts : UserAccounts::ofThisProcess()),
+      deviceContext_{io_,
+                     notes_,
+                     nowMs_,
+                     freshness_,
+                     watchesOpened_,
+                     [this](std::uint64_t number) { return consoles().numbered(number); },
+                     accounts_},
       watch_(options.watch),
       scheduler_(options.scheduler) {
     for (auto& [port, path] : options.devices) map_.setDevicePath(port, std::move(path));
@@ -34,11 +42,15 @@ WatchedDevice& HostPorts::firstDevice(PortId port) {
     const std::string& path = map_.devicePath(port);
     auto& slot = devices_[path];
     if (!slot) {
-        slot = std::make_unique<WatchedDevice>(path, port.kind == PortKind::Serial, io_, notes_,
-                                               nowMs_, freshness_, watchesOpened_);
+        slot = std::make_unique<WatchedDevice>(path, port.kind == PortKind::Serial, deviceContext_);
     }
     known = slot.get();
     return *known;
+}
+
+const SystemConsoles& HostPorts::consoles() {
+    if (!consoles_) consoles_ = ReadSystemConsoles(io_, roots_);
+    return *consoles_;
 }
 
 bool HostPorts::lockedByOther(PortId port) {

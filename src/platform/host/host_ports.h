@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,7 +19,9 @@
 #include "platform/host/kernel_roots.h"
 #include "platform/host/port_names.h"
 #include "platform/host/rfc2217/network_port.h"
+#include "platform/host/system_consoles.h"
 #include "platform/host/tty_io.h"
+#include "platform/host/user_accounts.h"
 #include "platform/host/uucp_lock.h"
 #include "platform/host/watched_device.h"
 #include "platform/port_devices.h"
@@ -54,6 +57,7 @@ struct HostPortOptions {
     DescriptorWatch* watch = nullptr;
     Scheduler* scheduler = nullptr;
     Freshness freshness;
+    const UserAccounts* accounts = nullptr;  // nullptr: this process's
 };
 
 class HostPorts {
@@ -106,6 +110,9 @@ class HostPorts {
     // Grows with every watch opened (a device that came back may be another one).
     std::uint32_t watchesOpened() const { return watchesOpened_; }
     const KernelRoots& roots() const { return roots_; }
+    const UserAccounts& accounts() const { return accounts_; }
+    // The system's consoles, read once from the kernel's list.
+    const SystemConsoles& consoles();
 
     // The kernel's answer for a port. mayOpen: a serial device that sysfs does not describe
     // may be asked through the watch descriptor (which opens it).
@@ -141,6 +148,9 @@ class HostPorts {
     MonotonicMs nowMs_;
     Freshness freshness_;
     KernelRoots roots_;
+    const UserAccounts& accounts_;
+    std::optional<SystemConsoles> consoles_;
+    DeviceContext deviceContext_;
     std::map<std::string, std::unique_ptr<WatchedDevice>> devices_;
     std::uint32_t mapGeneration_ = 0;
     // The device of each port, found in devices_ once (ports that name one path share it).

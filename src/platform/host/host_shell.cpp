@@ -3,13 +3,16 @@
 #include "platform/messages.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -20,6 +23,8 @@ namespace lg {
 namespace {
 constexpr std::uint16_t kStarted = 33;
 constexpr std::uint16_t kFileNotFound = 2;
+constexpr const char* kNoEditor =
+    "no editor: set VISUAL or EDITOR, or install a desktop text editor";
 
 std::string trim(std::string_view text) {
     std::size_t begin = 0;
@@ -52,19 +57,17 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-// Starts argv without a shell; the child is reaped when it ends.
-bool spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
+std::vector<std::string> words(const char* text) {
+    std::vector<std::string> result;
+    std::istringstream in(text ? text : "");
+    for (std::string word; in >> word;) result.push_back(word);
+    return result;
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* between) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : between) + part;
+    return text;
 }
 
 // "notepad C:\x" style: the program word, and the rest of the line as one argument.
@@ -80,54 +83,111 @@ std::pair<std::string, std::string> splitCommand(std::string_view commandLine) {
     return {program, argument};
 }
 
-std::vector<std::string> systemFiles(const std::string& directory) {
-    std::vector<std::string> files;
-    for (const char* name : {"SYSTEM.INI", "WIN.INI"})
-        files.push_back(absolute(directory + "/" + name));
-    return files;
+enum class FileState { Missing, NotRegular, Regular };
+
+FileState stateOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? FileState::Missing : FileState::Regular;
+    return S_ISREG(st.st_mode) ? FileState::Regular : FileState::NotRegular;
+}
+
+std::string exitText(int status) {
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(status);
 }
 }  // namespace
 
 std::optional<EditorCommand> DesktopEditor() {
-    if (const char* visual = std::getenv("VISUAL"); visual && *visual) {
-        EditorCommand editor;
-        std::istringstream words(visual);
-        std::string word;
-        while (words >> word) editor.argv.push_back(word);
-        if (!editor.argv.empty()) return editor;
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        std::vector<std::string> argv = words(std::getenv(variable));
+        if (!argv.empty()) return EditorCommand{std::move(argv), false, variable};
     }
-    if (onPath("xdg-open")) return EditorCommand{{"xdg-open"}, true};
+    if (onPath("xdg-open")) return EditorCommand{{"xdg-open"}, true, "desktop"};
+    if (onPath("gio")) return EditorCommand{{"gio", "open"}, true, "desktop"};
     return std::nullopt;
 }
 
-HostShell::HostShell(std::optional<EditorCommand> editor, HelpViewer* help,
-                     Transcript* transcript)
-    : editor_(std::move(editor)), help_(help), transcript_(transcript) {}
+HostShell::HostShell(std::optional<EditorCommand> editor, HelpViewer* help, Transcript* transcript,
+                     Notes notes)
+    : editor_(std::move(editor)), help_(help), transcript_(transcript), notes_(std::move(notes)) {
+    if (!notes_) notes_ = [](const std::string& line) { std::cerr << line + "\n"; };
+}
+
+std::uint16_t HostShell::fail(ExecFailure failure) {
+    failure_ = std::move(failure);
+    return kFileNotFound;
+}
+
+bool HostShell::spawn(const EditorCommand& editor, const std::vector<std::string>& args,
+                      const std::string& files) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (error != 0) {
+        const bool named = !editor.source.empty() && editor.source != "desktop";
+        const std::string from = named ? " (from " + editor.source + ")" : "";
+        fail({ExecFailure::Reason::Explained, files,
+              "could not start " + args.front() + from + ": " + std::strerror(error)});
+        return false;
+    }
+    // Waited for on a thread of its own, which touches nothing of this shell: it may outlive it.
+    std::thread([pid, notes = notes_, program = args.front(), files] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) return;
+        }
+        if (status != 0)
+            notes("lineglow: " + program + " ended with " + exitText(status) + " for " + files);
+    }).detach();
+    return true;
+}
 
 std::uint16_t HostShell::WinExec(std::string_view commandLine, int) {
     if (transcript_) transcript_->exec(commandLine);
+    failure_ = {};
     auto [program, argument] = splitCommand(commandLine);
     std::vector<std::string> files;
     if (program == "notepad") {
-        if (!argument.empty()) files.push_back(absolute(argument));
+        if (argument.empty()) return fail({});
+        files.push_back(absolute(argument));
     } else if (program == "sysedit") {
-        files = systemFiles(argument.empty() ? std::string(".") : argument);
+        const std::string directory = absolute(argument.empty() ? std::string(".") : argument);
+        for (const char* name : {"SYSTEM.INI", "WIN.INI"}) files.push_back(directory + "/" + name);
     } else {
-        return kFileNotFound;
+        return fail({});
     }
 
+    // Only files that are there go to the editor; a folder or a FIFO never does.
+    std::vector<std::string> present;
+    for (const std::string& file : files) {
+        switch (stateOf(file)) {
+            case FileState::Regular:
+                present.push_back(file);
+                break;
+            case FileState::NotRegular:
+                return fail({ExecFailure::Reason::Explained, file, file + " is not a file"});
+            case FileState::Missing:
+                break;
+        }
+    }
+    if (present.empty()) return fail({ExecFailure::Reason::MissingFile, files.front(), {}});
+
     std::optional<EditorCommand> editor = editor_ ? editor_ : DesktopEditor();
-    if (!editor || editor->argv.empty()) return kFileNotFound;
+    if (!editor || editor->argv.empty())
+        return fail({ExecFailure::Reason::Explained, present.front(), kNoEditor});
     if (!editor->oneFilePerProcess) {
         std::vector<std::string> args = editor->argv;
-        args.insert(args.end(), files.begin(), files.end());
-        return spawn(args) ? kStarted : kFileNotFound;
+        args.insert(args.end(), present.begin(), present.end());
+        return spawn(*editor, args, joined(present, " and ")) ? kStarted : kFileNotFound;
     }
-    if (files.empty()) return kFileNotFound;
-    for (const std::string& file : files) {
+    for (const std::string& file : present) {
         std::vector<std::string> args = editor->argv;
         args.push_back(file);
-        if (!spawn(args)) return kFileNotFound;
+        if (!spawn(*editor, args, file)) return kFileNotFound;
     }
     return kStarted;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/host/kernel_release.h"
+#include "platform/host/os_release.h"
 
 namespace lg {
 
@@ -39,9 +40,18 @@ HostSystem::HostSystem(Profile& profile, std::string windowsDirectory, std::stri
       programDirectory_(std::move(programDirectory)),
       ports_(ports) {}
 
+host::KernelRoots HostSystem::roots() const {
+    return ports_ ? ports_->roots() : host::KernelRoots{};
+}
+
 std::uint32_t HostSystem::GetVersion() {
-    DosVersion dos = host::KernelDosVersion();
+    const DosVersion dos = host::ParseKernelRelease(host::ReadKernelRelease(roots()));
     return MakeVersion(3, 10, dos.major, dos.minor);
+}
+
+std::optional<SystemDescription> HostSystem::DescribeSystem() {
+    const host::KernelRoots where = roots();
+    return SystemDescription{host::ReadKernelRelease(where), host::ReadDistribution(where)};
 }
 
 std::string HostSystem::commDriverModule() {
@@ -74,7 +84,7 @@ std::optional<VersionBlock> HostSystem::GetFileVersionInfo(std::string_view path
     for (int n = 1; n <= host::kSerialPortCount; ++n) {
         const host::SysfsTty tty = kernelTty(n);
         if (!tty.driverPath.empty() && path == tty.driverPath) {
-            const std::string release = host::KernelRelease();
+            const std::string release = host::ReadKernelRelease(roots());
             return MakeVersionBlock(release, release);
         }
     }

@@ -1,5 +1,6 @@
 // Versions, directories and module paths of the Linux host machine: Windows 3.10 with the
-// kernel release as the DOS version. The program's module LINEGLOW.EXE lives in the program
+// kernel release as the DOS version; described as itself, the kernel release and the
+// distribution (os-release). The program's module LINEGLOW.EXE lives in the program
 // directory; USER.EXE and the comm driver (the [boot] comm.drv module of SYSTEM.INI, "comm.drv"
 // when that is empty) are reported in the Windows directory's SYSTEM folder with version
 // resources of our own (they are not files on disk). The kernel drivers of the devices mapped
@@ -33,8 +34,11 @@ class HostSystem : public System {
     std::optional<VersionBlock> GetFileVersionInfo(std::string_view path) override;
     // The kernel driver of the device mapped to COMn; empty when sysfs names none.
     std::string CommDriverModule(int comPort) override;
+    bool GuidesFirstStart() override { return true; }
+    std::optional<SystemDescription> DescribeSystem() override;
 
   private:
+    host::KernelRoots roots() const;
     host::SysfsTty kernelTty(int comPort);
     // The sysfs folder of a kernel driver serving one of COM1-COM4; empty when none does.
     std::string kernelDriverPath(std::string_view driver);

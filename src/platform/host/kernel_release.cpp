@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "platform/core/regular_file.h"
+
 namespace lg::host {
 
 namespace {
@@ -30,14 +32,23 @@ DosVersion ParseKernelRelease(std::string_view release) {
     return version;
 }
 
-DosVersion KernelDosVersion() {
-    return ParseKernelRelease(KernelRelease());
-}
-
 std::string KernelRelease() {
     utsname name{};
     if (::uname(&name) != 0) return {};
     return name.release;
+}
+
+std::string ReadKernelRelease(const KernelRoots& roots) {
+    constexpr std::size_t kLongestRelease = 4096;
+    const BoundedRead file = ReadRegularFile(roots.proc + "/sys/kernel/osrelease", kLongestRelease);
+    if (!file.ok) return KernelRelease();
+    std::string release;
+    for (char c : file.content) {
+        if (c == '\n') break;
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) release += c;
+    }
+    return release.empty() ? KernelRelease() : release;
 }
 
 }  // namespace lg::host

@@ -106,6 +106,8 @@ PortDeviceList ListDevicesForPort(HostPorts& ports, PortId port) {
             PortDevice device;
             device.name = d.name;
             device.label = serialLabel(d);
+            if (d.console) device.label += ", system console";
+            device.console = d.console;
             device.path = inDeviceRoot(roots, d.devicePath);
             device.stableName = inDeviceRoot(roots, d.byIdPath);
             device.hardware = SerialDeviceHardware(d);

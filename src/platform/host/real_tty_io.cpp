@@ -23,6 +23,11 @@ NodeInfo nodeOf(const struct stat& st) {
     NodeInfo node;
     node.characterDevice = S_ISCHR(st.st_mode);
     node.deviceNumber = node.characterDevice ? static_cast<std::uint64_t>(st.st_rdev) : 0;
+    node.fileSystem = static_cast<std::uint64_t>(st.st_dev);
+    node.inode = static_cast<std::uint64_t>(st.st_ino);
+    node.mode = static_cast<std::uint32_t>(st.st_mode);
+    node.owner = static_cast<std::uint32_t>(st.st_uid);
+    node.group = static_cast<std::uint32_t>(st.st_gid);
     return node;
 }
 }  // namespace
@@ -146,6 +151,11 @@ int RealTtyIo::tiocgserial(int fd, SerialInfo& info) {
 
 int RealTtyIo::ppclaim(int fd) {
     return result(::ioctl(fd, PPCLAIM));
+}
+
+int RealTtyIo::ppgetmodes(int fd) {
+    unsigned int modes = 0;
+    return result(::ioctl(fd, PPGETMODES, &modes));
 }
 
 int RealTtyIo::ppread(int fd, ParallelRegister reg, std::uint8_t& value) {

@@ -61,11 +61,16 @@ std::string SerialDeviceHardware(const SerialDevice& d) {
 
 std::string SerialDeviceUse(const SerialDevice& d) {
     std::vector<std::string> parts;
+    if (d.console) parts.push_back("system console");
     switch (d.lock.holder) {
         case UucpLock::Holder::Other:
-            parts.push_back(d.lock.pid > 0
-                                ? "locked by " + program(commandOf(d, d.lock.pid), d.lock.pid)
-                                : "locked (the lock file names no process)");
+            if (d.lock.pid > 0) {
+                parts.push_back("locked by " + program(commandOf(d, d.lock.pid), d.lock.pid));
+            } else if (d.lock.reading == UucpLock::Reading::Unreadable) {
+                parts.push_back("locked (the lock file cannot be read: " + d.lock.error + ")");
+            } else {
+                parts.push_back("locked (the lock file names no process)");
+            }
             break;
         case UucpLock::Holder::Us:
             parts.push_back("locked by this program");

@@ -17,7 +17,8 @@ bool IsSpareSerialPort(const SerialDevice& device);
 // What the kernel found: "UART 16550A at I/O port 0x3F8, IRQ 4", "USB 0403:6001 serial A12345
 // (FTDI FT232R USB UART), no UART registers".
 std::string SerialDeviceHardware(const SerialDevice& device);
-// Who has it: "free", or its lock and the programs that hold it open, separated by "; ".
+// Who has it: "free", or "system console", its lock and the programs that hold it open,
+// separated by "; ".
 std::string SerialDeviceUse(const SerialDevice& device);
 
 // portOfDevice: the port (COM1, LPT2, ...) that each kernel name is mapped to, shown beside it.

@@ -1,5 +1,7 @@
 #include "platform/host/serial_devices.h"
 
+#include "platform/host/system_consoles.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -57,6 +59,7 @@ SerialDeviceList ListSerialDevices(TtyIo& io, const KernelRoots& roots, const Uu
     const auto byId = stableNames(roots);
     DeviceUsers processes = ScanDeviceUsers(io, roots);
     list.usersComplete = processes.complete;
+    const SystemConsoles consoles = ReadSystemConsoles(io, roots);
     for (const std::string& name : ttyNames(roots)) {
         const SysfsTty tty = ReadSysfsTty(io, roots, name);
         if (!tty.hasDevice) continue;  // virtual consoles and the like
@@ -75,6 +78,7 @@ SerialDeviceList ListSerialDevices(TtyIo& io, const KernelRoots& roots, const Uu
         // The node in the device folder decides the lock's name (a link names its target's).
         device.lock = locks.ownerOf(roots.dev + "/" + name);
         device.users = std::move(processes.byPath[device.devicePath]);
+        device.console = consoles.named(name);
         list.devices.push_back(std::move(device));
     }
     std::sort(list.devices.begin(), list.devices.end(),

@@ -2,7 +2,8 @@
 // USB modems (ttyACM*) and any other tty that a device stands behind. For each: its names, the
 // kernel driver, the UART the kernel found with its I/O port or memory base and IRQ, the USB
 // vendor, product and serial number, its stable name under /dev/serial/by-id, and who has it:
-// the UUCP lock, and the programs that hold it open as far as /proc lets this user see.
+// the UUCP lock, the programs that hold it open as far as /proc lets this user see, and whether
+// it is the system console.
 // Nothing here opens a device.
 #pragma once
 
@@ -32,6 +33,7 @@ struct SerialDevice {
     UsbIdentity usbIdentity;
     UucpLock::Owner lock;
     std::vector<DeviceUser> users;
+    bool console = false;  // the system's console (/proc/consoles)
 
     bool uartFound() const { return serialCore && uartType != 0; }
 };

@@ -50,6 +50,16 @@ using LineFollower = std::function<void(LineActivity)>;
 struct NodeInfo {
     bool characterDevice = false;
     std::uint64_t deviceNumber = 0;  // st_rdev of a character device
+    // Which node it is (st_dev and st_ino): a node made anew at a path is another one.
+    std::uint64_t fileSystem = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t mode = 0;  // st_mode: the kind of node and its permission bits
+    std::uint32_t owner = 0;  // st_uid
+    std::uint32_t group = 0;  // st_gid
+    bool sameNode(const NodeInfo& other) const {
+        return fileSystem == other.fileSystem && inode == other.inode && mode == other.mode &&
+               deviceNumber == other.deviceNumber;
+    }
 };
 
 class TtyIo {
@@ -107,6 +117,12 @@ class TtyIo {
 
     // ppdev: PPCLAIM, PPRDATA / PPRSTATUS / PPRCONTROL, PPRELEASE.
     virtual int ppclaim(int fd) = 0;
+    // PPGETMODES, which a parallel port answers without being claimed: 0 from ppdev, -ENOTTY
+    // from any other device; -ENOSYS where the seam cannot ask.
+    virtual int ppgetmodes(int fd) {
+        (void)fd;
+        return -38;  // ENOSYS
+    }
     virtual int ppread(int fd, ParallelRegister reg, std::uint8_t& value) = 0;
     virtual int pprelease(int fd) = 0;
 
@@ -136,6 +152,7 @@ class RealTtyIo : public TtyIo {
     int duplicate(int fd) override;
     int pollInput(int fd) override;
     int ppclaim(int fd) override;
+    int ppgetmodes(int fd) override;
     int ppread(int fd, ParallelRegister reg, std::uint8_t& value) override;
     int pprelease(int fd) override;
     std::optional<std::string> readTextFile(const std::string& path) override;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace lg::host {
 
@@ -59,11 +60,14 @@ UucpLock::Owner UucpLock::owner(const std::string& lockPath) const {
     // Non-blocking, so that a FIFO at the lock's name cannot stall us; what is no regular
     // file holds the port as far as we can tell.
     int fd = ::open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return {errno == ENOENT ? Holder::None : Holder::Other, 0};
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return {Holder::Other, 0, Reading::Unreadable, std::strerror(errno)};
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {Holder::Other, 0};
+        return {Holder::Other, 0, Reading::Unreadable, "it is not a regular file"};
     }
     std::string text;
     char buffer[64];
@@ -71,11 +75,13 @@ UucpLock::Owner UucpLock::owner(const std::string& lockPath) const {
     while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < 256) {
         text.append(buffer, static_cast<std::size_t>(n));
     }
+    const int readError = n < 0 ? errno : 0;
     ::close(fd);
+    if (readError != 0) return {Holder::Other, 0, Reading::Unreadable, std::strerror(readError)};
     pid_t pid = parsePid(text);
-    if (pid < 0) return {Holder::Other, 0};
-    if (pid == ::getpid()) return {Holder::Us, pid};
-    return {processAlive(pid) ? Holder::Other : Holder::Stale, pid};
+    if (pid < 0) return {Holder::Other, 0, Reading::NoPid, {}};
+    if (pid == ::getpid()) return {Holder::Us, pid, Reading::Pid, {}};
+    return {processAlive(pid) ? Holder::Other : Holder::Stale, pid, Reading::Pid, {}};
 }
 
 UucpLock::Owner UucpLock::ownerOf(const std::string& devicePath) const {

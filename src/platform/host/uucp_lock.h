@@ -30,9 +30,14 @@ class UucpLock {
     // Who holds the device's lock: nobody (no lock file), this program, another live program
     // (pid 0 when the file holds no pid or cannot be read), or a dead one (stale).
     enum class Holder { None, Us, Other, Stale };
+    // What the lock file said: a process id; something else (text that is no pid, binary
+    // bytes, nothing); or it could not be read at all (no permission, not a regular file).
+    enum class Reading { Pid, NoPid, Unreadable };
     struct Owner {
         Holder holder = Holder::None;
         pid_t pid = 0;
+        Reading reading = Reading::Pid;
+        std::string error;  // why it could not be read
     };
     Owner ownerOf(const std::string& devicePath) const;
 

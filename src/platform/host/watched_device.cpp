@@ -18,16 +18,13 @@ PortCondition conditionOfOpenError(int negativeErrno) {
 }
 }  // namespace
 
-WatchedDevice::WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes,
-                             MonotonicMs nowMs, const Freshness& freshness,
-                             std::uint32_t& watchesOpened)
+WatchedDevice::WatchedDevice(std::string path, bool serial, const DeviceContext& context)
     : path_(std::move(path)),
       serial_(serial),
-      io_(io),
-      notes_(notes),
-      nowMs_(std::move(nowMs)),
-      freshness_(freshness),
-      watchesOpened_(watchesOpened) {
+      context_(context),
+      io_(context.io),
+      notes_(context.notes),
+      freshness_(context.freshness) {
     if (path_.empty()) openCondition_ = PortCondition::NoDevice;
 }
 
@@ -35,9 +32,15 @@ WatchedDevice::~WatchedDevice() {
     closeWatch();
 }
 
-void WatchedDevice::reportOpenError(int negativeErrno) {
-    if (negativeErrno == -EACCES || negativeErrno == -EPERM)
-        notes_.once(path_ + " is not readable: add the user to the dialout group");
+void WatchedDevice::reportOpenError(int negativeErrno, DeviceAccess access) {
+    if (negativeErrno != -EACCES && negativeErrno != -EPERM) return;
+    NodeInfo node;
+    const int r = io_.stat(path_, node);
+    if (r == -EACCES) {
+        notes_.once(path_ + " cannot be looked at: a folder on its path is closed to this user");
+    } else if (r >= 0) {
+        notes_.once(PermissionNote(path_, node, access, context_.accounts));
+    }
 }
 
 PortCondition WatchedDevice::condition() const {
@@ -49,7 +52,7 @@ PortCondition WatchedDevice::condition() const {
 template <typename T>
 bool WatchedDevice::stillFresh(const Kept<T>& kept, std::uint64_t freshMs, std::uint64_t& now) {
     if (freshMs == 0) return false;
-    now = nowMs_();
+    now = context_.nowMs();
     return kept.valid && kept.generation == generation_ && watchFd_ >= 0 &&
            now - kept.askedMs < freshMs;
 }
@@ -97,53 +100,85 @@ std::optional<TrafficCount> WatchedDevice::readCounts() {
 }
 
 bool WatchedDevice::openWatch() {
-    if (attempted_ && nowMs_() - lastAttemptMs_ < kReopenIntervalMs) return false;
+    if (attempted_ && context_.nowMs() - lastAttemptMs_ < kReopenIntervalMs) return false;
     return openWatchNow();
+}
+
+PortCondition WatchedDevice::lookNow() {
+    if (watchFd_ < 0) openWatchNow();
+    return condition();
+}
+
+bool WatchedDevice::refuse(const NodeInfo& node, PortCondition condition) {
+    refused_ = Refusal{true, node, condition};
+    openCondition_ = condition;
+    return false;
+}
+
+PortCondition WatchedDevice::answerAsPort(int fd) {
+    int answer = 0;
+    if (serial_) {
+        termios settings{};
+        answer = io_.tcgetattr(fd, settings);
+    } else {
+        answer = io_.ppgetmodes(fd);
+        if (answer == -ENOSYS) answer = 0;  // a seam that cannot ask takes the node's word
+    }
+    if (answer >= 0) return PortCondition::Ok;
+    return isDeviceGone(answer) ? PortCondition::NoDevice : PortCondition::NotATty;
 }
 
 bool WatchedDevice::openWatchNow() {
     if (path_.empty()) return false;
     attempted_ = true;
-    lastAttemptMs_ = nowMs_();
+    lastAttemptMs_ = context_.nowMs();
+    openError_ = 0;
     NodeInfo node;
     int r = io_.stat(path_, node);
     pathMissing_ = r == -ENOENT || r == -ENOTDIR;
     if (r < 0) {
+        refused_ = Refusal{};
         openCondition_ = conditionOfOpenError(r);
-        reportOpenError(r);
+        reportOpenError(r, DeviceAccess::Read);
         return false;
     }
-    if (!node.characterDevice) {
+    if (refused_.known && refused_.node.sameNode(node)) {
+        openCondition_ = refused_.condition;
+        return false;
+    }
+    refused_ = Refusal{};
+    if (!node.characterDevice) return refuse(node, PortCondition::NotATty);
+    if (context_.isConsole && context_.isConsole(node.deviceNumber))
+        return refuse(node, PortCondition::SystemConsole);
+    int fd = io_.open(path_, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        openError_ = fd;
+        openCondition_ = conditionOfOpenError(fd);
+        reportOpenError(fd, DeviceAccess::Read);
+        return false;
+    }
+    // What was opened is what was looked at, and it answers as a port of its kind.
+    NodeInfo opened;
+    if (io_.fstat(fd, opened) < 0) {
+        io_.close(fd);
         openCondition_ = PortCondition::NotATty;
         return false;
     }
-    int fd = io_.open(path_, O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        openCondition_ = conditionOfOpenError(fd);
-        reportOpenError(fd);
-        return false;
-    }
-    // What was opened is what was looked at, and a serial port answers as a tty.
-    NodeInfo opened;
-    termios settings{};
-    PortCondition refused = PortCondition::Ok;
-    if (io_.fstat(fd, opened) < 0 || !opened.characterDevice) {
-        refused = PortCondition::NotATty;
-    } else if (serial_) {
-        int t = io_.tcgetattr(fd, settings);
-        if (t < 0) refused = isDeviceGone(t) ? PortCondition::NoDevice : PortCondition::NotATty;
-    }
-    if (refused != PortCondition::Ok) {
+    const PortCondition answer = opened.characterDevice ? answerAsPort(fd) : PortCondition::NotATty;
+    if (answer != PortCondition::Ok) {
         io_.close(fd);
-        openCondition_ = refused;
-        return false;
+        if (answer == PortCondition::NoDevice) {
+            openCondition_ = answer;
+            return false;
+        }
+        return refuse(opened, answer);
     }
     watchFd_ = fd;
     watchedDeviceNumber_ = opened.deviceNumber;
     lastPathCheckMs_ = lastAttemptMs_;
     openCondition_ = PortCondition::Ok;
     ++generation_;
-    ++watchesOpened_;
+    ++context_.watchesOpened;
     if (gone_) {
         gone_ = false;
         notes_.say(path_ + " is back");
@@ -154,6 +189,13 @@ bool WatchedDevice::openWatchNow() {
 void WatchedDevice::closeWatch() {
     if (watchFd_ >= 0) io_.close(watchFd_);
     watchFd_ = -1;
+}
+
+void WatchedDevice::letGo() {
+    closeWatch();
+    attempted_ = false;
+    gone_ = false;
+    linesUnknown_ = false;
 }
 
 void WatchedDevice::retire() {
@@ -179,7 +221,7 @@ void WatchedDevice::maintain() {
 }
 
 void WatchedDevice::checkPathStillNamesDevice() {
-    std::uint64_t now = nowMs_();
+    std::uint64_t now = context_.nowMs();
     if (now - lastPathCheckMs_ < kReopenIntervalMs) return;
     lastPathCheckMs_ = now;
     NodeInfo node;

@@ -5,10 +5,12 @@
 //   set through it) and kept for the rest of the run. When the device goes away (USB adapter
 //   unplugged) it is closed, the user is told, and it is opened again at most once a second
 //   until the device is back.
-// Only a character device is ever opened (a serial one must also answer as a tty), so that a
-// file, a FIFO or a directory at the path is never opened at all. A path that comes to name
-// another device while it is watched (a symbolic link pointed elsewhere, a node made anew) is
-// opened again as that device.
+// Only a character device is ever opened, so that a file, a FIFO or a directory at the path is
+// never opened at all; the one read-only open then asks it whether it is a port (a serial port
+// answers as a tty, a parallel port as ppdev). What is no port, and the system console (which
+// is never opened), is not looked at again but with stat until the path names another node. A
+// path that comes to name another device while it is watched (a symbolic link pointed
+// elsewhere, a node made anew) is opened again as that device.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,9 @@
 
 #include "platform/comm.h"
 #include "platform/host/host_notes.h"
+#include "platform/host/permission_note.h"
 #include "platform/host/tty_io.h"
+#include "platform/host/user_accounts.h"
 
 namespace lg::host {
 
@@ -26,12 +30,21 @@ using MonotonicMs = std::function<std::uint64_t()>;
 
 struct Freshness;
 
+// What the devices of one machine share.
+struct DeviceContext {
+    TtyIo& io;
+    Notes& notes;
+    MonotonicMs nowMs;
+    const Freshness& freshness;
+    std::uint32_t& watchesOpened;  // grows with every watch opened, of any device
+    std::function<bool(std::uint64_t deviceNumber)> isConsole;  // empty: none is
+    const UserAccounts& accounts;
+};
+
 class WatchedDevice {
   public:
     // serial: the device must be a tty. An empty path stands for no device: nothing is opened.
-    // watchesOpened grows with every watch opened, of this device or another.
-    WatchedDevice(std::string path, bool serial, TtyIo& io, Notes& notes, MonotonicMs nowMs,
-                  const Freshness& freshness, std::uint32_t& watchesOpened);
+    WatchedDevice(std::string path, bool serial, const DeviceContext& context);
     ~WatchedDevice();
     WatchedDevice(const WatchedDevice&) = delete;
     WatchedDevice& operator=(const WatchedDevice&) = delete;
@@ -50,6 +63,14 @@ class WatchedDevice {
     // Opens the watch again if it is due (used by the periodic poll), and at most once a second
     // looks whether the path still names the watched device.
     void maintain();
+    // Looks at the path now, whatever the last look was, and opens the watch if it is a port
+    // (a node already found to be no port is only looked at with stat); then condition().
+    PortCondition lookNow();
+    // The watch is open, or is being tried again (the device is asked about).
+    bool watching() const { return watchFd_ >= 0 || attempted_; }
+    // The watch was opened only for a moment (to test the port): it is closed again and not
+    // tried again until the device is asked about anew; what the look found stays known.
+    void letGo();
     bool gone() const { return gone_; }
     // No port stands for the device any more: its watch is closed, and nothing is opened again
     // until it is asked for anew.
@@ -58,6 +79,9 @@ class WatchedDevice {
     PortCondition condition() const;
     // The last look found nothing at all at the path.
     bool pathMissing() const { return pathMissing_; }
+    // -errno of the last failed open of the watch (EBUSY: another program holds the device
+    // exclusively); 0 when the last look opened it or did not try.
+    int openError() const { return openError_; }
     // The device number (st_rdev) of the device the watch has open; 0 while none is.
     std::uint64_t deviceNumber() const { return watchFd_ >= 0 ? watchedDeviceNumber_ : 0; }
     // Grows each time the watch is opened afresh; counts read before that do not continue.
@@ -77,8 +101,8 @@ class WatchedDevice {
     // The lines were just set: the next readLines asks the kernel again.
     void forgetLines() { lines_.valid = false; }
 
-    // Tells the user once when the device may not be opened.
-    void reportOpenError(int negativeErrno);
+    // Tells the user once when the device may not be opened for that access.
+    void reportOpenError(int negativeErrno, DeviceAccess access);
 
     // Bytes our own program moved through the device.
     std::uint32_t ownRx = 0;
@@ -101,16 +125,26 @@ class WatchedDevice {
 
     bool openWatch();
     bool openWatchNow();
+    // The device's own answer to whether it is a port, through a descriptor on it: Ok, NotATty,
+    // or NoDevice when it has gone.
+    PortCondition answerAsPort(int fd);
+    // The node is no port for Lineglow: it is not opened while the path names it.
+    bool refuse(const NodeInfo& node, PortCondition condition);
     void closeWatch();
     void checkPathStillNamesDevice();
 
     std::string path_;
     bool serial_;
+    const DeviceContext& context_;
     TtyIo& io_;
     Notes& notes_;
-    MonotonicMs nowMs_;
     const Freshness& freshness_;
-    std::uint32_t& watchesOpened_;
+    struct Refusal {
+        bool known = false;
+        NodeInfo node;
+        PortCondition condition = PortCondition::Ok;
+    };
+    Refusal refused_;
     Kept<std::optional<int>> lines_;
     Kept<std::optional<TrafficCount>> counts_;
     int watchFd_ = -1;
@@ -123,6 +157,7 @@ class WatchedDevice {
     bool pathMissing_ = false;
     bool linesUnknown_ = false;
     PortCondition openCondition_ = PortCondition::Ok;
+    int openError_ = 0;
     std::uint32_t generation_ = 0;
 };
 

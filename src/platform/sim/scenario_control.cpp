@@ -79,8 +79,11 @@ void ScenarioProgramControl::exportHistory(const std::string& file) {
 
 void ScenarioProgramControl::end() {
     ended_ = true;
-    if (HWND main = windows_.mainWindow()) windows_.SendMessage(main, WM_CLOSE, 0, 0);
-    windows_.PostQuitMessage(0);
+    WindowSystem& windows = windows_;
+    windows_.deliverInput([&windows] {
+        if (HWND main = windows.mainWindow()) windows.SendMessage(main, WM_CLOSE, 0, 0);
+        windows.PostQuitMessage(0);
+    });
 }
 
 }  // namespace lg

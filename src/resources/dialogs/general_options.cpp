@@ -37,8 +37,8 @@ const DialogTemplate& GeneralOptionsTemplate() {
             {kNoId, K::Static, "Speed Update [s]**", 14, 152, 64, 8, 0},
             {264, K::Edit, "", 80, 150, 30, 12, Tab},
             {265, K::Spinner, "", 110, 150, 9, 12, 0},
-            {kNoId, K::Static, "(*) Not Win95 compatible", 8, 180, 112, 8, 0},
-            {kNoId, K::Static, "(**) Not 32 bit progs compatible", 8, 190, 112, 8, 0},
+            {kNoId, K::Static, "(*) Not Win95 compatible", 8, 180, 112, 8, kWindowsOnly},
+            {kNoId, K::Static, "(**) Not 32 bit progs compatible", 8, 190, 112, 8, kWindowsOnly},
             {199, K::Button, "&HELP", 124, 192, 44, 14, First},
             {IDOK, K::Button, "O&K", 172, 192, 44, 14, Tab | kDefaultButton},
         }};

@@ -36,7 +36,7 @@ const DialogTemplate& LayoutsTemplate() {
             {243, K::Button, "So&und", 160, 152, 54, 14, Tab},
             {226, K::Check, "&Disconnect (CD low)", 14, 169, 120, 10, Box},
             {244, K::Button, "Sou&nd", 160, 167, 54, 14, Tab},
-            {kNoId, K::Static, "(*) Not Win95 compatible", 8, 196, 110, 8, 0},
+            {kNoId, K::Static, "(*) Not Win95 compatible", 8, 196, 110, 8, kWindowsOnly},
             {299, K::Button, "&HELP", 126, 198, 44, 14, First},
             {IDOK, K::Button, "O&K", 174, 198, 46, 14, Tab | kDefaultButton},
         }};

@@ -31,7 +31,7 @@ const DialogTemplate& LoggingsTemplate() {
             {321, K::Static, "", 22, 137, 124, 8, 0},
             {230, K::Button, "Reset**", 150, 129, 46, 14, Tab},
             {226, K::Static, "See the HELP file for information about SPY!", 8, 160, 194, 8, 0},
-            {kNoId, K::Static, "(**) Not 32 bit progs compatible", 8, 172, 130, 8, 0},
+            {kNoId, K::Static, "(**) Not 32 bit progs compatible", 8, 172, 130, 8, kWindowsOnly},
             {299, K::Button, "&HELP", 108, 186, 44, 14, First},
             {IDOK, K::Button, "O&K", 156, 186, 46, 14, Tab | kDefaultButton},
         }};

@@ -17,8 +17,8 @@ const DialogTemplate& SetupAboutTemplate() {
              std::string(kProductName) + " version " + kProductVersion + "\nReleased " +
                  kReleaseDate,
              34, 6, 190, 20, 0},
-            {kNoId, K::Static, "(*) Not Win95 compatible", 8, 30, 150, 8, 0},
-            {kNoId, K::Static, "(**) Not 32 bit progs compatible", 8, 39, 150, 8, 0},
+            {kNoId, K::Static, "(*) Not Win95 compatible", 8, 30, 150, 8, kWindowsOnly},
+            {kNoId, K::Static, "(**) Not 32 bit progs compatible", 8, 39, 150, 8, kWindowsOnly},
             // The option dialogs.
             {254, K::Button, "General O&ptions...", 236, 6, 84, 14, First},
             {255, K::Button, "Layout && Sounds...", 236, 23, 84, 14, Tab},

@@ -19,9 +19,12 @@ DialogTemplate MakeStatus() {
         {kNoId, K::Static, "", 4, 65, 66, 42, kBlackFrame},
         {kNoId, K::Static, "", 80, 65, 153, 42, kBlackFrame},
         {kNoId, K::Static, "", 243, 65, 115, 42, kBlackFrame},
-        // Fixed texts.
-        {kNoId, K::Static, "DOS version", 4, 12, 44, 8, 0},
-        {kNoId, K::Static, "Windows version", 82, 12, 62, 8, 0},
+        // Fixed texts. The versions: DOS and Windows, or on a system that describes itself
+        // the kernel release and the distribution, which are longer.
+        {kNoId, K::Static, "DOS version", 4, 12, 44, 8, kWindowsOnly},
+        {kNoId, K::Static, "Windows version", 82, 12, 62, 8, kWindowsOnly},
+        {kNoId, K::Static, "Kernel", 4, 12, 24, 8, kDescribedSystemOnly},
+        {kNoId, K::Static, "Distribution", 84, 12, 40, 8, kDescribedSystemOnly},
         {kNoId, K::Static, "ComIrqSharing ", 245, 11, 51, 8, 0},
         {kNoId, K::Static, "Comm Ports", 4, 24, 39, 8, 0},
         {kNoId, K::Static, "CommDriver", 82, 24, 51, 8, 0},
@@ -35,8 +38,10 @@ DialogTemplate MakeStatus() {
         {kNoId, K::Static, "Base IRQ FIFO D P Stop Baud", 245, 56, 100, 8, 0},
         {kNoId, K::Static, "Lineglow", 5, 115, 36, 8, 0},
         // Value fields: versions, counts, driver.
-        {205, K::Static, "", 47, 12, 30, 8, 0},
-        {206, K::Static, "", 140, 12, 102, 8, 0},
+        {205, K::Static, "", 47, 12, 30, 8, kWindowsOnly},
+        {206, K::Static, "", 140, 12, 102, 8, kWindowsOnly},
+        {205, K::Static, "", 28, 12, 54, 8, kDescribedSystemOnly},
+        {206, K::Static, "", 124, 12, 118, 8, kDescribedSystemOnly},
         {202, K::Static, "", 295, 11, 30, 8, 0},
         {204, K::Static, "", 47, 24, 30, 8, 0},
         {203, K::Static, "", 140, 24, 104, 8, 0},
