@@ -18,8 +18,9 @@
 #include "platform/comm_api.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/spy_replay.h"
-#include "platform/host/spy_ring_file.h"
+#include "platform/host/spy_ring_memory.h"
 #include "spy/comm_spy.h"
+#include "spyshim/spy_handshake.h"
 #include "spyshim/spy_ring.h"
 #include "support/temp_dir.h"
 
@@ -28,18 +29,10 @@ namespace {
 
 namespace ring = spyring;
 
-void* mapRing(const std::string& path) {
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    void* map = mmap(nullptr, ring::kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
-    return map;
-}
-
 void BM_AppendToRing(benchmark::State& run) {
-    test::TempDir dir;
     std::string error;
-    auto file = host::SpyRingFile::Create(dir.path(), 1, error);
-    void* map = mapRing(file->path());
+    auto memory = host::SpyRingMemory::Create(1, error);
+    void* map = mmap(nullptr, ring::kRingSize, PROT_READ | PROT_WRITE, MAP_SHARED, memory->fd(), 0);
     const std::string bytes(static_cast<std::size_t>(run.range(0)), 'x');
     int sinceDrain = 0;
     for (auto _ : run) {
@@ -47,19 +40,20 @@ void BM_AppendToRing(benchmark::State& run) {
                            static_cast<std::uint32_t>(bytes.size()));
         if (++sinceDrain == 32) {
             run.PauseTiming();
-            file->drain(host::SpyRingClockMs(), [](const host::SpyRingFile::Transfer&) {});
+            memory->collect(host::SpyRingClockMs(), [](const host::SpyRingMemory::Transfer&) {});
             sinceDrain = 0;
             run.ResumeTiming();
         }
     }
     run.SetBytesProcessed(run.iterations() * run.range(0));
-    munmap(map, ring::kFileSize);
+    munmap(map, ring::kRingSize);
 }
 BENCHMARK(BM_AppendToRing)->Arg(1)->Arg(64)->Arg(4096);
 
 // A host machine whose COM1 is a pty, watched, with the spy counting and capturing.
 struct WatchedPty {
     WatchedPty() {
+        chmod(dir.path().c_str(), 0700);  // a runtime folder: the user's alone
         char name[128];
         openpty(&master, &slave, name, nullptr, nullptr);
         // Every port away from the machine's own devices.
@@ -79,19 +73,20 @@ struct WatchedPty {
         shared.state.connectHook = spy->InstallRead();
         shared.state.countHook = spy->InstallRead();
         spy->InstallWrite();
-        replay = std::make_unique<host::SpyReplay>(*driver, *api,
-                                                   host::SpyReplay::Options{dir.path(), {}, {}});
+        host::SpyReplay::Options options;
+        options.ringDirectory = dir.path();
+        replay = std::make_unique<host::SpyReplay>(*driver, *api, options);
         driver->GetCommEventMask(0, EV_RXCHAR);  // the program watches COM1
         replay->poll();
         struct stat st;
         fstat(slave, &st);
-        char path[256];
-        ring::RingPathFor(dir.path().c_str(), major(st.st_rdev), minor(st.st_rdev), path,
-                          sizeof path);
-        map = mapRing(path);
+        char path[108];
+        ring::SocketPathFor(dir.path().c_str(), major(st.st_rdev), minor(st.st_rdev), path,
+                            sizeof path);
+        map = ring::FetchRing(path, st.st_rdev, static_cast<std::uint32_t>(geteuid())).ring;
     }
     ~WatchedPty() {
-        munmap(map, ring::kFileSize);
+        munmap(map, ring::kRingSize);
         close(slave);
         close(master);
     }

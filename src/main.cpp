@@ -16,10 +16,12 @@
 
 namespace {
 
-// The offscreen platform of headless runs warns about every raise(); nothing is wrong then.
+// The offscreen platform of headless runs warns about every raise(); nothing is wrong then. What
+// Qt finds wrong with the runtime folder Lineglow says itself, in lineglow-spy's words.
 void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (text.startsWith(QLatin1String("This plugin does not support"))) return;
     if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (text.startsWith(QLatin1String("QStandardPaths: wrong "))) return;
     std::cerr << qPrintable(qFormatLogMessage(type, context, text)) << "\n";
 }
 

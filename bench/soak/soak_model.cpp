@@ -3,9 +3,10 @@
 namespace soak {
 
 namespace {
-// What the modem sends when the remote end hangs up: CR LF, "NO CARRIER", CR LF. The terminal
-// reads it before the monitor's next sample sees the carrier go, so it counts to the call.
-constexpr long long kNoCarrierBytes = 14;
+// A call counts what the line carried between the carrier's edges: besides the transfers, the
+// modem's connect message (CR LF, "CONNECT 14400/ARQ", CR LF), which comes after the carrier.
+// "NO CARRIER" comes after the carrier went and belongs to no call.
+constexpr long long kConnectMessageBytes = 21;
 }  // namespace
 
 Model ModelOf(const Plan& plan) {
@@ -27,7 +28,7 @@ Model ModelOf(const Plan& plan) {
         c.connected = e.carrierUp;
         c.disconnected = e.carrierDown;
         c.dialed = e.kind == EventKind::Answered ? "Answering" : e.number;
-        c.received = kNoCarrierBytes;
+        c.received = kConnectMessageBytes;
         for (const Transfer& t : e.traffic) {
             (t.received ? c.received : c.sent) += static_cast<long long>(t.bytes.size());
         }

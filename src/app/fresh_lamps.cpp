@@ -45,15 +45,19 @@ void MonitorWindow::OnCommLines(WPARAM id, LPARAM report) {
         EndLineWatch();
         return;
     }
-    if (st.portCondition != PortCondition::Ok) return;
+    // A device that cannot tell its lines (a pty) still tells of its traffic.
+    const bool linesKnown = st.portCondition == PortCondition::Ok;
+    if (!linesKnown && st.portCondition != PortCondition::LinesUnknown) return;
     const auto lines = static_cast<std::uint8_t>(report & 0xFF);
     const auto traffic = static_cast<LPARAM>((report >> kCommLinesTrafficShift) & 0xFF);
     const LampState before = shared_.lamps.shown();
     FreshLamps& fresh = shared_.lamps.fresh;
-    fresh.set(kCTS, lines & kMsrCts);
-    fresh.set(kDSR, lines & kMsrDsr);
-    fresh.set(kDCD, lines & kMsrDcd);
-    fresh.set(kRI, lines & kMsrRi);
+    if (linesKnown) {
+        fresh.set(kCTS, lines & kMsrCts);
+        fresh.set(kDSR, lines & kMsrDsr);
+        fresh.set(kDCD, lines & kMsrDcd);
+        fresh.set(kRI, lines & kMsrRi);
+    }
     if (traffic & CN_RECEIVE) fresh.set(kRD, true);
     if (traffic & CN_TRANSMIT) fresh.set(kTD, true);
     if (shared_.lamps.shown().serial != before.serial) PaintLampsNow();

@@ -55,15 +55,19 @@ void MonitorWindow::LinesSampled() {
 // modem layouts, are read once a second otherwise (and at once after the user set them).
 void MonitorWindow::RecordHistory(bool readControlLines) {
     const MonitorState& st = shared_.state;
-    if (!IsSerialPort(st.PortNumber) || st.portCondition != PortCondition::Ok) return;
+    if (!IsSerialPort(st.PortNumber)) return;
+    // A port that answers but cannot tell its lines still carries traffic.
+    const bool linesUnknown = st.portCondition == PortCondition::LinesUnknown;
+    if (st.portCondition != PortCondition::Ok && !linesUnknown) return;
     const LampState shown = shared_.lamps.shown();
     const auto& lamp = shown.serial;
     const bool modemLayout = IsModemLayout(shared_.settings.NewOrientation);
-    if (readControlLines && !modemLayout) {
+    if (readControlLines && !modemLayout && !linesUnknown) {
         const std::uint8_t mcr = ReadModemControl();
         historyControlLines_ = ControlBitsOf(mcr & kMcrDtr, mcr & kMcrRts);
     }
     auto lines = [&] {
+        if (linesUnknown) return kHistoryLinesUnknown;
         std::uint8_t bits = (lamp[kCTS] ? kHistoryCts : 0) | (lamp[kDSR] ? kHistoryDsr : 0) |
                             (lamp[kDCD] ? kHistoryDcd : 0) | (lamp[kRI] ? kHistoryRi : 0);
         bits |= modemLayout ? ControlBitsOf(lamp[kDTR], lamp[kRTS]) : historyControlLines_;
@@ -72,7 +76,7 @@ void MonitorWindow::RecordHistory(bool readControlLines) {
     if (!history_.Sample(lines())) return;
     // A new second: what is read once a second.
     const std::int16_t id = static_cast<std::int16_t>(st.PortNumber - 1);
-    if (!modemLayout) {
+    if (!modemLayout && !linesUnknown) {
         const std::uint8_t before = historyControlLines_;
         const std::uint8_t mcr = ReadModemControl();
         historyControlLines_ = ControlBitsOf(mcr & kMcrDtr, mcr & kMcrRts);

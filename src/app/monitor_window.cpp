@@ -14,6 +14,7 @@
 #include "monitor/port_condition.h"
 #include "settings/number_syntax.h"
 #include "settings/settings_file.h"
+#include "spy/call_bytes.h"
 
 namespace lg {
 
@@ -200,6 +201,8 @@ bool MonitorWindow::SetupWindow() {
     // Read before any early exit: the close handler writes it back, and the user's choice
     // must survive a start that ends at once.
     st.showLogoAtStartup = ReadShowLogo(p_.profile, iniPath_);
+    // Every line of the connection log whole again, after a run that was killed during a call.
+    log_.FinishLeftConnection();
     std::uint32_t version = p_.system.GetVersion();
     int major = version & 0xFF;
     int minor = (version >> 8) & 0xFF;
@@ -270,6 +273,7 @@ bool MonitorWindow::SetupWindow() {
     StartSplashAndSound();
     shared_.spy.sentThisCall = 0;
     shared_.spy.receivedThisCall = 0;
+    ForgetCallBytes(shared_.spy);
     return true;
 }
 
@@ -298,15 +302,17 @@ HWND MonitorWindow::ActiveTopLevel() {
     return target;
 }
 
-bool MonitorWindow::Close() {
+bool MonitorWindow::Close(bool ask) {
     MonitorState& st = shared_.state;
     PortSettings& ps = shared_.settings;
     if (closed_) return true;
-    if (shared_.lamps.serial[kDCD] &&
+    if (ask && shared_.lamps.serial[kDCD] &&
         p_.windowing.MessageBox(window_, "Still connected! Exit Lineglow anyway?", kCaption,
                                 MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;
     }
+    // The program may have been ended while the question waited for its answer.
+    if (closed_) return true;
     if (ps.Title == 1 || ps.Title == 2) {
         if (HWND target = ActiveTopLevel()) p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
     }
@@ -341,6 +347,16 @@ bool MonitorWindow::Close() {
     return true;
 }
 
+void MonitorWindow::Terminate() {
+    if (closed_) return;
+    const std::int16_t port = shared_.state.PortNumber;
+    if (isSerial(port) && shared_.lamps.serial[kDCD]) {
+        EndCallBytes(p_.comm, static_cast<std::int16_t>(port - 1), shared_.spy);
+    }
+    log_.EndConnection(shared_);
+    Close(false);
+}
+
 void MonitorWindow::RefreshTexts() { display_.RefreshTitleText(window_); }
 
 bool MonitorWindow::EndSessionFromTimer(WPARAM timerId) {
@@ -370,6 +386,9 @@ LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_ENDSESSION:
             if (wParam != 0) Close();
+            return 0;
+        case WM_TERMINATE:
+            Terminate();
             return 0;
         case WM_SYSCOMMAND:
             return OnSysCommand(wParam, lParam);

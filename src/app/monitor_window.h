@@ -41,8 +41,12 @@ public:
 
     LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // The close handler; false when the user chose to keep the program running.
-    bool Close();
+    // The close handler; false when the user chose to keep the program running. Without `ask`
+    // the question during a call is not asked.
+    bool Close(bool ask = true);
+    // WM_TERMINATE: the program ends in order without asking; a call in progress is logged with
+    // its end as it is now.
+    void Terminate();
 
     HWND MainWindow() override { return window_; }
     void RefreshTexts() override;

@@ -10,6 +10,7 @@
 #include "dialogs/setup_about_dialog.h"
 #include "modem/modem_init.h"
 #include "monitor/port_condition.h"
+#include "spy/call_bytes.h"
 
 namespace lg {
 
@@ -84,6 +85,8 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
     st.notifyGranted = false;
 
     st.PortNumber = port;
+    // The counts of the other port's line say nothing of this one's.
+    ForgetCallBytes(shared_.spy);
     p_.windowing.CheckMenuItem(st.systemMenu, MenuId(port), MF_CHECKED);
     p_.windowing.ShowWindow(window_, SW_SHOWNORMAL);
     LoadSettings();

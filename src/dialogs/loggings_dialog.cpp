@@ -6,6 +6,7 @@
 #include "dialogs/editor_failure.h"
 #include "dialogs/help_contexts.h"
 #include "dialogs/numeric_field.h"
+#include "spy/call_bytes.h"
 
 namespace lg {
 
@@ -47,11 +48,11 @@ constexpr LogTexts kConnectLog{"DCD", "An error occured when trying to start NOT
 
 }  // namespace
 
-std::string LoggingsDialog::SentLine(std::int32_t count) {
+std::string LoggingsDialog::SentLine(std::int64_t count) {
     return std::to_string(count) + " bytes sent" + std::string(14, ' ');
 }
 
-std::string LoggingsDialog::ReceivedLine(std::int32_t count) {
+std::string LoggingsDialog::ReceivedLine(std::int64_t count) {
     return std::to_string(count) + " bytes received" + std::string(11, ' ');
 }
 
@@ -88,9 +89,8 @@ void LoggingsDialog::ShowCounters() {
 }
 
 void LoggingsDialog::ZeroCounters() {
-    // The spy adds to these from other programs' calls; plain stores, one after the other.
-    shared_.spy.sentThisCall = 0;
-    shared_.spy.receivedThisCall = 0;
+    // From now on, from the line's counts where it has them.
+    RestartCallBytes(p_.comm, static_cast<std::int16_t>(shared_.state.PortNumber - 1), shared_.spy);
     SetText(kSentLine, "0 bytes sent" + std::string(17, ' '));
     SetText(kReceivedLine, "0 bytes received" + std::string(13, ' '));
 }

@@ -35,8 +35,8 @@ class LoggingsDialog final : public ModalDialog {
     LoggingsDialog(Platform& platform, SharedRecord& shared);
 
     // The texts of the two counter lines.
-    static std::string SentLine(std::int32_t count);
-    static std::string ReceivedLine(std::int32_t count);
+    static std::string SentLine(std::int64_t count);
+    static std::string ReceivedLine(std::int64_t count);
 
   private:
     void SetupWindow() override;

@@ -1,5 +1,6 @@
 #include "display/status_texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lg {
@@ -48,8 +49,12 @@ void FormatLineSettings(std::string& text, const DCB& dcb) {
     if (auto rate = ShownBaudRate(dcb.BaudRate)) text += std::to_string(*rate);
 }
 
-long SpyRate(std::int32_t snapshot, std::int16_t n) {
-    return std::lround(static_cast<double>(snapshot) / n);
+long SpyRate(std::int64_t snapshot, std::int16_t n) {
+    const double seconds = n < 0 ? -static_cast<double>(n) : static_cast<double>(n);
+    const double rate =
+        std::round(static_cast<double>(std::max<std::int64_t>(snapshot, 0)) / seconds);
+    return rate >= static_cast<double>(kLargestShownRate) ? kLargestShownRate
+                                                          : static_cast<long>(rate);
 }
 
 namespace {

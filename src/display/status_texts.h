@@ -27,9 +27,13 @@ void FormatLineSettings(std::string& text, const DCB& dcb);
 // status line of the panel).
 std::string PortStatusText(const MonitorState& state);
 
-// Bytes per second over a measurement period of n seconds, halves away from zero; n must not
-// be 0.
-long SpyRate(std::int32_t snapshot, std::int16_t n);
+// The largest rate the texts show: what a 32-bit field holds, as the texts always showed it. A
+// faster port shows this much.
+constexpr long kLargestShownRate = 2'147'483'647;
+
+// Bytes per second over a measurement period of n seconds (a hand-edited negative period counts
+// by its length), halves away from zero, at most kLargestShownRate; n must not be 0.
+long SpyRate(std::int64_t snapshot, std::int16_t n);
 
 // The caption of the main window for the watched port.
 std::string TitleText(const SharedRecord& shared);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "history/wall_clock.h"
+#include "monitor/call_log.h"
 
 namespace lg {
 
@@ -125,9 +126,13 @@ std::vector<CallEvent> ReadCallLogs(const std::string& ringLogPath,
         event.startWallMs = *start;
         event.endWallMs = TimeAfter(line, "Disconnected: ");
         event.dialed = DialedIn(line);
-        // Only the last connection can still be on; an earlier one without its end is a run
-        // that ended during the call, and only its start is known.
-        if (!event.endWallMs && i != lastConnection) event.endWallMs = event.startWallMs;
+        // Only the last connection can still be on; an earlier one without its end, or one
+        // that a later run finished as "End not seen", is a run that ended during the call, and
+        // only its start is known.
+        const bool endNotSeen = line.find(kEndNotSeen) != std::string_view::npos;
+        if (!event.endWallMs && (i != lastConnection || endNotSeen)) {
+            event.endWallMs = event.startWallMs;
+        }
         if (event.endWallMs.value_or(sinceWallMs) < sinceWallMs) continue;
         events.push_back(event);
     }

@@ -42,10 +42,11 @@ void AddSlots(const LineHistory& history, HistoryColumn& column, std::int64_t un
         const HistorySlot* slot =
             unitMs == kSecondMs ? history.second(index) : history.minute(index);
         if (!slot) continue;
-        if ((slot->on | slot->off) != 0) {
+        if ((slot->on | slot->off) != 0 || slot->unknown) {
             column.recorded = true;
             column.on |= slot->on;
             column.off |= slot->off;
+            column.unknown |= slot->unknown;
         }
         const std::int64_t overlap = std::min(column.toMs, (unit + 1) * unitMs) -
                                      std::max(column.fromMs, unit * unitMs);
@@ -67,15 +68,22 @@ void ExactLines(const std::vector<LineChange>& changes, std::uint64_t changesFro
     auto after = std::upper_bound(changes.begin(), changes.end(), from,
                                   [](std::uint64_t ms, const LineChange& c) { return ms < c.ms; });
     if (after == changes.begin()) return;  // before the first change: the slots know better
-    std::uint8_t lines = std::prev(after)->lines;
-    std::uint8_t on = lines;
-    auto off = static_cast<std::uint8_t>(~lines & kHistoryAllLines);
-    for (; after != changes.end() && after->ms < to; ++after) {
-        on |= after->lines;
-        off |= static_cast<std::uint8_t>(~after->lines & kHistoryAllLines);
-    }
+    std::uint8_t on = 0;
+    std::uint8_t off = 0;
+    bool unknown = false;
+    auto take = [&](std::uint8_t lines) {
+        if (lines == kHistoryLinesUnknown) {
+            unknown = true;
+            return;
+        }
+        on |= lines;
+        off |= static_cast<std::uint8_t>(~lines & kHistoryAllLines);
+    };
+    take(std::prev(after)->lines);
+    for (; after != changes.end() && after->ms < to; ++after) take(after->lines);
     column.on = on;
     column.off = off;
+    column.unknown = unknown;
 }
 
 HistoryLevel LevelOf(const HistoryColumn& column, std::uint8_t bit) {
@@ -83,6 +91,7 @@ HistoryLevel LevelOf(const HistoryColumn& column, std::uint8_t bit) {
     const bool on = column.on & bit;
     const bool off = column.off & bit;
     if (on && off) return HistoryLevel::Changed;
+    if (!on && !off && column.unknown) return HistoryLevel::Unknown;
     return on ? HistoryLevel::On : HistoryLevel::Off;
 }
 
@@ -256,10 +265,10 @@ std::string DescribeHistoryColumn(const HistoryFrame& frame, int zoom, int colum
         for (const HistoryLine& line : kHistoryLines) {
             const HistoryLevel level = LevelOf(slice, line.bit);
             lines += lines.empty() ? "" : "  ";
-            lines += std::string(line.name) +
-                     (level == HistoryLevel::On    ? " on"
-                      : level == HistoryLevel::Off ? " off"
-                                                   : " on and off");
+            lines += std::string(line.name) + (level == HistoryLevel::On        ? " on"
+                                               : level == HistoryLevel::Off     ? " off"
+                                               : level == HistoryLevel::Unknown ? " unknown"
+                                                                                : " on and off");
         }
         text += lines + "\nRD " + RateText(slice.receivedRate) + " bytes/s  TD " +
                 RateText(slice.sentRate) + " bytes/s";

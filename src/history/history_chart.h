@@ -45,6 +45,7 @@ struct HistoryColumn {
     bool recorded = false;
     std::uint8_t on = 0;  // lines seen on, and off, within it
     std::uint8_t off = 0;
+    bool unknown = false;     // samples within it could not read the lines
     double receivedRate = 0;  // bytes per second
     double sentRate = 0;
 };

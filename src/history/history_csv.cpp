@@ -19,6 +19,7 @@ const char* LevelText(const HistorySlot& slot, std::uint8_t bit) {
     const bool on = slot.on & bit;
     const bool off = slot.off & bit;
     if (on && off) return "changed";
+    if (!on && !off && slot.unknown) return "unknown";
     return on ? "on" : "off";
 }
 
@@ -46,12 +47,13 @@ std::string CallsIn(const HistoryFrame& frame, std::int64_t fromWall, std::int64
 
 void Row(std::string& out, const HistoryFrame& frame, std::uint64_t startMs, std::uint64_t lengthS,
          const HistorySlot& slot) {
-    if ((slot.on | slot.off) == 0 && slot.received == 0 && slot.sent == 0) return;
+    const bool lines = (slot.on | slot.off) != 0 || slot.unknown;
+    if (!lines && slot.received == 0 && slot.sent == 0) return;
     const std::int64_t wall = frame.clock.wallOf(static_cast<std::int64_t>(startMs));
     out += DateClockText(wall) + "," + std::to_string(lengthS);
     for (const HistoryLine& line : kHistoryLines) {
         out += ",";
-        if ((slot.on | slot.off) != 0) out += LevelText(slot, line.bit);
+        if (lines) out += LevelText(slot, line.bit);
     }
     out += "," + std::to_string(slot.received) + "," + std::to_string(slot.sent) + ",";
     out += CallsIn(frame, wall, wall + static_cast<std::int64_t>(lengthS * kSecondMs)) + "\n";

@@ -3,7 +3,8 @@
 // was recorded:
 //   time,seconds,CTS,DSR,DCD,RI,DTR,RTS,RD bytes,TD bytes,calls
 //   2024-05-01 10:00:03,1,on,on,changed,off,on,on,120,0,connected to 5551234
-// A line is "on" or "off" all through the row, or "changed" when it was both. "calls" names the
+// A line is "on" or "off" all through the row, "changed" when it was both, or "unknown" when the
+// port could not tell its lines (a pty, a server without port control). "calls" names the
 // calls of the logs that began (or ended) in the row.
 #pragma once
 

@@ -15,6 +15,9 @@ enum HistoryLineBit : std::uint8_t {
     kHistoryRts = 0x20,
 };
 constexpr std::uint8_t kHistoryAllLines = 0x3F;
+// A sample of a port whose lines cannot be read (a pty, a server without port control): no line
+// bit goes with it.
+constexpr std::uint8_t kHistoryLinesUnknown = 0x80;
 
 struct HistoryLine {
     std::uint8_t bit;

@@ -51,14 +51,19 @@ const HistorySlot* LineHistory::minute(std::uint64_t minute) const {
 }
 
 void LineHistory::markLines(std::uint64_t second, std::uint8_t lines) {
+    const bool unknown = lines == kHistoryLinesUnknown;
     const auto off = static_cast<std::uint8_t>(~lines & kHistoryAllLines);
     for (HistorySlot* slot : {&secondSlot(second), &minuteSlot(second / kSecondsPerMinute)}) {
+        if (unknown) {
+            slot->unknown = true;
+            continue;
+        }
         slot->on |= lines;
         slot->off |= off;
     }
 }
 
-void LineHistory::addBytes(std::uint64_t second, std::uint32_t received, std::uint32_t sent) {
+void LineHistory::addBytes(std::uint64_t second, std::uint64_t received, std::uint64_t sent) {
     // A second older than the rings hold would take the slot of a newer one.
     const std::uint64_t now = last_ / kMsPerSecond;
     if (second + kSecondSlots > now) {
@@ -81,7 +86,7 @@ void LineHistory::advanceTo(std::uint64_t ms) {
 }
 
 void LineHistory::RecordLines(std::uint64_t ms, std::uint8_t lines) {
-    lines &= kHistoryAllLines;
+    lines = (lines & kHistoryLinesUnknown) ? kHistoryLinesUnknown : lines & kHistoryAllLines;
     const bool firstSample = !first_;
     if (firstSample) {
         first_ = ms;
@@ -110,9 +115,9 @@ void LineHistory::RecordTotals(std::uint64_t ms, const CommTotals& totals) {
         const std::uint64_t count = std::max<std::uint64_t>(to - from, 1);
         for (std::uint64_t i = 0; i < count; ++i) {
             const bool lastOne = i + 1 == count;
-            const auto share = [&](std::uint32_t bytes) {
-                const auto part = static_cast<std::uint32_t>(bytes / count);
-                return lastOne ? static_cast<std::uint32_t>(bytes - part * (count - 1)) : part;
+            const auto share = [&](std::uint64_t bytes) {
+                const std::uint64_t part = bytes / count;
+                return lastOne ? bytes - part * (count - 1) : part;
             };
             addBytes(from + i, share(received), share(sent));
         }

@@ -1,7 +1,8 @@
 // The watched port's recent past, kept in rings of fixed size whatever the port does: one slot
 // per second for the last hour and one per minute for the last 24 hours (the lines that were on
 // and off during it, the bytes received and sent), and the last line changes to the
-// millisecond. About 330 KiB in all, allocated once; a sample costs a few comparisons.
+// millisecond. About 375 KiB in all, allocated once; a sample costs a few comparisons. The byte
+// counts of a slot are 64 bits wide: a minute of a fast port is more than 2^32 bytes.
 //
 // Times are milliseconds on the monitor's timeline (TickTimeline). Lines are HistoryLineBit bits.
 #pragma once
@@ -16,15 +17,16 @@ namespace lg {
 
 struct HistorySlot {
     std::uint32_t key = 0;  // the second (or minute) of the timeline this slot holds, plus one
-    std::uint32_t received = 0;
-    std::uint32_t sent = 0;
     std::uint8_t on = 0;   // the lines seen on during it
     std::uint8_t off = 0;  // the lines seen off during it
+    bool unknown = false;  // samples during it could not read the lines
+    std::uint64_t received = 0;
+    std::uint64_t sent = 0;
 };
 
 struct LineChange {
     std::uint64_t ms = 0;
-    std::uint8_t lines = 0;  // from then on
+    std::uint8_t lines = 0;  // from then on; kHistoryLinesUnknown while they cannot be read
 };
 
 class LineHistory {
@@ -38,7 +40,8 @@ class LineHistory {
 
     LineHistory();
 
-    // The lines at a moment; moments come in order.
+    // The lines at a moment (kHistoryLinesUnknown: they could not be read); moments come in
+    // order.
     void RecordLines(std::uint64_t ms, std::uint8_t lines);
     // The port's byte counts at a moment: what they grew by since the last counts of the same
     // epoch is spread over the seconds in between.
@@ -57,7 +60,7 @@ class LineHistory {
     // before that were dropped to make room.
     std::vector<LineChange> changes() const;
     std::uint64_t changesFromMs() const { return changesFrom_; }
-    // The lines as last recorded.
+    // The lines as last recorded (kHistoryLinesUnknown while they could not be read).
     std::uint8_t lines() const { return lines_; }
 
     // The bytes the rings take, for the benchmark's record.
@@ -73,7 +76,7 @@ class LineHistory {
     // pause was short.
     void advanceTo(std::uint64_t ms);
     void markLines(std::uint64_t second, std::uint8_t lines);
-    void addBytes(std::uint64_t second, std::uint32_t received, std::uint32_t sent);
+    void addBytes(std::uint64_t second, std::uint64_t received, std::uint64_t sent);
 
     std::vector<HistorySlot> seconds_;
     std::vector<HistorySlot> minutes_;

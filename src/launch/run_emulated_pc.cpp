@@ -105,7 +105,7 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
     });
     QtTextRenderer text;
     TerminationHandler termination([&windows] {
-        if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
+        if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_TERMINATE, 0, 0);
     });
 
     QtHistoryWindow history;

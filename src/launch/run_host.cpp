@@ -37,17 +37,13 @@
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/sim_sound.h"
 #include "platform/sim/scenario_runner.h"
+#include "spyshim/runtime_folder.h"
 
 namespace lg {
 
 namespace {
 constexpr std::uint64_t kModemPollMs = 5;
 
-// Where the rings of lineglow-spy's programs are: the user's runtime folder.
-std::string SpyRingDirectory() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime && runtime[0] == '/' ? runtime : "";
-}
 }  // namespace
 
 int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
@@ -99,7 +95,14 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     HostShell shell(std::nullopt, &help, &transcript);
     CodeSpace code;
     CommApi comm(driver, code);
-    host::SpyReplay spyReplay(driver, comm, {SpyRingDirectory(), {}, {}});
+    // lineglow-spy's programs find the rings in the user's runtime folder, when it is private.
+    const spyring::RuntimeFolder runtime =
+        spyring::FindRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"));
+    host::SpyReplay::Options spyOptions;
+    spyOptions.ringDirectory = runtime.path;
+    spyOptions.noRings = runtime.problem;
+    spyOptions.listening = [&comm, &code] { return SpyListens(comm, code); };
+    host::SpyReplay spyReplay(driver, comm, std::move(spyOptions));
 
     WindowSystem windows(scheduler, transcript);
     QtPresenter presenter(windows);
@@ -135,7 +138,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     if (modem) scheduler.after(kModemPollMs, pollModem);
     QtTextRenderer text;
     TerminationHandler termination([&windows] {
-        if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_CLOSE, 0, 0);
+        if (HWND main = windows.mainWindow()) windows.PostMessage(main, WM_TERMINATE, 0, 0);
     });
 
     QtHistoryWindow history;

@@ -1,5 +1,6 @@
-// Ctrl+C and SIGTERM: the first one closes the program as its own close command would (the
-// settings are saved, the demo's folders removed); a second one ends it at once.
+// SIGTERM, SIGINT (Ctrl+C) and SIGHUP (the terminal or the session went): the first one ends the
+// program in order (onTerminate posts WM_TERMINATE: a call in progress is logged with its end,
+// the settings are saved, the demo's folders removed); a second one ends it at once.
 #pragma once
 
 #include <functional>

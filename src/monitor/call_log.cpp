@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <string_view>
 
 #include "monitor/log_time.h"
 
@@ -10,6 +11,8 @@ namespace lg {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
+constexpr std::string_view kConnectedLabel = "Connected: ";
+constexpr std::string_view kDisconnectedLabel = "Disconnected: ";
 constexpr std::size_t kShortLine = 40;
 // Longer lines than this need not be read whole: only "shorter than 40" matters.
 constexpr std::size_t kTailBytes = 512;
@@ -86,7 +89,7 @@ std::string CallLog::disconnectText(const SharedRecord& shared, std::uint32_t no
     const MonitorState& st = shared.state;
     const PortSettings& ps = shared.settings;
     const SpyCounters& spy = shared.spy;
-    std::string text = "  Disconnected: " + FormatLogTime(st.connectionDate);
+    std::string text = "  " + std::string(kDisconnectedLabel) + FormatLogTime(st.connectionDate);
     double seconds = elapsedMs(now, st.connectTick) / 1000.0 + ps.NegotiationDelay;
     text += "  Time= " + FormatDuration(roundHalfAway(seconds));
     if (ps.DialNumber == 1 && !spy.dialString.empty()) {
@@ -117,27 +120,55 @@ void CallLog::ConnectionStep(SharedRecord& shared, bool dcd) {
             std::string path = connectionLogPath();
             bool exists = false;
             bool startLine = lastLineIsShort(path, exists) && exists;
-            std::string text = std::string(startLine ? kLineEnd : "") + "Connected: " +
-                               FormatLogTime(st.connectionDate);
+            std::string text = std::string(startLine ? kLineEnd : "") +
+                               std::string(kConnectedLabel) + FormatLogTime(st.connectionDate);
             // Until the first part is in the file the connection stays unwritten, so that a
             // disconnect part is never appended to some other line.
             connectPart_ = append(path, text);
-            if (connectPart_.ok) st.dcdLogState = DcdLogState::Written;
+            if (connectPart_.ok) {
+                st.dcdLogState = DcdLogState::Written;
+                const std::uint64_t lineStart = connectPart_.begin + (startLine ? 2 : 0);
+                connectionInProgress_.Hold(path, connectPart_, lineStart);
+            }
         }
         return;
     }
     if (st.dcdLogState == DcdLogState::CarrierSeen && sinceConnect() > ps.DCDInterval) {
         st.dcdLogState = DcdLogState::Idle;
     }
-    if (st.dcdLogState == DcdLogState::Written) {
-        std::uint32_t now = clock_.GetTickCount();
-        st.connectionDate = clock_.GetLocalDateTime();
-        const std::string path = connectionLogPath();
-        if (!append(path, disconnectText(shared, now)).ok) TakeBackAppend(path, connectPart_);
-        connectPart_ = AppendResult{};
-        shared.spy.dialString.clear();
-        st.dcdLogState = DcdLogState::Idle;
-    }
+    if (st.dcdLogState == DcdLogState::Written) writeDisconnect(shared);
+}
+
+void CallLog::writeDisconnect(SharedRecord& shared) {
+    MonitorState& st = shared.state;
+    std::uint32_t now = clock_.GetTickCount();
+    st.connectionDate = clock_.GetLocalDateTime();
+    const std::string path = connectionLogPath();
+    if (!append(path, disconnectText(shared, now)).ok) TakeBackAppend(path, connectPart_);
+    connectPart_ = AppendResult{};
+    connectionInProgress_.Release();
+    shared.spy.dialString.clear();
+    st.dcdLogState = DcdLogState::Idle;
+}
+
+void CallLog::EndConnection(SharedRecord& shared) {
+    if (shared.state.dcdLogState == DcdLogState::Written) writeDisconnect(shared);
+}
+
+void CallLog::FinishLeftConnection() {
+    const std::string path = connectionLogPath();
+    const FileTail file = ReadFileTail(path, kTailBytes);
+    if (!file.exists || !file.error.empty() || file.bytes.empty()) return;
+    const std::string& tail = file.bytes;
+    if (tail.back() == '\n' || tail.back() == '\r') return;  // the last line is whole
+    const std::size_t cut = tail.find_last_of("\r\n");
+    if (cut == std::string::npos && tail.size() < file.size) return;  // no first part, so long
+    const std::string_view line =
+        std::string_view(tail).substr(cut == std::string::npos ? 0 : cut + 1);
+    if (line.rfind(kConnectedLabel, 0) != 0 || line.find(kDisconnectedLabel) != line.npos) return;
+    // Another Lineglow that logs this connection holds its first byte.
+    if (EntryIsHeld(path, file.size - line.size())) return;
+    append(path, std::string(kEndNotSeen) + kLineEnd);
 }
 
 }  // namespace lg

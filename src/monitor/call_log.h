@@ -3,6 +3,11 @@
 // carrier goes). Lines end with CR LF; files are only ever appended to, and an entry is in the
 // file whole or not at all: a disconnect part that cannot be written takes its connect part
 // back with it.
+//
+// A run that ends during a connection in order (its close, a signal) writes the connection's
+// end as it is then. One that is killed, or loses its power, leaves the first part alone at the
+// end of LINEGLOW.DCD; the next run finishes it with kEndNotSeen, unless another running
+// Lineglow is still logging it (it holds a lock on the entry's first byte while it does).
 #pragma once
 
 #include <map>
@@ -15,6 +20,9 @@
 
 namespace lg {
 
+// What follows the first part of a connection whose end no run saw.
+constexpr const char* kEndNotSeen = "  End not seen (Lineglow stopped during the call)";
+
 class CallLog {
 public:
     CallLog(System& system, Clock& clock);
@@ -23,6 +31,11 @@ public:
     void RingStep(SharedRecord& shared, bool ri, bool previousRi);
     // Called by the sampling tick while "Log DCD" is 1.
     void ConnectionStep(SharedRecord& shared, bool dcd);
+    // The program ends during a connection: its end is written as it is now, as if the carrier
+    // went (nothing while no first part was written).
+    void EndConnection(SharedRecord& shared);
+    // At the start of a run: finishes a connection that an earlier run left without its end.
+    void FinishLeftConnection();
 
     std::string ringLogPath() const;
     std::string connectionLogPath() const;
@@ -36,11 +49,13 @@ private:
     // than 40 characters, so that a new entry must start with a line end.
     bool lastLineIsShort(const std::string& path, bool& exists);
     std::string disconnectText(const SharedRecord& shared, std::uint32_t now) const;
+    void writeDisconnect(SharedRecord& shared);
 
     System& system_;
     Clock& clock_;
     std::map<std::string, FailureSpell> failures_;
     AppendResult connectPart_;  // the first part of the connection being logged
+    EntryLock connectionInProgress_;
 };
 
 }  // namespace lg

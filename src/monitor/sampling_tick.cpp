@@ -2,6 +2,7 @@
 
 #include "monitor/port_condition.h"
 #include "settings/drawn_layout.h"
+#include "spy/call_bytes.h"
 #include "spy/comm_spy.h"
 
 namespace lg {
@@ -95,6 +96,8 @@ void MonitorTick::sample(WPARAM timerId) {
         }
         host_.FollowNotification();
         sampleSerialLines(id);
+        // The condition of the port goes with the sample of its lines (the history records both).
+        FollowPortCondition();
         host_.LinesSampled();
         auto& lamp = lamps_.serial;
         bool dcd = lamp[kDCD];
@@ -114,7 +117,11 @@ void MonitorTick::sample(WPARAM timerId) {
         armByteCounting();
         measureRates();
         if (!dcd) lamp[kARQ] = false;
-        if (dcd != lamp[kPreviousDCD]) carrierEdge();
+        if (dcd != lamp[kPreviousDCD]) {
+            carrierEdge();
+        } else if (dcd) {
+            FollowCallBytes(p_.comm, id, shared_.spy);
+        }
         lamp[kPreviousDCD] = dcd;
         if (state_.autoExitPending &&
             since(p_.clock.GetTickCount(), state_.autoExitTick) >
@@ -125,8 +132,9 @@ void MonitorTick::sample(WPARAM timerId) {
         if (settings_.LogRI == 1) log_.RingStep(shared_, lamp[kRI], lamp[kPreviousRI]);
         lamp[kPreviousRI] = lamp[kRI];
         if (settings_.LogDCD == 1) log_.ConnectionStep(shared_, lamp[kDCD]);
+    } else if (hasPort) {
+        FollowPortCondition();
     }
-    if (hasPort) FollowPortCondition();
 
     if (state_.titleRefresh) {
         host_.RefreshTexts();
@@ -269,12 +277,13 @@ void MonitorTick::carrierEdge() {
     bool dcd = lamp[kDCD];
     if (dcd && settings_.ConnectPlaySound == 1) play(settings_.ConnectSound);
     if (!dcd && settings_.DisconnectPlaySound == 1) play(settings_.DisconnectSound);
+    const auto id = static_cast<std::int16_t>(state_.PortNumber - 1);
     if (dcd) {
-        shared_.spy.sentThisCall = 0;
-        shared_.spy.receivedThisCall = 0;
+        StartCallBytes(p_.comm, id, shared_.spy);
         state_.carrierTick = p_.clock.GetTickCount();
         if (settings_.SpyConnectInTitle == 1) host_.RefreshTexts();
     } else {
+        EndCallBytes(p_.comm, id, shared_.spy);
         shared_.spy.connectText.clear();
         state_.connectArmed = settings_.SpyConnectInDisplay == 1 || settings_.SpyConnectInTitle == 1;
         state_.dialArmed = settings_.DialNumber == 1;

@@ -116,6 +116,19 @@ struct CommTotals {
     std::uint32_t epoch = 0;
 };
 
+// The byte counts of a port at a change of its carrier (DCD), taken by the driver as the change
+// happened: what the line had carried up to that moment.
+struct CarrierEdge {
+    std::uint32_t number = 0;  // grows with every change of the carrier the driver saw; 0: none
+    CommTotals totals;
+};
+
+// The last rise and the last fall of a port's carrier that the driver saw as they happened.
+struct CarrierEdges {
+    CarrierEdge rise;
+    CarrierEdge fall;
+};
+
 // A few words for the caption and the panel: "no device", "lines unknown", ...
 const char* PortConditionText(PortCondition condition);
 
@@ -179,6 +192,13 @@ public:
     virtual std::optional<CommTotals> GetCommTotals(std::int16_t id) {
         (void)id;
         return std::nullopt;
+    }
+    // The port's counts at the last rise and fall of its carrier, where the driver follows the
+    // carrier as it changes and counts the port's bytes (GetCommTotals); numbers 0 otherwise,
+    // and the caller takes the counts when it sees the change itself.
+    virtual CarrierEdges GetCarrierEdges(std::int16_t id) {
+        (void)id;
+        return {};
     }
     // The condition of the device behind the port with this id; a driver whose ports are
     // always what they claim to be answers Ok.

@@ -38,6 +38,7 @@ public:
     PortCondition GetPortCondition(std::int16_t id) { return driver_.GetPortCondition(id); }
     std::string ModemControlError(std::int16_t id) { return driver_.ModemControlError(id); }
     std::optional<CommTotals> GetCommTotals(std::int16_t id) { return driver_.GetCommTotals(id); }
+    CarrierEdges GetCarrierEdges(std::int16_t id) { return driver_.GetCarrierEdges(id); }
     std::string MissingDevice(std::int16_t id) { return driver_.MissingDevice(id); }
     PortDeviceList ListPortDevices(std::int16_t id) { return driver_.ListPortDevices(id); }
     PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) {

@@ -17,6 +17,7 @@ enum class HistoryLevel : std::uint8_t {
     Off,
     On,
     Changed,  // on and off within the column
+    Unknown,  // recorded, but the port could not tell its lines
 };
 
 struct HistoryStrip {

@@ -34,6 +34,30 @@ AppendResult AppendToFile(const std::string& path, std::string_view text);
 // path is still the same file and nothing was added after the text.
 bool TakeBackAppend(const std::string& path, const AppendResult& append);
 
+// A shared lock on one byte of a log file, held from a descriptor of its own for as long as an
+// entry that begins there stays unfinished while the program runs (the first part of a
+// connection), so that another run can tell an entry in progress from one whose writer ended
+// without finishing it. The lock goes with the process: a kill or a power cut ends it. On a file
+// system without locks nothing is held, and the entry looks left behind to others.
+class EntryLock {
+  public:
+    EntryLock() = default;
+    ~EntryLock() { Release(); }
+    EntryLock(const EntryLock&) = delete;
+    EntryLock& operator=(const EntryLock&) = delete;
+
+    // Locks the byte at `offset` of the file that `append` wrote, while path is still that file.
+    bool Hold(const std::string& path, const AppendResult& append, std::uint64_t offset);
+    void Release();
+
+  private:
+    int fd_ = -1;
+};
+
+// Whether some other open file (this process's or another's) holds an EntryLock on the byte at
+// offset of the regular file at path.
+bool EntryIsHeld(const std::string& path, std::uint64_t offset);
+
 struct FileTail {
     bool exists = false;
     std::string bytes;  // the last bytes of the file

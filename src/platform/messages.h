@@ -37,6 +37,10 @@ constexpr UINT WM_INITMENU = 0x0116;  // wParam: the menu about to open
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_USER = 0x0400;
+// The system asks the program to end (SIGTERM, SIGINT, SIGHUP: a logout, a service being
+// stopped, Ctrl+C in its terminal). Nobody may be there to answer a question: the program ends
+// in order without asking.
+constexpr UINT WM_TERMINATE = WM_USER + 0x52;
 
 // Keys held with a mouse message (its wParam).
 constexpr WPARAM MK_LBUTTON = 0x0001;

@@ -22,8 +22,8 @@ constexpr const char* kAnswering = "Dialed: Answering";
 
 constexpr auto npos = std::string::npos;
 
-std::int32_t magnitude(std::int16_t n) {
-    return n < 0 ? -std::int32_t{n} : std::int32_t{n};
+std::int64_t magnitude(std::int16_t n) {
+    return n < 0 ? -std::int64_t{n} : std::int64_t{n};
 }
 
 bool isWatched(const SharedRecord& shared, std::int16_t id) {
@@ -32,6 +32,11 @@ bool isWatched(const SharedRecord& shared, std::int16_t id) {
 
 bool carrier(const SharedRecord& shared) {
     return shared.lamps.serial[kDCD];
+}
+
+// While the call is counted from the line (spy/call_bytes.h), the calls of programs are not.
+bool countsTheCall(const SharedRecord& shared) {
+    return carrier(shared) && !shared.spy.callFrom;
 }
 
 bool connectCaptureWanted(const SharedRecord& shared) {
@@ -124,22 +129,22 @@ void examineLine(SharedRecord& shared) {
 
 void NoteWrite(SharedRecord& shared, std::int16_t id, std::int16_t result) {
     if (!isWatched(shared, id)) return;
-    const std::int32_t m = magnitude(result);
+    const std::int64_t m = magnitude(result);
     shared.spy.sentCount += m;
-    if (carrier(shared)) shared.spy.sentThisCall += m;
+    if (countsTheCall(shared)) shared.spy.sentThisCall += m;
 }
 
 void NoteRead(SharedRecord& shared, std::int16_t id, const std::uint8_t* buffer, std::int16_t size,
               std::int16_t result) {
     if (!isWatched(shared, id)) return;
-    const std::int32_t m = magnitude(result);
+    const std::int64_t m = magnitude(result);
     shared.spy.receivedCount += m;
-    if (carrier(shared)) shared.spy.receivedThisCall += m;
+    if (countsTheCall(shared)) shared.spy.receivedThisCall += m;
 
     if (!connectCaptureWanted(shared) && !dialCaptureWanted(shared)) return;
     // Only what the call can have put into the caller's buffer is looked at.
     if (m <= 0 || m > kLongestExaminedRead || buffer == nullptr || m > size) return;
-    collectReply(shared, buffer, m);
+    collectReply(shared, buffer, static_cast<std::int32_t>(m));
 }
 
 }  // namespace lg

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "spyshim/program_check.h"
+#include "spyshim/runtime_folder.h"
 
 namespace {
 
@@ -84,11 +85,9 @@ int main(int argc, char** argv) {
     }
     std::string note = lg::spy::VisibilityNote(*program, lg::spy::VisibilityOf(*program));
     if (!note.empty()) say(note);
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    if (!runtime || runtime[0] != '/') {
-        say("XDG_RUNTIME_DIR is not set, so the traffic cannot reach Lineglow; log in through "
-            "the desktop or set it to the folder that Lineglow uses");
-    }
+    // The same line as Lineglow's, where the folder in which they meet cannot be used.
+    const auto runtime = lg::spyring::FindRuntimeFolder(getenv("XDG_RUNTIME_DIR"));
+    if (!runtime.problem.empty()) say(runtime.problem);
 
     std::string preload = library;
     if (const char* existing = getenv("LD_PRELOAD"); existing && existing[0]) {

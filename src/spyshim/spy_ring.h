@@ -1,14 +1,19 @@
 // The shared-memory ring through which programs started by lineglow-spy hand their traffic on a
 // watched device to the Lineglow that watches it.
 //
-// Lineglow makes one ring per watched device, as the file $XDG_RUNTIME_DIR/lineglow-spy-MAJ.MIN
-// (the device number of the tty; mode 0600, published complete by a rename) and removes it when
-// it stops watching. The preloaded library of a spied program finds the ring by the device
-// number of the descriptor it reads or writes, and appends one record per transfer. Any number
-// of writers (threads, processes) append without locks: a writer reserves room by moving `head`
-// forward, copies its record and then stamps it complete. The one reader (Lineglow) takes the
-// complete records in order and moves `tail`. A full ring, or a reader that stopped beating,
-// makes the writer drop the record (counted in the ring), never wait.
+// Lineglow makes one ring per watched device: an anonymous memory file (memfd) of kRingSize
+// bytes, its pages reserved at once and sealed so that nobody can shrink or grow it. It hands
+// the ring to the preloaded library of a spied program over a Unix socket in the user's runtime
+// folder (spy_handshake.h); no ring is ever a file that anyone could truncate. The library finds
+// the socket by the device number of the descriptor it reads or writes, and appends one record
+// per transfer. Any number of writers (threads, processes) append without locks: a writer
+// reserves room by moving `head` forward, copies its record and then stamps it complete. The
+// one reader (Lineglow) takes the complete records in order and moves `tail`. A full ring makes
+// the writer drop the record (counted in the ring), never wait.
+//
+// A reader that has taken everything may go to sleep: it sets `readerAsleep`, and the writer
+// that next finds it set clears it and wakes the reader through the socket. A writer that finds
+// it clear pays nothing more.
 //
 // Records start at 16-byte boundaries and never run past the end of the data area: a writer
 // that would cross it first fills the rest with a padding record.
@@ -25,13 +30,13 @@
 namespace lg::spyring {
 
 constexpr std::uint32_t kMagic = 0x5053474C;  // "LGSP"
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kDataSize = 1u << 18;  // bytes of records
 constexpr std::uint32_t kRecordAlign = 16;
 constexpr std::uint32_t kLargestPayload = 4096;  // longer transfers take several records
 constexpr std::size_t kDataOffset = 256;
-constexpr std::size_t kFileSize = kDataOffset + kDataSize;
-// A reader that has not beaten for this long is taken to be gone.
+constexpr std::size_t kRingSize = kDataOffset + kDataSize;
+// A reader that has not beaten for this long is asked through its socket whether it is there.
 constexpr std::uint64_t kReaderTimeoutMs = 3000;
 
 enum RecordKind : std::uint16_t {
@@ -52,9 +57,10 @@ struct RingHeader {
     std::atomic<std::uint32_t> magic;  // written last, once the rest is set
     std::uint32_t version;
     std::uint32_t dataSize;
-    std::uint32_t readerPid;
+    std::atomic<std::uint32_t> readerGone;        // 1 once the reader has stopped for good
     std::uint64_t deviceNumber;                   // st_rdev of the device the ring is for
     std::atomic<std::uint64_t> heartbeatMs;       // CLOCK_MONOTONIC ms of the reader's last look
+    std::atomic<std::uint32_t> readerAsleep;      // 1: the next writer wakes the reader
     alignas(64) std::atomic<std::uint64_t> head;  // bytes reserved by writers, ever
     alignas(64) std::atomic<std::uint64_t> tail;  // bytes the reader has taken, ever
     std::atomic<std::uint64_t> droppedRecords;
@@ -78,47 +84,32 @@ inline unsigned char* PayloadOf(RecordHeader* record) {
     return reinterpret_cast<unsigned char*>(record) + sizeof(RecordHeader);
 }
 
-// The ring's file name for a device number: "lineglow-spy-MAJ.MIN" in `directory`. Writes at
-// most `room` bytes with the terminating NUL; false when the name does not fit.
-inline bool RingPathFor(const char* directory, std::uint32_t major, std::uint32_t minor, char* out,
-                        std::size_t room) {
-    std::size_t used = 0;
-    auto put = [&](const char* text) {
-        std::size_t n = std::strlen(text);
-        if (used + n >= room) return false;
-        std::memcpy(out + used, text, n);
-        used += n;
-        out[used] = 0;
-        return true;
-    };
-    auto putNumber = [&](std::uint32_t value) {
-        char digits[12];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        char text[12];
-        for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
-        text[n] = 0;
-        return put(text);
-    };
-    if (room == 0) return false;
-    out[0] = 0;
-    return put(directory) && put("/lineglow-spy-") && putNumber(major) && put(".") &&
-           putNumber(minor);
-}
-
 // A ring is live while its reader beats.
 inline bool ReaderAlive(const RingHeader& header, std::uint64_t nowMs) {
     std::uint64_t beat = header.heartbeatMs.load(std::memory_order_acquire);
     return nowMs < beat + kReaderTimeoutMs;
 }
 
+// Most transfers on a serial line are a few bytes: copied in place, without a call.
+inline void CopyPayload(unsigned char* to, const void* from, std::uint32_t length) {
+    const auto* bytes = static_cast<const unsigned char*>(from);
+    if (length >= 8 && length <= 16) {
+        std::uint64_t first, last;
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&last, bytes + length - 8, 8);
+        std::memcpy(to, &first, 8);
+        std::memcpy(to + length - 8, &last, 8);
+    } else if (length < 8) {
+        for (std::uint32_t i = 0; i < length; ++i) to[i] = bytes[i];
+    } else {
+        std::memcpy(to, bytes, length);
+    }
+}
+
 // Appends one record of at most kLargestPayload bytes. False (and the record counted as
 // dropped) when the ring has no room; never waits.
-inline bool AppendRecord(void* ring, RecordKind kind, std::uint32_t pid, const void* payload,
-                         std::uint32_t length) {
+[[gnu::always_inline]] inline bool AppendRecord(void* ring, RecordKind kind, std::uint32_t pid,
+                                                const void* payload, std::uint32_t length) {
     auto* header = static_cast<RingHeader*>(ring);
     if (length > kLargestPayload) length = kLargestPayload;
     const std::uint32_t need = RecordSize(length);
@@ -146,12 +137,32 @@ inline bool AppendRecord(void* ring, RecordKind kind, std::uint32_t pid, const v
         record->pid = pid;
         record->kind = kind;
         record->length = static_cast<std::uint16_t>(length);
-        if (length != 0) std::memcpy(PayloadOf(record), payload, length);
-        record->stamp.store(position + 1, std::memory_order_release);
+        CopyPayload(PayloadOf(record), payload, length);
+        // Ordered before the look at readerAsleep (TakeWake): a reader that went to sleep
+        // after its last look sees this record, or this writer sees it asleep.
+        record->stamp.store(position + 1, std::memory_order_seq_cst);
         return true;
     }
     header->droppedRecords.fetch_add(1, std::memory_order_relaxed);
     header->droppedBytes.fetch_add(length, std::memory_order_relaxed);
+    return false;
+}
+
+// After appending: whether this writer is the one to wake the reader. A reader that is awake
+// costs one load.
+inline bool TakeWake(RingHeader& header) {
+    return header.readerAsleep.load(std::memory_order_seq_cst) != 0 &&
+           header.readerAsleep.exchange(0, std::memory_order_seq_cst) != 0;
+}
+
+// The reader, about to sleep: from now on the next writer wakes it. False when a complete
+// record already waits at `tail` (then it is not asleep and should take it).
+inline bool GoToSleep(RingHeader& header, void* ring) {
+    header.readerAsleep.store(1, std::memory_order_seq_cst);
+    const std::uint64_t tail = header.tail.load(std::memory_order_relaxed);
+    if (tail == header.head.load(std::memory_order_seq_cst)) return true;
+    if (RecordAt(ring, tail)->stamp.load(std::memory_order_seq_cst) != tail + 1) return true;
+    header.readerAsleep.store(0, std::memory_order_relaxed);
     return false;
 }
 

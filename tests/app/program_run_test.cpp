@@ -60,8 +60,9 @@ TEST(ProgramRun, TenMinuteCallDialledByAnotherProgram) {
     int seconds = std::stoi(m[1]) * 60 + std::stoi(m[2]);
     EXPECT_NEAR(seconds, 600, 1);
     EXPECT_EQ(std::stoi(m[3]), 6);  // "WORLD!"
-    // "HELLO" and the modem's "NO CARRIER", read before the tick saw the carrier go.
-    EXPECT_EQ(std::stoi(m[4]), 5 + 14);
+    // What the line carried between the carrier's edges: the modem's "CONNECT 14400/ARQ" framed
+    // by CR LF and "HELLO"; "NO CARRIER" came after the carrier went.
+    EXPECT_EQ(std::stoi(m[4]), 21 + 5);
     // No interception survives the program.
     EXPECT_EQ(rig.readEntryAfter, rig.readEntryBefore);
     EXPECT_EQ(rig.writeEntryAfter, rig.writeEntryBefore);

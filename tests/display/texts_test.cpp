@@ -43,12 +43,25 @@ TEST(FormatLineSettings, DataBitsParityStopBitsAndRate) {
     }
 }
 
-TEST(SpyRate, HalvesRoundAwayFromZero) {
-    EXPECT_EQ(SpyRate(12, 8), 2);
-    EXPECT_EQ(SpyRate(11, 8), 1);
-    EXPECT_EQ(SpyRate(600, 5), 120);
-    EXPECT_EQ(SpyRate(45, 5), 9);
-    EXPECT_EQ(SpyRate(-12, 8), -2);
+struct RateCase {
+    std::int64_t snapshot;
+    std::int16_t seconds;
+    long shown;
+};
+
+TEST(SpyRate, BytesPerSecondNeverNegativeNorWiderThanTheField) {
+    const RateCase cases[] = {
+        {12, 8, 2},  // halves away from zero
+        {11, 8, 1},
+        {600, 5, 120},
+        {45, 5, 9},
+        {2'800'000'000, 5, 560'000'000},  // 560 MB/s: more than 2^31 bytes in the period
+        {std::int64_t{1} << 40, 1, kLargestShownRate},
+        {600, -5, 120},  // a hand-edited negative period counts by its length
+    };
+    for (const RateCase& c : cases) {
+        EXPECT_EQ(SpyRate(c.snapshot, c.seconds), c.shown) << c.snapshot << " / " << c.seconds;
+    }
 }
 
 class Caption : public ::testing::Test {
@@ -92,6 +105,11 @@ TEST_F(Caption, LineSettingsConnectTextAndRates) {
     rig.shared.spy.sentSnapshot = 600;
     rig.settings().RDTDSpeedUpdate = 0;
     EXPECT_EQ(Refresh(), "COM 1 ");
+    // A server streaming 560 MB/s for the 5 s of a period.
+    rig.settings().RDTDSpeedUpdate = 5;
+    rig.shared.spy.sentSnapshot = 0;
+    rig.shared.spy.receivedSnapshot = 2'800'000'000;
+    EXPECT_EQ(Refresh(), "COM 1  TD: 0  RD:560000000");
 }
 
 TEST_F(Caption, PortConditionStandsInPlaceOfTheLineSettings) {
@@ -270,26 +288,27 @@ TEST(SpyFont, LogicalFontFromTheSettingsReplacingThePreviousOne) {
 
 TEST(Splash, CentredBorderedPopupDrawnOnce) {
     DisplayRig rig;
-    rig.windowing.screen = Size{640, 480};
+    rig.windows.setScreen(Size{640, 480});
     rig.display.ShowSplash(rig.window);
     HWND splash = rig.state().splash;
     ASSERT_NE(splash, 0u);
-    const auto& w = rig.windowing.window(splash);
+    const WindowState& w = *rig.windows.system.window(splash);
     EXPECT_EQ(w.rect, (Rect{226, 146, 226 + 190, 146 + 191}));
-    EXPECT_EQ(w.style, WS_POPUP | WS_VISIBLE | WS_BORDER);
-    EXPECT_EQ(w.spec.title, "");
-    EXPECT_EQ(w.spec.owner, rig.window);
-    EXPECT_EQ(w.painted, LoadBitmap("SPLASH").value());
-    EXPECT_EQ(rig.windowing.paintCount, 1);
+    EXPECT_EQ(w.fullStyle(), WS_POPUP | WS_VISIBLE | WS_BORDER);
+    EXPECT_EQ(w.text, "");
+    EXPECT_EQ(w.owner, rig.window);
+    ASSERT_NE(rig.windows.system.lastPainted(splash), nullptr);
+    EXPECT_EQ(*rig.windows.system.lastPainted(splash), LoadBitmap("SPLASH").value());
+    EXPECT_EQ(rig.windowing.paints, 1);
 }
 
 TEST(Splash, OddScreenSizesRoundHalvesAwayFromZero) {
     DisplayRig rig;
     rig.display.SetBitmapLoader([](std::string_view) { return Image(5, 4); });
-    rig.windowing.screen = Size{10, 7};
+    rig.windows.setScreen(Size{10, 7});
     rig.display.ShowSplash(rig.window);
     // 5 - 2.5 = 2.5 gives 3; 3.5 - 2 = 1.5 gives 2.
-    EXPECT_EQ(rig.windowing.window(rig.state().splash).rect, (Rect{3, 2, 10, 8}));
+    EXPECT_EQ(rig.windows.system.GetWindowRect(rig.state().splash), (Rect{3, 2, 10, 8}));
 }
 
 }  // namespace

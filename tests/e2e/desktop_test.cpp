@@ -81,16 +81,14 @@ class Desktop : public ::testing::Test {
         test::DisplayRig rig;
         LoadPortSettings(profile, session.dir().file("win/LINEGLOW.INI"), 1, -99, false, 1024, 768,
                          rig.settings());
-        CreateWindowSpec spec;
-        spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-                     WS_MAXIMIZEBOX | WS_VISIBLE;
-        spec.width = 500;
-        spec.height = 300;
-        rig.windowing.active = rig.windowing.CreateWindow(spec, nullptr);
+        const HWND xterm = rig.desktop.open("xterm", "xterm",
+                                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU |
+                                                WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                                            Rect{0, 0, 500, 300}, 0);
         rig.state().portCondition = PortCondition::LinesUnknown;
         rig.Paint();
-        return rig.windowing.captionDrawings.empty() ? Image{}
-                                                     : rig.windowing.captionDrawings[0].image;
+        const auto& drawn = rig.desktop.find(xterm)->drawn;
+        return drawn.empty() ? Image{} : drawn[0].image;
     }
 
     // Where the strip stands over an xterm: at the right, before the minimise and maximise

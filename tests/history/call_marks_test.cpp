@@ -59,6 +59,13 @@ TEST(CallMarks, RingsAndConnectionsOfTheLastDay) {
               "Connected: 5/1/24 10:30:00  Disconnected: 5/1/24 10:31:00  Time=  0:01:00  "
               "Dialed: 5551234    Sent: 4  Recieved: 35 bytes\r\n"
               "Connected: 5/1/24 11:30:00");  // still on
+    // A run killed during the call and a later start that finished its line.
+    dir.write("KILLED.DCD",
+              "Connected: 5/1/24 11:30:00  End not seen (Lineglow stopped during the call)\r\n");
+    const std::vector<CallEvent> killed =
+        ReadCallLogs(dir.file("none.RI"), dir.file("KILLED.DCD"), At(2024, 4, 30, 12, 0, 0));
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(killed[0].endWallMs, killed[0].startWallMs) << "the last, but not still on";
     const std::vector<CallEvent> calls =
         ReadCallLogs(dir.file("LINEGLOW.RI"), dir.file("LINEGLOW.DCD"), At(2024, 4, 30, 12, 0, 0));
     ASSERT_EQ(calls.size(), 6u);

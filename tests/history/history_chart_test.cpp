@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "history/history_csv.h"
 #include "history/history_lines.h"
 
 namespace lg {
@@ -107,6 +108,36 @@ TEST_F(ChartTest, CallsBecomeMarksAndTheWordsOfAColumnNameThem) {
     EXPECT_NE(DescribeHistoryColumn(f, 0, 60, 5).find("Call, 2 rings at 10:00:05"),
               std::string::npos);
     EXPECT_EQ(DescribeHistoryColumn(f, 0, 60, 60), "") << "no such column";
+}
+
+// A pty watched from 10:00:00: its lines cannot be read, and 900 bytes pass in 10:00:02.
+TEST(ChartOfUnknownLines, StripsSayUnknownAndTheTrafficIsThere) {
+    LineHistory history;
+    for (std::uint64_t ms = 100'000; ms < 105'000; ms += 500) {
+        history.RecordLines(ms, kHistoryLinesUnknown);
+        if (ms % 1000 == 0) {
+            history.RecordTotals(ms, CommTotals{0, ms >= 103'000 ? 900u : 0u, 1});
+        }
+    }
+    HistoryFrame f{history, {}, 104'500, {}, "Lineglow History - COM1", "note"};
+    f.clock.set(100'000, TenOClock());
+
+    const HistoryPicture picture = BuildHistoryPicture(f, 0, 60);
+    EXPECT_EQ(picture.strips[2].columns[55], HistoryLevel::Unknown);
+    EXPECT_EQ(picture.strips[2].columns[0], HistoryLevel::NoRecord) << "before the first sample";
+    EXPECT_EQ(picture.sent[57], 900);
+    const std::string words = DescribeHistoryColumn(f, 0, 60, 57);
+    EXPECT_NE(words.find("CTS unknown  DSR unknown  DCD unknown"), std::string::npos) << words;
+
+    const std::string csv = HistoryCsvText(f);
+    EXPECT_NE(csv.find("2024-05-01 10:00:02,1,unknown,unknown,unknown,unknown,unknown,unknown,0,"
+                       "900,\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(
+        csv.find("2024-05-01 10:00:04,1,unknown,unknown,unknown,unknown,unknown,unknown,0,0,"),
+        std::string::npos)
+        << csv;
 }
 
 TEST(RateText, ShortAndRound) {

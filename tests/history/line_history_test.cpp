@@ -81,6 +81,43 @@ TEST(LineHistory, ByteCountsGoToTheSecondsTheyCameIn) {
     EXPECT_EQ(history.second(10)->received, 0x20u);
 }
 
+TEST(LineHistory, AMinuteOfAFastPortHoldsMoreThanTwoToTheThirtySecondBytes) {
+    LineHistory history;
+    constexpr std::uint32_t kPerSecond = 560'000'000;  // a server streaming 560 MB/s
+    std::uint32_t total = 0;
+    for (std::uint64_t ms = 0; ms <= 60'000; ms += 1000) {
+        history.RecordLines(ms, 0);
+        history.RecordTotals(ms, CommTotals{total, 0, 1});
+        total += kPerSecond;  // the kernel's count wraps: it is read every second
+    }
+    EXPECT_EQ(history.minute(0)->received, 60ull * kPerSecond);
+}
+
+TEST(LineHistory, LinesThatCannotBeReadAreRecordedAsUnknownBesideTheTraffic) {
+    LineHistory history;
+    history.RecordLines(1'000, kHistoryCts);
+    history.RecordTotals(1'000, CommTotals{0, 0, 3});
+    history.RecordLines(1'500, kHistoryLinesUnknown | kHistoryCts);  // no line goes with it
+    history.RecordLines(2'000, kHistoryLinesUnknown);
+    history.RecordLines(2'500, kHistoryLinesUnknown);
+    history.RecordTotals(2'500, CommTotals{0, 900, 3});
+    history.RecordLines(3'500, kHistoryLinesUnknown);
+
+    const HistorySlot* unknown = history.second(2);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_TRUE(unknown->unknown);
+    EXPECT_EQ(unknown->on | unknown->off, 0) << "nothing is known of any line then";
+    EXPECT_EQ(history.second(1)->sent + history.second(2)->sent, 900u);
+    ASSERT_NE(history.second(3), nullptr) << "held over the short pause as unknown";
+    EXPECT_TRUE(history.second(3)->unknown);
+    EXPECT_EQ(history.second(1)->on, kHistoryCts) << "known for the first half of it";
+    EXPECT_TRUE(history.second(1)->unknown);
+    EXPECT_TRUE(history.minute(0)->unknown);
+    const std::vector<LineChange> changes = history.changes();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].lines, kHistoryLinesUnknown);
+}
+
 TEST(LineHistory, TheRingsKeepAnHourOfSecondsAndADayOfMinutesAndTheirSizeIsFixed) {
     static_assert(LineHistory::Footprint() <= 1024 * 1024, "at most 1 MiB for 24 hours");
     LineHistory history;

@@ -37,6 +37,7 @@ class HostFixture : public ::testing::Test {
             options.lockDirectory = locks.path();
             options.nowMs = [this] { return now; };
             options.notes = [this](const std::string& text) { notes.push_back(text); };
+            options.watch = watch;
             driver_ = std::make_unique<HostCommDriver>(profile, kSystemIni, std::move(options));
         }
         return *driver_;
@@ -51,6 +52,7 @@ class HostFixture : public ::testing::Test {
     TempDir locks;
     std::uint64_t now = 10000;
     std::vector<std::string> notes;
+    host::DescriptorWatch* watch = nullptr;  // the loop's, when the test has one
 
   private:
     std::unique_ptr<HostCommDriver> driver_;

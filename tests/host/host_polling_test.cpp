@@ -75,7 +75,12 @@ class HostPollingTest : public ::testing::Test, protected FakeMachine {
     HostCommDriver driver{profile, kSystemIni, options()};
     CodeSpace code;
     CommApi comm{driver, code};
-    host::SpyReplay spy{driver, comm, {"", {}, [this] { return scheduler.now(); }}};
+    host::SpyReplay::Options spyOptions() {
+        host::SpyReplay::Options options;
+        options.nowMs = [this] { return scheduler.now(); };
+        return options;
+    }
+    host::SpyReplay spy{driver, comm, spyOptions()};
     HostPolling polling{scheduler, driver, spy, comm, code};
     std::uint16_t alias = 0;
     std::array<std::uint8_t, 5> saved{};

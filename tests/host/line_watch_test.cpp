@@ -68,6 +68,11 @@ class WaitingTtyIo : public test::FakeTtyIo {
         lines = lines_;
         return 0;
     }
+    // Asked on the thread: answered without the fake's records, which the loop's thread keeps.
+    int tiocgicount(int fd, host::TrafficCount& count) override {
+        if (fd != kOwnFd) return FakeTtyIo::tiocgicount(fd, count);
+        return -ENOTTY;
+    }
 
   private:
     int pipe_[2] = {-1, -1};
@@ -155,6 +160,53 @@ TEST(LineWatchThread, ADeviceThatCannotWaitFallsBackToTheSamples) {
             << "the failed wait is told, and not tried again for the same device";
         EXPECT_TRUE(host.posted.empty());
     }
+}
+
+// A UART's driver that counts its bytes: the counts at a change of the carrier are read by the
+// watch's thread as its wait returns, not those of some later sample.
+class CountingTtyIo : public WaitingTtyIo {
+  public:
+    std::atomic<std::uint32_t> rx{0};
+    std::atomic<std::uint32_t> tx{0};
+    int tiocgicount(int fd, host::TrafficCount& count) override {
+        if (fd != kOwnFd) return FakeTtyIo::tiocgicount(fd, count);
+        count = {rx, tx};
+        return 0;
+    }
+};
+
+TEST(LineWatchThread, TheCountsAtTheCarriersEdgesAreThoseOfTheChange) {
+    CountingTtyIo io;
+    io.add(kModem).lines = host::kLineCts;
+    Host host(io, {{Com1(), kModem}});
+    ASSERT_TRUE(host.driver->WatchCommLines(kCom1, kWindow));
+    EXPECT_EQ(host.driver->GetCarrierEdges(kCom1).rise.number, 0u) << "no change seen yet";
+
+    io.rx = 100;
+    io.tx = 40;
+    io.change(host::kLineCts | host::kLineDcd);
+    ASSERT_TRUE(host.loop.runUntil([&] { return host.posted.size() == 1; }));
+    // What a later sample would read, and a change that is none of the carrier's.
+    io.rx = 300;
+    io.change(host::kLineCts | host::kLineDcd | host::kLineRi);
+    ASSERT_TRUE(host.loop.runUntil([&] { return host.posted.size() == 2; }));
+    io.rx = 250;
+    io.tx = 80;
+    io.change(host::kLineCts);
+    ASSERT_TRUE(host.loop.runUntil([&] { return host.posted.size() == 3; }));
+
+    const CarrierEdges edges = host.driver->GetCarrierEdges(kCom1);
+    EXPECT_EQ(edges.rise.number, 1u);
+    EXPECT_EQ(edges.rise.totals.received, 100u);
+    EXPECT_EQ(edges.rise.totals.sent, 40u);
+    EXPECT_EQ(edges.fall.number, 2u);
+    EXPECT_EQ(edges.fall.totals.received, 250u);
+    EXPECT_EQ(edges.fall.totals.sent, 80u);
+    EXPECT_EQ(edges.fall.totals.epoch, edges.rise.totals.epoch);
+
+    // Unwatched, the carrier may change unseen: nothing is kept.
+    host.driver->WatchCommLines(kCom1, 0);
+    EXPECT_EQ(host.driver->GetCarrierEdges(kCom1).fall.number, 0u);
 }
 
 // The real kernel: a pty answers TIOCMIWAIT with EINVAL.
@@ -297,6 +349,26 @@ TEST_F(ModemLineWatch, TheModemsRingIsPostedAsItHappens) {
               reports().end());
     EXPECT_EQ(reports().back() & 0xFF, idle) << "RI off";
     EXPECT_EQ(host->loop.watched(), 0u) << "no thread, nothing for the loop to wake for";
+}
+
+// The modem tells of its carrier as it changes: the counts of that moment, before its
+// "CONNECT" and before its "NO CARRIER".
+TEST_F(ModemLineWatch, TheCountsAtTheCarriersEdgesAreThoseOfTheModemsMoment) {
+    ASSERT_TRUE(host->driver->WatchCommLines(kCom1, kWindow));
+    ASSERT_EQ(::write(terminal, "ATDT1\r", 6), 6);
+    pass(3500);
+    const CarrierEdge rise = host->driver->GetCarrierEdges(kCom1).rise;
+    ASSERT_NE(rise.number, 0u);
+    EXPECT_EQ(rise.totals.received + 21, pty->count().rx) << "\\r\\nCONNECT 14400/ARQ\\r\\n";
+    EXPECT_EQ(rise.totals.sent, 6u);
+    ASSERT_EQ(::write(terminal, "data", 4), 4);
+    pass(50);
+    EXPECT_EQ(ModemControl::Execute(pty->modem(), "hangup"), "");
+    pass(500);
+    const CarrierEdge fall = host->driver->GetCarrierEdges(kCom1).fall;
+    ASSERT_GT(fall.number, rise.number);
+    EXPECT_EQ(fall.totals.received + 14, pty->count().rx) << "\\r\\nNO CARRIER\\r\\n";
+    EXPECT_EQ(fall.totals.sent, 10u);
 }
 
 TEST_F(ModemLineWatch, TheFirstTrafficEachWayIsToldOnceAfterEachCall) {

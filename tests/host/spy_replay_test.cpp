@@ -3,6 +3,7 @@
 // bytes go through the spy's own interceptors, which count and capture them only while the
 // program has them installed. The device itself is never read or written for them.
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <fcntl.h>
@@ -16,7 +17,9 @@
 #include "platform/comm_api.h"
 #include "platform/host/spy_replay.h"
 #include "spy/comm_spy.h"
+#include "spyshim/spy_handshake.h"
 #include "spyshim/spy_ring.h"
+#include "support/test_loop.h"
 
 namespace lg {
 namespace {
@@ -30,6 +33,7 @@ constexpr std::int16_t kCom1 = 0;
 class SpyReplayTest : public test::HostFixture {
   protected:
     void SetUp() override {
+        watch = loop();
         modem = &attach("COM1", kModemPath);
         modem->deviceNumber = kModemDevice;
         modem->count = host::TrafficCount{};
@@ -40,14 +44,17 @@ class SpyReplayTest : public test::HostFixture {
         api = std::make_unique<CommApi>(driver(), code);
         spy = std::make_unique<CommSpy>(code, shared);
         host::SpyReplay::Options options;
+        chmod(rings.path().c_str(), 0700);  // a runtime folder: the user's alone
         options.ringDirectory = rings.path();
         options.programName = [](std::uint32_t) { return std::string("picocom"); };
         options.nowMs = [this] { return now; };
+        options.listening = [this] { return listening; };
         replay = std::make_unique<host::SpyReplay>(driver(), *api, options);
         driver().ports().device(host::PortId{host::PortKind::Serial, 1}).queryFd();  // watched
     }
     void TearDown() override {
-        if (ringMap) munmap(ringMap, ring::kFileSize);
+        if (ringMap) munmap(ringMap, ring::kRingSize);
+        replay.reset();  // before the loop it may use
     }
 
     // Polls as the platform's loop does, 20 ms apart.
@@ -62,14 +69,16 @@ class SpyReplayTest : public test::HostFixture {
     void spied(ring::RecordKind kind, const std::string& bytes) {
         if (!ringMap) {
             replay->poll();  // the ring is made once the device is watched
-            int fd = open(ringPath().c_str(), O_RDWR | O_CLOEXEC);
-            ASSERT_GE(fd, 0);
-            ringMap = mmap(nullptr, ring::kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-            close(fd);
-            ASSERT_NE(ringMap, MAP_FAILED);
+            ring::FetchResult fetched = ring::FetchRing(ringPath().c_str(), kModemDevice,
+                                                        static_cast<std::uint32_t>(geteuid()));
+            ASSERT_EQ(fetched.outcome, ring::Fetched::Ring) << fetched.problem;
+            ringMap = fetched.ring;
         }
         ASSERT_TRUE(ring::AppendRecord(ringMap, kind, 4242, bytes.data(),
                                        static_cast<std::uint32_t>(bytes.size())));
+        // As the preloaded library does: the reader that sleeps is woken.
+        if (ring::TakeWake(*static_cast<ring::RingHeader*>(ringMap)))
+            ring::WakeReader(ringPath().c_str());
     }
     std::string ringPath() const { return rings.file("lineglow-spy-188.0"); }
     void armCaptures() {
@@ -92,6 +101,9 @@ class SpyReplayTest : public test::HostFixture {
         return !modem->output.empty();
     }
 
+    // The loop the driver's descriptor watch belongs to; none for most tests, which poll.
+    virtual test::TestLoop* loop() { return nullptr; }
+
     test::FakeDevice* modem = nullptr;
     test::FakeDevice* other = nullptr;  // on COM2
     test::TempDir rings;
@@ -101,6 +113,7 @@ class SpyReplayTest : public test::HostFixture {
     std::unique_ptr<CommSpy> spy;
     std::unique_ptr<host::SpyReplay> replay;
     void* ringMap = nullptr;
+    bool listening = true;  // the comm spy has an interception installed
 };
 
 TEST_F(SpyReplayTest, ASpiedProgramsDialAndConnectAreCapturedAndCounted) {
@@ -209,6 +222,78 @@ TEST_F(SpyReplayTest, TheRingGoesWithTheWatchAndWithTheReplay) {
     EXPECT_TRUE(std::filesystem::exists(ringPath()));
     replay.reset();
     EXPECT_FALSE(std::filesystem::exists(ringPath()));
+}
+
+TEST_F(SpyReplayTest, SpiedTrafficLightsTheLampsAtOnceFirstBytesOnly) {
+    std::vector<LPARAM> reports;
+    driver().setNotificationPoster([&](HWND, UINT message, WPARAM, LPARAM report) {
+        if (message == WM_COMMLINES) reports.push_back(report >> kCommLinesTrafficShift);
+        return true;
+    });
+    constexpr HWND kWindow = 7;
+    driver().WatchCommLines(kCom1, kWindow);  // at a sample
+    spied(ring::kWrite, "ATDT5551234\r");
+    pollFor(0);
+    spied(ring::kWrite, "more");
+    pollFor(0);
+    EXPECT_EQ(reports, std::vector<LPARAM>{CN_TRANSMIT}) << "the first bytes sent, once";
+    spied(ring::kRead, "OK\r\n");
+    pollFor(0);
+    EXPECT_EQ(reports, (std::vector<LPARAM>{CN_TRANSMIT, CN_RECEIVE}));
+    driver().WatchCommLines(kCom1, kWindow);  // the next sample
+    spied(ring::kWrite, "x");
+    pollFor(0);
+    EXPECT_EQ(reports.size(), 3u);
+    driver().WatchCommLines(kCom1, 0);
+    spied(ring::kWrite, "y");
+    pollFor(0);
+    EXPECT_EQ(reports.size(), 3u) << "nobody watches the lines";
+}
+
+// With the platform's loop: records reach the spy as they come, with no poll.
+class SpyReplayWithLoopTest : public SpyReplayTest {
+  protected:
+    test::TestLoop* loop() override { return &testLoop; }
+    test::TestLoop testLoop;
+};
+
+TEST_F(SpyReplayWithLoopTest, RecordsReachTheSpyAsTheyComeWithoutAPoll) {
+    armCounting();
+    pollFor(0);  // the ring is made
+    for (int burst = 1; burst <= 3; ++burst) {
+        spied(ring::kRead, "12345");
+        ASSERT_TRUE(testLoop.runUntil([&] { return shared.spy.receivedCount == 5 * burst; }))
+            << "burst " << burst;
+        // Between bursts the ring's reader goes back to sleep: a quiet ring wakes nobody.
+        ASSERT_TRUE(testLoop.runUntil([&] {
+            auto* header = static_cast<ring::RingHeader*>(ringMap);
+            return header->readerAsleep.load() == 1;
+        }));
+    }
+    EXPECT_EQ(shared.spy.sentCount, 0);
+    const std::size_t wakes = testLoop.wakes();
+    testLoop.runFor(100);
+    EXPECT_EQ(testLoop.wakes(), wakes) << "nothing came: the loop slept";
+}
+
+TEST_F(SpyReplayWithLoopTest, WhatCameBeforeTheSpyListensWaitsForItAndLightsTheLampsAtOnce) {
+    std::vector<LPARAM> reports;
+    driver().setNotificationPoster([&](HWND, UINT message, WPARAM, LPARAM report) {
+        if (message == WM_COMMLINES) reports.push_back(report >> kCommLinesTrafficShift);
+        return true;
+    });
+    driver().WatchCommLines(kCom1, 7);
+    listening = false;
+    pollFor(0);
+    spied(ring::kRead, "ATDT5551234\r");
+    ASSERT_TRUE(testLoop.runUntil([&] { return !reports.empty(); }));
+    EXPECT_EQ(reports, std::vector<LPARAM>{CN_RECEIVE});
+    // The program installs its interceptions (which makes the platform poll at once): the
+    // dial command is still there for them.
+    armCaptures();
+    listening = true;
+    pollFor(0);
+    EXPECT_EQ(shared.spy.dialString, "5551234");
 }
 
 }  // namespace

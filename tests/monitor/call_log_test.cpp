@@ -132,6 +132,57 @@ TEST_F(CallLogTest, LineLeftOpenByAnEarlierRunIsClosedFirst) {
     EXPECT_EQ(dcdLog().substr(0, 27), "Connected: 1/1/5 09:03:07\r\n");
 }
 
+// At a start, what an earlier run left at the end of LINEGLOW.DCD.
+TEST_F(CallLogTest, AConnectionLeftWithoutItsEndIsFinishedAtTheStart) {
+    const std::string whole =
+        "Connected: 1/1/5 09:03:07  Disconnected: 1/1/5 09:13:07  Time=  0:10:00\r\n";
+    const std::string firstPart = "Connected: 1/1/5 10:00:00";
+    const std::string more = firstPart + "  Disconnected: 1/1/5 1";
+    const std::string endNotSeen = std::string(kEndNotSeen) + "\r\n";
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"a first part alone", firstPart, firstPart + endNotSeen},
+        {"a first part after whole lines", whole + firstPart, whole + firstPart + endNotSeen},
+        {"whole lines", whole, whole},
+        {"an empty file", "", ""},
+        {"a line of someone else's", "a note", "a note"},
+        {"a first part with more of the line", more, more},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("LINEGLOW.DCD", c.before);
+        CallLog{system, clock}.FinishLeftConnection();
+        EXPECT_EQ(dcdLog(), c.after);
+    }
+    std::filesystem::remove(dir.file("LINEGLOW.DCD"));
+    CallLog{system, clock}.FinishLeftConnection();
+    EXPECT_FALSE(dir.exists("LINEGLOW.DCD")) << "nothing is made where nothing was";
+}
+
+TEST_F(CallLogTest, AConnectionAnotherRunIsLoggingIsNotFinished) {
+    dir.write("LINEGLOW.DCD",
+              "Connected: 1/1/5 08:00:00  Disconnected: 1/1/5 08:01:00  Time=  0:01:00\r\n");
+    carrierEdge(0);
+    carrier(0, true);
+    carrier(31000, true);  // this run logs a connection: its first part is at the end
+    const std::string during = dcdLog();
+    CallLog other{system, clock};
+    other.FinishLeftConnection();
+    EXPECT_EQ(dcdLog(), during);
+
+    // The program ends in order during the call: its end is written as it is then.
+    clock.now = DateTime{2005, 1, 1, 6, 9, 13, 7, 0};
+    clock.tick = 600'000;
+    log.EndConnection(shared);
+    EXPECT_EQ(dcdLog().substr(during.size()), "  Disconnected: 1/1/5 09:13:07  Time=  0:10:00\r\n");
+    other.FinishLeftConnection();
+    EXPECT_EQ(dcdLog().substr(during.size()), "  Disconnected: 1/1/5 09:13:07  Time=  0:10:00\r\n");
+}
+
 TEST_F(CallLogTest, CompleteLastLineIsNotFollowedByAnEmptyOne) {
     std::string complete =
         "Connected: 1/1/5 09:03:07  Disconnected: 1/1/5 09:13:07  Time=  0:10:00\r\n";

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "spy/call_bytes.h"
 #include "spy/comm_spy.h"
+#include "spy/comm_traffic.h"
 #include "support/fake_platform.h"
 #include "support/memory_profile.h"
 #include "support/temp_dir.h"
@@ -17,15 +19,22 @@ constexpr std::uint16_t kMcrAddress = 0x3F8 + 4;
 constexpr std::uint8_t kCts = 0x10, kDsr = 0x20, kRi = 0x40, kDcd = 0x80;
 
 
-// Stands for the display: counts paints and, like every full paint, adds to repaintCount.
-class PaintCounter : public WindowProc {
+// Stands for the main window: counts paints and, like every full paint, adds to repaintCount;
+// hands the comm notifications it is sent to the tick, as the main window does.
+class MainWindowStandIn : public WindowProc {
 public:
-    explicit PaintCounter(SharedRecord& shared) : shared_(shared) {}
+    explicit MainWindowStandIn(SharedRecord& shared) : shared_(shared) {}
     int paints = 0;
-    LRESULT WndProc(HWND, UINT message, WPARAM, LPARAM) override {
+    std::vector<std::pair<WPARAM, LPARAM>> notifications;
+    MonitorTick* tick = nullptr;
+    LRESULT WndProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PAINT) {
             ++paints;
             ++shared_.state.repaintCount;
+        }
+        if (message == WM_COMMNOTIFY) {
+            notifications.emplace_back(wParam, lParam);
+            if (tick) tick->OnCommNotify(wParam, lParam);
         }
         return 0;
     }
@@ -51,7 +60,10 @@ class TickTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fp.system.programDirectory = dir.path();
-        host.window = fp.windowing.CreateWindow(CreateWindowSpec{}, &painter);
+        CreateWindowSpec spec;
+        spec.style = WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE;
+        host.window = fp.windows.system.CreateWindow(spec, &painter);
+        painter.tick = &tick;
         PortSettings& s = shared.settings;
         s.TimerInterval = 2;
         s.SmartUpdate = 1;
@@ -80,7 +92,7 @@ protected:
     SharedRecord shared;
     CommSpy spy{fp.code, shared};
     CallLog log{fp.system, fp.clock};
-    PaintCounter painter{shared};
+    MainWindowStandIn painter{shared};
     Host host;
     MonitorTick tick{fp.platform, shared, spy, log, host};
 };
@@ -259,6 +271,80 @@ TEST_F(TickTest, CarrierEdgeClearsCallCountersAndRearmsCaptures) {
     EXPECT_TRUE(shared.state.dialArmed);
 }
 
+// The bytes of a call: the line's counts between the carrier's edges, taken at the edges where
+// the driver follows the carrier, else at the samples that see them; where the driver counts
+// nothing, the bytes of the programs' calls.
+struct CallBytesCase {
+    const char* name;
+    bool driverFollowsTheCarrier;
+    bool driverCounts;
+    std::int64_t received;
+    std::int64_t sent;
+};
+
+class CallBytesTickTest : public TickTest, public ::testing::WithParamInterface<CallBytesCase> {};
+
+TEST_P(CallBytesTickTest, CountWhatTheLineCarriedBetweenTheEdges) {
+    const CallBytesCase& c = GetParam();
+    test::FakeCommDriver::Port& port = fp.driver.port(0);
+    auto totals = [&](std::uint32_t received, std::uint32_t sent) {
+        if (c.driverCounts) port.totals = CommTotals{received, sent, 4};
+    };
+    // The carrier came at 900 with the line's counts at 1100/550; the sample sees it at 1000.
+    if (c.driverFollowsTheCarrier) port.carrierEdges.rise = {7, {1100, 550, 4}};
+    totals(1130, 560);
+    lines(kDcd);
+    at(1000);
+    // A program reads 13 bytes during the call.
+    const std::uint8_t reply[13] = {};
+    NoteRead(shared, 0, reply, 13, 13);
+    totals(1300, 600);
+    at(1500);
+    // The carrier went at 1900, at 1500/600; the sample sees it at 2000.
+    if (c.driverFollowsTheCarrier) port.carrierEdges.fall = {8, {1500, 600, 4}};
+    totals(1520, 610);
+    lines(0);
+    at(2000);
+    EXPECT_EQ(shared.spy.receivedThisCall, c.received);
+    EXPECT_EQ(shared.spy.sentThisCall, c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CallBytesTickTest,
+    ::testing::Values(CallBytesCase{"CountsAtTheDriversEdges", true, true, 400, 50},
+                      CallBytesCase{"CountsAtTheSamples", false, true, 390, 50},
+                      CallBytesCase{"TheProgramsCallsWithoutCounts", false, false, 13, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TickTest, CallBytesGoOnOverCountsThatStartAnewAndStartAgainAtAReset) {
+    test::FakeCommDriver::Port& port = fp.driver.port(0);
+    port.totals = CommTotals{1130, 560, 4};
+    lines(kDcd);
+    at(1000);
+    port.totals = CommTotals{1300, 600, 4};
+    at(1500);
+    EXPECT_EQ(shared.spy.receivedThisCall, 170);
+    port.totals = CommTotals{10, 5, 5};  // the device was opened afresh
+    at(2000);
+    EXPECT_EQ(shared.spy.receivedThisCall, 170) << "what was counted stays";
+    port.totals = CommTotals{110, 25, 5};
+    at(2500);
+    EXPECT_EQ(shared.spy.receivedThisCall, 270);
+    EXPECT_EQ(shared.spy.sentThisCall, 60);
+    // The Loggings dialog's Reset.
+    RestartCallBytes(fp.comm, 0, shared.spy);
+    EXPECT_EQ(shared.spy.receivedThisCall, 0);
+    port.totals = CommTotals{150, 30, 5};
+    lines(0);
+    at(3000);
+    EXPECT_EQ(shared.spy.receivedThisCall, 40);
+    EXPECT_EQ(shared.spy.sentThisCall, 5);
+    // Counts end with the call: a later sample changes nothing.
+    port.totals = CommTotals{999, 999, 5};
+    at(3500);
+    EXPECT_EQ(shared.spy.receivedThisCall, 40);
+}
+
 TEST_F(TickTest, ConnectCaptureEndsFiveSecondsAfterCarrier) {
     shared.settings.SpyConnectInDisplay = 1;
     shared.state.connectArmed = true;
@@ -304,12 +390,11 @@ TEST_F(TickTest, NotificationLightsAndTimerTwoClears) {
     tick.OnCommNotify(1, CN_TRANSMIT);  // another port's notification
     EXPECT_FALSE(shared.lamps.serial[kTD]);
     tick.OnTimer(kNotifyTimer);
-    ASSERT_EQ(fp.windowing.posted.size(), 1u);
-    const auto& posted = fp.windowing.posted[0];
-    EXPECT_EQ(posted.message, WM_COMMNOTIFY);
-    EXPECT_EQ(posted.wParam, 0);
-    EXPECT_EQ(posted.lParam, 0);
-    tick.OnCommNotify(posted.wParam, posted.lParam);
+    EXPECT_TRUE(shared.lamps.serial[kRD]) << "the clearing notification is posted, not sent";
+    EXPECT_EQ(fp.windows.system.postedCount(), 1u);
+    fp.windows.system.runUntilIdle();
+    using Notification = std::pair<WPARAM, LPARAM>;
+    EXPECT_EQ(painter.notifications, (std::vector<Notification>{{0, 0}}));
     EXPECT_FALSE(shared.lamps.serial[kRD]);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -260,14 +261,39 @@ TEST_F(NetworkPortTest, AHostThatDoesNotExistIsSaidOnce) {
         << said[0];
 }
 
+// Entries of a folder of /proc/self: the open descriptors, the running threads.
+std::size_t entriesOf(const char* folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+    return n;
+}
+
 TEST_F(NetworkPortTest, ALookupThatIsNoLongerWantedIsLetGo) {
+    const std::size_t descriptors = entriesOf("/proc/self/fd");
+    const std::size_t threads = entriesOf("/proc/self/task");
+    const std::string nobody = std::to_string(closedPort());
     {
-        NetworkPort& port = portFor("rfc2217://localhost:1");
+        NetworkPort& port = portFor("rfc2217://localhost:" + nobody);
         port.use();
+        EXPECT_EQ(loop.watched(), 1u) << "the lookup's descriptor (or the connection's)";
     }
-    portFor("rfc2217://127.0.0.1:1");  // the first port goes while its lookup may still run
-    loop.runFor(200);
-    SUCCEED();
+    // The first port goes while its lookup may still run.
+    NetworkPort& next = portFor("rfc2217://127.0.0.1:" + nobody);
+    EXPECT_EQ(loop.watched(), 0u) << "the port that went left a watch behind";
+    // Its lookup thread ends on its own and takes its descriptor with it.
+    EXPECT_TRUE(loop.runUntil([&] {
+        return entriesOf("/proc/self/fd") <= descriptors && entriesOf("/proc/self/task") <= threads;
+    })) << entriesOf("/proc/self/fd") - descriptors
+        << " descriptors and " << entriesOf("/proc/self/task") - threads << " threads left";
+    EXPECT_TRUE(said.empty()) << "a port that went said: " << said.front();
+
+    // The port that came after it is served as if there had been no other.
+    next.use();
+    ASSERT_TRUE(loop.runUntil([&] { return next.condition() == PortCondition::ServerDown; }));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("127.0.0.1:" + nobody + " cannot be reached (Connection refused)"),
+              std::string::npos)
+        << said[0];
 }
 
 TEST_F(NetworkPortTest, AServerWithoutTheOptionCarriesDataAndItsLinesAreUnknown) {
@@ -301,6 +327,8 @@ TEST_F(NetworkPortTest, APlainTcpServerCarriesEveryByteAsItIs) {
 TEST_F(NetworkPortTest, HugeFramesAndFloodsNeitherStopItNorMakeItGrow) {
     Rfc2217TestServer server;
     server.setModemLines(kDsr);
+    // The fastest line there is, so that the megabytes of the floods are read in seconds.
+    server.setLineSettings(ReadAllowance::kFastestRate, 8, kParityNone, kStopOne);
     NetworkPort& port = connect(server);
     // Settle the heap with one round of the same traffic first.
     auto flood = [&] {
@@ -326,6 +354,33 @@ TEST_F(NetworkPortTest, HugeFramesAndFloodsNeitherStopItNorMakeItGrow) {
     EXPECT_EQ(port.condition(), PortCondition::Ok);
     server.setModemLines(kDsr | kCts);
     EXPECT_TRUE(loop.runUntil([&] { return port.modemStatus() == (kDsr | kCts); }));
+}
+
+// A server that floods the connection is read no faster than its line could carry, what it
+// sends beyond that waits in the socket, and the socket is not watched while it waits.
+TEST_F(NetworkPortTest, AFloodIsReadNoFasterThanTheLineCouldCarryIt) {
+    Rfc2217TestServer server;
+    server.setLineSettings(115200, 8, kParityNone, kStopOne);
+    NetworkPort& port = connect(server);
+    ASSERT_TRUE(loop.runUntil([&] { return port.settings().has_value(); }));
+    carried.clear();
+    const std::uint64_t start = loop.now();
+    server.sendData(std::string(1 << 20, 'f'));
+    bool pausedUnwatched = false;
+    loop.runUntil(
+        [&] {
+            // While it waits, the loop has nothing of the port's to wake for but its timer.
+            pausedUnwatched |= carried.size() > 0 && loop.watched() == 0;
+            return loop.now() - start >= 1000;
+        },
+        2000);
+    const std::uint64_t elapsed = loop.now() - start;
+    const std::uint64_t perSecond = 115200 / 8 * 2;
+    EXPECT_GT(carried.size(), 0u);
+    EXPECT_LE(carried.size(), perSecond * (elapsed + ReadAllowance::kBurstMs) / 1000 + 4096)
+        << "in " << elapsed << " ms";
+    EXPECT_TRUE(pausedUnwatched);
+    EXPECT_EQ(port.condition(), PortCondition::Ok) << "the port goes on";
 }
 
 TEST_F(NetworkPortTest, AServerThatStopsReadingFillsNoMoreThanTheOutput) {

@@ -79,6 +79,10 @@ std::optional<int> BackgroundProgram::waitForExit(std::chrono::milliseconds limi
     return std::nullopt;
 }
 
+void BackgroundProgram::signal(int number) {
+    if (status_ < 0) kill(pid_, number);
+}
+
 int BackgroundProgram::stop() {
     if (status_ >= 0) return status_;
     kill(pid_, SIGTERM);

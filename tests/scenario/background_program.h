@@ -23,6 +23,7 @@ class BackgroundProgram {
     BackgroundProgram(const BackgroundProgram&) = delete;
     BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
+    pid_t pid() const { return pid_; }
     std::string out() const { return files_.read("out"); }
     std::string err() const { return files_.read("err"); }
     // The first text on standard error that starts with `prefix`, up to the end of its word;
@@ -31,6 +32,8 @@ class BackgroundProgram {
                                                 std::chrono::milliseconds limit);
     // SIGTERM, then the exit status (128 + signal when it was killed).
     int stop();
+    // Sends a signal and returns at once.
+    void signal(int number);
     // The exit status once it ends by itself within `limit`; nothing while it still runs.
     std::optional<int> waitForExit(std::chrono::milliseconds limit);
 

@@ -3,6 +3,7 @@
 // says why once, and a "RING" or "CONNECT" on the line plays nothing and logs nothing.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,8 +11,11 @@
 #include <QImage>
 #include <QString>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <thread>
 
+#include "background_program.h"
 #include "run_binary.h"
 #include "support/temp_dir.h"
 
@@ -76,6 +80,63 @@ TEST(LinesUnknown, ShowNoLightAndAreSaidOnce) {
     }
     EXPECT_EQ(centre(4), dark);  // RD: known, and nothing was read here
     EXPECT_EQ(centre(5), dark);  // SD
+}
+
+// The history of such a pty: its traffic (a program started through lineglow-spy writes 900
+// bytes to it) is recorded, and its lines are recorded as unknown.
+TEST(LinesUnknown, TheHistoryKeepsTheTrafficAndTellsTheLinesAsUnknown) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string pty = ptsname(master);
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("win"));
+    std::filesystem::create_directories(dir.file("rt"));
+    chmod(dir.file("rt").c_str(), 0700);
+    std::string none = dir.file("no-such-device");
+    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty + "\nCOM2=" + none + "\nCOM3=" + none +
+                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
+                                    "\nLPT3=" + none + "\n");
+    dir.write("win/LINEGLOW.INI",
+              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
+              "[LineglowMonitor on COM1]\nTimer Interval=18\nSPY Speed in Title=1\n");
+    dir.write("run.scn", "at 9000 history " + dir.file("out.csv") + "\nat 9500 end\n");
+    std::thread writer([&] {
+        // Once Lineglow watches the pty, that is once its ring is there.
+        for (int i = 0; i < 500 && std::filesystem::is_empty(dir.file("rt")); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        test::RunCommand(
+            {"env", "XDG_RUNTIME_DIR=" + dir.file("rt"), SPY_LAUNCHER, "sh", "-c",
+             "for i in 1 2 3 4 5 6 7 8 9; do dd if=/dev/zero bs=100 count=1 status=none of=" + pty +
+                 "; sleep 0.3; done"});
+    });
+    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                               dir.file("win"), "--progdir", dir.file("prog"), "1"},
+                              {{"XDG_RUNTIME_DIR", dir.file("rt")}});
+    writer.join();
+    close(master);
+    ASSERT_FALSE(result.hung);
+    EXPECT_EQ(result.status, 0) << result.err;
+
+    std::ifstream in(dir.file("out.csv"));
+    std::string row;
+    std::getline(in, row);
+    EXPECT_EQ(row, "time,seconds,CTS,DSR,DCD,RI,DTR,RTS,RD bytes,TD bytes,calls");
+    long sent = 0;
+    int rows = 0;
+    const std::regex columns(
+        "[-0-9]+ [:0-9]+,1,unknown,unknown,unknown,unknown,unknown,unknown,(\\d+),(\\d+),");
+    while (std::getline(in, row)) {
+        std::smatch m;
+        ++rows;
+        ASSERT_TRUE(std::regex_match(row, m, columns)) << row;
+        EXPECT_EQ(m[1], "0") << row;
+        sent += std::stol(m[2]);
+    }
+    EXPECT_GE(rows, 7) << "a row for every second the pty was watched";
+    EXPECT_EQ(sent, 900) << result.err;
 }
 
 }  // namespace

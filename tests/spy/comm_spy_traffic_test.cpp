@@ -216,8 +216,8 @@ struct CountCase {
     std::string bytes;
     std::optional<std::int16_t> result;  // the driver's result, when not the byte count
     std::int16_t room;
-    std::int32_t counted;
-    std::int32_t countedThisCall;
+    std::int64_t counted;
+    std::int64_t countedThisCall;
     bool examined;
 };
 
@@ -264,13 +264,28 @@ INSTANTIATE_TEST_SUITE_P(
                   20, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A fast port moves more than 2^31 bytes in one measurement period, a long call too.
+TEST_F(CommSpyTrafficTest, CountsGoOnPastTwoToTheThirtyFirst) {
+    setCarrier(true);
+    constexpr std::int64_t kLarge = std::int64_t{1} << 31;
+    shared.spy.receivedCount = kLarge - 1;
+    shared.spy.receivedThisCall = kLarge - 1;
+    shared.spy.sentCount = kLarge - 1;
+    read({kShortConnect, {}}, kWatchedId, 64);
+    const std::uint8_t data[4] = {'d', 'a', 't', 'a'};
+    comm.WriteComm(kWatchedId, data, 4);
+    EXPECT_EQ(shared.spy.receivedCount, kLarge + 12);
+    EXPECT_EQ(shared.spy.receivedThisCall, kLarge + 12);
+    EXPECT_EQ(shared.spy.sentCount, kLarge + 3);
+}
+
 struct WriteCase {
     const char* name;
     std::int16_t id;
     bool carrier;
     std::int16_t result;
-    std::int32_t counted;
-    std::int32_t countedThisCall;
+    std::int64_t counted;
+    std::int64_t countedThisCall;
 };
 
 class WriteCountTest : public CommSpyTrafficTest,

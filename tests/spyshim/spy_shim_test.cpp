@@ -22,120 +22,12 @@
 #include <thread>
 
 #include "host/pty_pair.h"
-#include "platform/host/spy_ring_file.h"
-#include "spyshim/spy_ring.h"
-#include "support/temp_dir.h"
+#include "spy_rig.h"
 
 namespace lg {
 namespace {
 
 namespace ring = spyring;
-
-// The far end of the cable: echoes every byte and keeps what passed.
-class Echo {
-  public:
-    explicit Echo(int master) : master_(master), thread_([this] { run(); }) {}
-    ~Echo() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::string sent() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return sent_;
-    }
-
-  private:
-    void run() {
-        char buffer[4096];
-        while (!stop_) {
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, 10) <= 0) continue;
-            ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) continue;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                sent_.append(buffer, static_cast<std::size_t>(n));
-            }
-            for (ssize_t done = 0; done < n;) {
-                ssize_t w = write(master_, buffer + done, static_cast<std::size_t>(n - done));
-                if (w > 0) done += w;
-            }
-        }
-    }
-    int master_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::string sent_;
-    std::thread thread_;
-};
-
-// Lineglow's end of the ring: takes the records, or only beats and leaves a ring that it filled
-// up to the brim, until stopped.
-class Reader {
-  public:
-    Reader(std::unique_ptr<host::SpyRingFile> file, bool takes)
-        : file_(std::move(file)), takes_(takes) {
-        if (!takes_) fill();
-        lostBefore_ = file_->lostBytes();
-        thread_ = std::thread([this] { run(); });
-    }
-    ~Reader() { stop(); }
-    void stop() {
-        if (stop_.exchange(true)) return;
-        thread_.join();
-        file_.reset();  // the ring goes: the spied program sees its reader stop
-    }
-    std::string taken(std::uint16_t kind) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return kind == ring::kRead ? reads_ : writes_;
-    }
-    // Bytes lost since the program started.
-    std::uint64_t lost() { return (file_ ? file_->lostBytes() : lost_.load()) - lostBefore_; }
-
-  private:
-    void run() {
-        while (!stop_) {
-            if (takes_) {
-                file_->drain(host::SpyRingClockMs(), [&](const host::SpyRingFile::Transfer& t) {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    (t.kind == ring::kRead ? reads_ : writes_)
-                        .append(reinterpret_cast<const char*>(t.bytes), t.length);
-                });
-            } else {
-                beatOnly();
-            }
-            lost_ = file_->lostBytes();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    template <typename Use>
-    void withRing(Use use) {
-        int fd = open(file_->path().c_str(), O_RDWR | O_CLOEXEC);
-        void* map = mmap(nullptr, ring::kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        close(fd);
-        use(map);
-        munmap(map, ring::kFileSize);
-    }
-    void fill() {
-        withRing([](void* map) {
-            while (ring::AppendRecord(map, ring::kRead, 1, "x", 1)) {
-            }
-        });
-    }
-    void beatOnly() {
-        withRing([](void* map) {
-            static_cast<ring::RingHeader*>(map)->heartbeatMs.store(host::SpyRingClockMs());
-        });
-    }
-    std::unique_ptr<host::SpyRingFile> file_;
-    bool takes_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::string reads_, writes_;
-    std::atomic<std::uint64_t> lost_{0};
-    std::uint64_t lostBefore_ = 0;
-    std::thread thread_;
-};
 
 // The pattern program, started through lineglow-spy.
 class SpiedProgram {
@@ -220,16 +112,12 @@ TEST_P(SpyShimTest, TheProgramRunsAsItWouldWithoutTheLibrary) {
     ASSERT_TRUE(pty.ok());
     test::TempDir runtime;
     chmod(runtime.path().c_str(), 0700);
-    std::unique_ptr<Reader> reader;
+    std::unique_ptr<test::Reader> reader;
     if (c.lineglow != Lineglow::None) {
-        struct stat st;
-        ASSERT_EQ(stat(pty.slaveName().c_str(), &st), 0);
-        std::string error;
-        auto file = host::SpyRingFile::Create(runtime.path(), st.st_rdev, error);
-        ASSERT_TRUE(file) << error;
-        reader = std::make_unique<Reader>(std::move(file), c.lineglow != Lineglow::FullRing);
+        reader = test::ReaderFor(runtime.path(), pty.slaveName(), c.lineglow != Lineglow::FullRing);
+        ASSERT_TRUE(reader);
     }
-    Echo echo(pty.master());
+    test::FarEnd echo(pty.master(), true);
     SpiedProgram program(runtime.path(), pty.slaveName());
 
     Report half = parse(program.line());
@@ -277,7 +165,15 @@ struct LauncherResult {
     std::string err;
 };
 
-LauncherResult launch(const std::vector<std::string>& args, const char* runtimeDir = "/tmp") {
+// The runtime folder of a session: the user's alone.
+const char* sessionFolder() {
+    static test::TempDir dir;
+    static const std::string path = test::PrivateFolder(dir);
+    return path.c_str();
+}
+
+LauncherResult launch(const std::vector<std::string>& args,
+                      const char* runtimeDir = sessionFolder()) {
     test::TempDir capture;
     std::string outPath = capture.file("out"), errPath = capture.file("err");
     pid_t pid = fork();
@@ -332,11 +228,43 @@ TEST(LineglowSpy, SaysOnceWhatItCannotSeeAndStillRunsTheProgram) {
     LauncherResult privileged = launch({setuidCopy});
     EXPECT_EQ(privileged.status, 2);  // the pattern program's own answer to no arguments
     EXPECT_EQ(countOf(privileged.err, "starts with other rights"), 1) << privileged.err;
-
-    LauncherResult unreachable = launch({"true"}, nullptr);
-    EXPECT_EQ(unreachable.status, 0);
-    EXPECT_NE(unreachable.err.find("XDG_RUNTIME_DIR is not set"), std::string::npos);
 }
+
+// A runtime folder where the traffic cannot meet Lineglow: said once, the program still runs.
+struct FolderCase {
+    const char* name;
+    const char* mode;  // of the folder; nullptr: XDG_RUNTIME_DIR unset
+    bool otherOwner;
+    const char* said;
+};
+
+class LineglowSpyFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(LineglowSpyFolder, SaysOnceThatTheTrafficCannotReachLineglow) {
+    const FolderCase& c = GetParam();
+    if (c.otherOwner && geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder away";
+    }
+    test::TempDir dir;
+    const std::string folder = test::PrivateFolder(dir);
+    if (c.mode) chmod(folder.c_str(), static_cast<mode_t>(std::stoi(c.mode, nullptr, 8)));
+    if (c.otherOwner) {
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    }
+    LauncherResult run = launch({"sh", "-c", "exit 3"}, c.mode ? folder.c_str() : nullptr);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(countOf(run.err, "lineglow-spy: "), 1) << run.err;
+    EXPECT_EQ(countOf(run.err, c.said), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, LineglowSpyFolder,
+    ::testing::Values(
+        FolderCase{"Unset", nullptr, false, "XDG_RUNTIME_DIR is not set, so the traffic"},
+        FolderCase{"WritableByAll", "1777", false, "which is not yours alone"},
+        FolderCase{"ReadableByTheGroup", "0750", false, "mode 0750; it must be yours, mode 0700"},
+        FolderCase{"AnotherUsers", "0700", true, "(owner uid 65534, mode 0700;"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineglowSpy, RefusesWhatItCannotStart) {
     LauncherResult none = launch({});

@@ -131,6 +131,64 @@ bool TakeBackAppend(const std::string& path, const AppendResult& append) {
     return cut;
 }
 
+namespace {
+
+struct flock ByteAt(short type, std::uint64_t offset) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(offset);
+    lock.l_len = 1;
+    return lock;
+}
+
+// The regular file at path opened for reading, or -1; anything else at path is never opened.
+int OpenRegularForReading(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool EntryLock::Hold(const std::string& path, const AppendResult& append, std::uint64_t offset) {
+    Release();
+    if (!append.ok) return false;
+    // Open file description locks: closing another descriptor of the file, as every append
+    // does, leaves them be.
+    struct stat st;
+    const int fd = OpenRegularForReading(path, st);
+    if (fd < 0) return false;
+    struct flock lock = ByteAt(F_RDLCK, offset);
+    if (IdentityOf(st) != append.file || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+void EntryLock::Release() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool EntryIsHeld(const std::string& path, std::uint64_t offset) {
+    struct stat st;
+    const int fd = OpenRegularForReading(path, st);
+    if (fd < 0) return false;
+    struct flock lock = ByteAt(F_WRLCK, offset);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 FileTail ReadFileTail(const std::string& path, std::size_t maxBytes) {
     FileTail tail;
     struct stat st;

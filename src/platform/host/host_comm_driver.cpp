@@ -380,7 +380,11 @@ std::optional<CommTotals> HostCommDriver::GetCommTotals(std::int16_t id) {
         return CommTotals{traffic.rx, traffic.tx, network->generation()};
     }
     WatchedDevice& device = ports_.device(port);
-    const std::optional<host::TrafficCount> kernel = kernelCount(port);
+    return totalsOf(device, kernelCount(port));
+}
+
+std::optional<CommTotals> HostCommDriver::totalsOf(const WatchedDevice& device,
+                                                   std::optional<host::TrafficCount> kernel) {
     if (device.gone() || device.openFd() < 0) return std::nullopt;
     // Some drivers answer with counts that never grow: they count nothing, ours still does.
     const std::uint32_t epoch = device.generation() * 2;
@@ -388,6 +392,11 @@ std::optional<CommTotals> HostCommDriver::GetCommTotals(std::int16_t id) {
         return CommTotals{kernel->rx, kernel->tx, epoch};
     }
     return CommTotals{device.ownRx + device.spiedRx, device.ownTx + device.spiedTx, epoch + 1};
+}
+
+CarrierEdges HostCommDriver::GetCarrierEdges(std::int16_t id) {
+    PortState* state = stateOf(id);
+    return state ? state->carrierEdges : CarrierEdges{};
 }
 
 std::string HostCommDriver::networkControlLine(PortId port, std::int16_t function) {

@@ -64,6 +64,10 @@ class HostCommDriver : public CommDriver {
     // The kernel's byte counts of the device where its driver keeps them, else the bytes that
     // passed through us and the spied programs.
     std::optional<CommTotals> GetCommTotals(std::int16_t id) override;
+    // The counts of GetCommTotals at the last rise and fall of DCD that the line watch saw
+    // (WatchCommLines): read by its thread as the wait returns, or told by a device of this
+    // process with the change itself. Nothing is kept while the port has no line watch.
+    CarrierEdges GetCarrierEdges(std::int16_t id) override;
     // The watched device's condition (the first question opens its watch). A device that is
     // missing or no port device is also told to the user, once.
     PortCondition GetPortCondition(std::int16_t id) override;
@@ -98,6 +102,9 @@ class HostCommDriver : public CommDriver {
     // into a ReadComm's buffer when `bytes` is given) and the device is not touched.
     void beginReplay(std::int16_t id, const std::uint8_t* bytes, std::int16_t length);
     void endReplay();
+    // Spied programs moved bytes on the port's device just now: its line watch tells of the
+    // first traffic after each call, as it does of the bytes its descriptor shows.
+    void spiedTraffic(host::PortId port, bool received, bool sent);
     // The kernel's byte counts of the port's device; nothing when its driver keeps none.
     std::optional<host::TrafficCount> kernelCount(host::PortId port);
 
@@ -131,6 +138,7 @@ class HostCommDriver : public CommDriver {
         std::uint8_t posted = 0;       // the lines last posted, as modem status bits
         bool receiveArmed = false;
         bool transmitArmed = false;
+        std::optional<bool> carrier;  // DCD as the watch last saw it
     };
     struct PortState {
         bool open = false;
@@ -147,6 +155,8 @@ class HostCommDriver : public CommDriver {
         TrafficBaseline notifyBaseline;
         std::string controlError;  // of the last SETDTR, CLRDTR, SETRTS or CLRRTS
         LineWatch lines;
+        CarrierEdges carrierEdges;         // seen by the line watch
+        std::uint32_t carrierChanges = 0;  // numbers the edges over the whole run
     };
 
     PortState* stateOf(std::int16_t id, host::PortId* port = nullptr);
@@ -160,7 +170,12 @@ class HostCommDriver : public CommDriver {
     std::string networkControlLine(host::PortId port, std::int16_t function);
     void startLineWatch(int index, host::WatchedDevice& device, int fd);
     void endLineWatch(PortState& state);
-    void linesChanged(int index, int lines, LPARAM traffic);
+    void linesChanged(int index, int lines, LPARAM traffic,
+                      std::optional<host::TrafficCount> counts);
+    void followCarrier(int index, int lines, std::optional<host::TrafficCount> counts);
+    // The counts of GetCommTotals, with the kernel's as read (nothing: it keeps none).
+    static std::optional<CommTotals> totalsOf(const host::WatchedDevice& device,
+                                              std::optional<host::TrafficCount> kernel);
     void inputArrived(int index);
     void postLines(int index, std::uint8_t status, LPARAM traffic);
     std::int16_t answerReplay(std::uint8_t* buffer, std::int16_t size);

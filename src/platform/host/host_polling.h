@@ -14,6 +14,9 @@
 
 namespace lg {
 
+// Whether the comm spy holds an interception of ReadComm or WriteComm.
+bool SpyListens(CommApi& comm, CodeSpace& code);
+
 class HostPolling {
   public:
     static constexpr std::uint64_t kBusyMs = 20;

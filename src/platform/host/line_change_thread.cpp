@@ -80,9 +80,12 @@ void LineChangeThread::run() {
             error = waited;
             break;
         }
+        Change change{lines, std::nullopt};
+        TrafficCount counts;
+        if (io_.tiocgicount(fd_, counts) >= 0) change.counts = counts;
         {
             std::lock_guard lock(mutex_);
-            pending_.push_back(lines);
+            pending_.push_back(change);
         }
         const std::uint64_t one = 1;
         (void)!::write(wake_, &one, sizeof one);
@@ -101,18 +104,18 @@ void LineChangeThread::run() {
 void LineChangeThread::deliver() {
     std::uint64_t count = 0;
     (void)!::read(wake_, &count, sizeof count);
-    std::vector<int> lines;
+    std::vector<Change> changes;
     int error = 0;
     {
         std::lock_guard lock(mutex_);
-        lines.swap(pending_);
+        changes.swap(pending_);
         error = threadError_;
     }
     if (error != 0) {
         failed_ = true;
         error_ = error;
     }
-    for (int value : lines) changed_(value);
+    for (const Change& change : changes) changed_(change.lines, change.counts);
 }
 
 }  // namespace lg::host

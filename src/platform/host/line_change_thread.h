@@ -6,7 +6,9 @@
 //
 // The thread waits on a descriptor of its own (a duplicate of the one given). Where the device
 // cannot wait so (a pty: EINVAL or ENOTTY) or the wait fails (the device went away), the thread
-// ends and failed() says so. The destructor interrupts the wait with a signal of its own
+// ends and failed() says so. With the lines, the thread reads the device's byte counts
+// (TIOCGICOUNT) at once, so that the loop knows what the line had carried at the change. The
+// destructor interrupts the wait with a signal of its own
 // (kInterruptSignal, installed without SA_RESTART) and joins the thread.
 #pragma once
 
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,7 +27,8 @@ namespace lg::host {
 
 class LineChangeThread {
   public:
-    using Changed = std::function<void(int lines)>;
+    // lines: TIOCM_* bits; counts: nothing where the device keeps none.
+    using Changed = std::function<void(int lines, std::optional<TrafficCount> counts)>;
 
     // Nothing when no descriptor or eventfd can be had.
     static std::unique_ptr<LineChangeThread> Start(TtyIo& io, int fd, DescriptorWatch& watch,
@@ -52,7 +56,11 @@ class LineChangeThread {
     DescriptorWatch& watch_;
     Changed changed_;
     std::mutex mutex_;
-    std::vector<int> pending_;  // lines read on the thread, not yet delivered
+    struct Change {
+        int lines = 0;
+        std::optional<TrafficCount> counts;
+    };
+    std::vector<Change> pending_;  // read on the thread, not yet delivered
     int threadError_ = 0;       // under mutex_
     std::atomic<bool> stop_{false};
     std::atomic<bool> finished_{false};

@@ -58,11 +58,18 @@ void SpyReplay::keepRings(const std::map<std::uint64_t, Watched>& watched) {
     for (auto it = rings_.begin(); it != rings_.end();) {
         it = watched.count(it->first) ? std::next(it) : rings_.erase(it);
     }
-    if (options_.ringDirectory.empty()) return;
+    if (options_.ringDirectory.empty()) {
+        if (!watched.empty() && !options_.noRings.empty()) {
+            driver_.ports().notes().once(options_.noRings);
+        }
+        return;
+    }
     for (const auto& [number, entry] : watched) {
         if (rings_.count(number)) continue;
         std::string error;
-        auto ring = SpyRingFile::Create(options_.ringDirectory, number, error);
+        auto ring = SpyRingReader::Create(
+            options_.ringDirectory, number, driver_.ports().descriptorWatch(),
+            [this, number = number] { ringArrived(number); }, error);
         if (!ring) {
             driver_.ports().notes().once(error + "; programs started through lineglow-spy on " +
                                          entry.devices.front()->path() + " are not seen");
@@ -73,12 +80,13 @@ void SpyReplay::keepRings(const std::map<std::uint64_t, Watched>& watched) {
 }
 
 void SpyReplay::poll() {
-    const auto watched = watchedDevices();
+    watched_ = watchedDevices();
+    const auto& watched = watched_;
     keepRings(watched);
     const std::uint64_t now = options_.nowMs();
     for (const auto& [number, entry] : watched) {
         auto ring = rings_.find(number);
-        if (ring != rings_.end()) replayRing(*ring->second, entry, now);
+        if (ring != rings_.end()) replayRing(*ring->second, entry);
         replayUnseen(entry, now);
     }
     for (auto it = feeds_.begin(); it != feeds_.end();) {
@@ -132,9 +140,29 @@ void SpyReplay::replayNetwork() {
     }
 }
 
-void SpyReplay::replayRing(SpyRingFile& ring, const Watched& watched, std::uint64_t nowMs) {
+// Records that came between two polls, at once: the ports' devices are as the last poll saw
+// them.
+void SpyReplay::ringArrived(std::uint64_t deviceNumber) {
+    auto ring = rings_.find(deviceNumber);
+    auto watched = watched_.find(deviceNumber);
+    if (ring == rings_.end() || watched == watched_.end()) return;
+    if (!options_.listening || options_.listening()) {
+        replayRing(*ring->second, watched->second);
+        return;
+    }
+    // Nobody counts or captures yet: the lamps hear of the traffic all the same.
+    tellLamps(watched->second, ring->second->cameSinceLastLook());
+}
+
+// Once for each transfer, when it comes: the lamps light for it at once.
+void SpyReplay::tellLamps(const Watched& watched, SpyRingReader::Came came) {
+    if (!came.reads && !came.writes) return;
+    for (PortId port : watched.ports) driver_.spiedTraffic(port, came.reads, came.writes);
+}
+
+void SpyReplay::replayRing(SpyRingReader& ring, const Watched& watched) {
     const std::string& path = watched.devices.front()->path();
-    ring.drain(nowMs, [&](const SpyRingFile::Transfer& transfer) {
+    const SpyRingReader::Came came = ring.take([&](const SpyRingReader::Transfer& transfer) {
         greet(transfer.pid, path);
         for (WatchedDevice* device : watched.devices) {
             (transfer.kind == spyring::kRead ? device->spiedRx : device->spiedTx) +=
@@ -143,6 +171,7 @@ void SpyReplay::replayRing(SpyRingFile& ring, const Watched& watched, std::uint6
         for (PortId port : watched.ports)
             replay(port, transfer.kind, transfer.bytes, transfer.length);
     });
+    tellLamps(watched, came);
     std::uint64_t lost = ring.lostBytes();
     if (lost > lostReported_[watched.deviceNumber]) {
         lostReported_[watched.deviceNumber] = lost;

@@ -2,13 +2,15 @@
 // WriteComm calls through the comm API, so that its interceptors (when the program has them
 // installed) count and capture it exactly as they do for a program on the emulated PC:
 // - the transfers of programs started through lineglow-spy, from the ring of each watched
-//   device (one ring per device, made while the device is watched);
+//   device (one ring per device, made while the device is watched), as soon as they come when
+//   the loop has a descriptor watch, and at each poll;
 // - the bytes the kernel counted that nobody handed on (KernelCountFeed), as calls without
 //   data: counted, never examined;
 // - on a port on the network, the data its server sent while the program did not have the port
 //   open: Lineglow carries that traffic itself, and hands it on as reads.
-// The driver answers these calls from the replayed bytes and never touches the device. Call
-// poll() from the platform's loop, after the driver's own poll.
+// The driver answers these calls from the replayed bytes and never touches the device, and its
+// line watch hears of the spied traffic at once (TD and RD light within a frame). Call poll()
+// from the platform's loop, after the driver's own poll.
 #pragma once
 
 #include <array>
@@ -23,7 +25,7 @@
 #include "platform/comm_api.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/kernel_count_feed.h"
-#include "platform/host/spy_ring_file.h"
+#include "platform/host/spy_ring_reader.h"
 
 namespace lg::host {
 
@@ -35,6 +37,13 @@ class SpyReplay {
         std::function<std::string(std::uint32_t pid)> programName;
         // The rings' clock (empty: CLOCK_MONOTONIC, which the spied programs read too).
         std::function<std::uint64_t()> nowMs;
+        // Why there are no rings (no usable runtime folder): said once, when a device is first
+        // watched.
+        std::string noRings;
+        // Whether the comm spy has an interception installed (empty: always). Records that come
+        // while it has none wait for the next poll, so that an interception installed meanwhile
+        // (which makes the platform poll at once) still sees them, as the spy's own would.
+        std::function<bool()> listening;
     };
 
     SpyReplay(HostCommDriver& driver, CommApi& api, Options options);
@@ -53,7 +62,9 @@ class SpyReplay {
 
     std::map<std::uint64_t, Watched> watchedDevices();
     void keepRings(const std::map<std::uint64_t, Watched>& watched);
-    void replayRing(SpyRingFile& ring, const Watched& watched, std::uint64_t nowMs);
+    void replayRing(SpyRingReader& ring, const Watched& watched);
+    void ringArrived(std::uint64_t deviceNumber);
+    void tellLamps(const Watched& watched, SpyRingReader::Came came);
     void replayUnseen(const Watched& watched, std::uint64_t nowMs);
     void replay(PortId port, std::uint16_t kind, const std::uint8_t* bytes, std::int32_t length);
     void greet(std::uint32_t pid, const std::string& path);
@@ -70,7 +81,8 @@ class SpyReplay {
     HostCommDriver& driver_;
     CommApi& api_;
     Options options_;
-    std::map<std::uint64_t, std::unique_ptr<SpyRingFile>> rings_;  // by device number
+    std::map<std::uint64_t, std::unique_ptr<SpyRingReader>> rings_;  // by device number
+    std::map<std::uint64_t, Watched> watched_;                       // as the last poll saw them
     std::map<std::uint64_t, std::uint64_t> lostReported_;
     std::map<const WatchedDevice*, KernelCountFeed> feeds_;
     std::set<std::uint32_t> greeted_;

@@ -30,6 +30,7 @@ const QColor kTrack(236, 236, 236);
 const QColor kStatusLine(0, 128, 64);    // CTS, DSR, DCD, RI: from the other end
 const QColor kControlLine(32, 80, 192);  // DTR, RTS: from this end
 const QColor kNoRecord(200, 200, 200);
+const QColor kUnknown(140, 140, 140);  // recorded, but the lines could not be read
 const QColor kReceived(0, 150, 0);
 const QColor kSent(200, 0, 0);
 const QColor kRing(230, 120, 0);
@@ -73,6 +74,9 @@ void DrawStrips(QPainter& painter, const HistoryPicture& picture) {
                     break;
                 case HistoryLevel::NoRecord:
                     painter.fillRect(run, QBrush(kNoRecord, Qt::BDiagPattern));
+                    break;
+                case HistoryLevel::Unknown:
+                    painter.fillRect(run, QBrush(kUnknown, Qt::DiagCrossPattern));
                     break;
                 case HistoryLevel::Off:
                     painter.fillRect(run.adjusted(0, kStripHeight - 2, 0, 0), colour.lighter(170));

@@ -397,7 +397,23 @@ std::string SimCommDriver::ModemControlError(std::int16_t id) {
 
 void SimCommDriver::attachUart(int index, Uart* uart) {
     uarts_[index] = uart;
+    carriers_[index] = Carrier{(uart->statusLines() & kMsrDcd) != 0, 0, {}};
     uart->setLineObserver([this, index](Uart::LineEvent event) { lineEvent(index, event); });
+}
+
+void SimCommDriver::followCarrier(int index) {
+    Carrier& carrier = carriers_[index];
+    const bool on = (uarts_[index]->statusLines() & kMsrDcd) != 0;
+    if (on == carrier.on) return;
+    carrier.on = on;
+    CarrierEdge& edge = on ? carrier.edges.rise : carrier.edges.fall;
+    edge.number = ++carrier.changes;
+    edge.totals = *GetCommTotals(static_cast<std::int16_t>(index));
+}
+
+CarrierEdges SimCommDriver::GetCarrierEdges(std::int16_t id) {
+    if (id < 0 || id >= kComPortCount || !uarts_[id]) return {};
+    return carriers_[id].edges;
 }
 
 bool SimCommDriver::WatchCommLines(std::int16_t id, HWND window) {
@@ -412,6 +428,7 @@ bool SimCommDriver::WatchCommLines(std::int16_t id, HWND window) {
 // Posted in the simulated millisecond of the change, so that the program hears of it before
 // time moves on.
 void SimCommDriver::lineEvent(int index, Uart::LineEvent event) {
+    if (event == Uart::LineEvent::StatusChanged) followCarrier(index);
     LineWatch& watch = lineWatches_[index];
     if (watch.window == 0) return;
     const std::uint8_t lines = uarts_[index]->statusLines();

@@ -59,7 +59,10 @@ class SimCommDriver : public CommDriver {
     std::string ModemControlError(std::int16_t id) override;
     // The bytes the port's UART took from and gave to the line.
     std::optional<CommTotals> GetCommTotals(std::int16_t id) override;
-    // The UART of COM port index (0-3), for its byte counts and its line watch.
+    // The UART's counts at the last rise and fall of its DCD input, taken in the simulated
+    // millisecond of the change.
+    CarrierEdges GetCarrierEdges(std::int16_t id) override;
+    // The UART of COM port index (0-3), for its byte counts, its carrier and its line watch.
     void attachUart(int index, Uart* uart);
     bool WatchCommLines(std::int16_t id, HWND window) override;
     // The machine's UARTs for a COM port, its parallel ports for an LPT port. Each port is wired
@@ -117,10 +120,17 @@ class SimCommDriver : public CommDriver {
         bool receiveArmed = false;
         bool transmitArmed = false;
     };
+    struct Carrier {
+        bool on = false;
+        std::uint32_t changes = 0;
+        CarrierEdges edges;
+    };
     void lineEvent(int index, Uart::LineEvent event);
+    void followCarrier(int index);
 
     std::array<Uart*, kComPortCount> uarts_{};
     std::array<LineWatch, kComPortCount> lineWatches_{};
+    std::array<Carrier, kComPortCount> carriers_{};
 };
 
 // Communications ids: COMn is n - 1, LPTn is 127 + n.

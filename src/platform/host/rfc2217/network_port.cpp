@@ -172,6 +172,8 @@ void NetworkPort::connected() {
     setSocketOption(fd_, IPPROTO_TCP, TCP_KEEPINTVL, kKeepIntervalSeconds);
     setSocketOption(fd_, IPPROTO_TCP, TCP_KEEPCNT, kKeepProbes);
     client_ = std::make_unique<ComPortClient>(now);
+    allowance_.emplace(now);
+    readPaused_ = false;
     toldMode_ = ComPortClient::Mode::Negotiating;
     settingsAskedMs_ = now;
     upSince_ = now;
@@ -209,6 +211,7 @@ void NetworkPort::goDown(const std::string& message) {
 }
 
 void NetworkPort::closeSocket() {
+    readPaused_ = false;
     if (fd_ < 0) return;
     forgetWatch(fd_);
     ::close(fd_);
@@ -218,8 +221,25 @@ void NetworkPort::closeSocket() {
 void NetworkPort::receiveAll() {
     std::array<std::uint8_t, kReadChunk> chunk;
     std::vector<std::uint8_t> data;
-    for (std::size_t total = 0; total < kReadPerStep;) {
-        const ssize_t n = ::recv(fd_, chunk.data(), chunk.size(), 0);
+    allowance_->setLineRate(client_->settings().baudRate);
+    const std::uint64_t allowed =
+        std::min<std::uint64_t>(kReadPerStep, allowance_->available(context_.nowMs()));
+    std::size_t total = 0;
+    // Whatever ends the reading below, what was read is taken from the allowance.
+    struct Taken {
+        NetworkPort& port;
+        const std::size_t& total;
+        const std::uint64_t allowed;
+        ~Taken() {
+            if (!port.allowance_) return;
+            port.allowance_->take(total);
+            // Used up: the socket waits for the next part of the allowance.
+            port.readPaused_ = port.fd_ >= 0 && total >= allowed && allowed < kReadPerStep;
+        }
+    } taken{*this, total, allowed};
+    while (total < allowed) {
+        const std::size_t want = std::min<std::size_t>(chunk.size(), allowed - total);
+        const ssize_t n = ::recv(fd_, chunk.data(), want, 0);
         if (n > 0) {
             total += static_cast<std::size_t>(n);
             data.clear();
@@ -309,7 +329,7 @@ void NetworkPort::updateWatch() {
             break;
         case Link::Up:
             fd = fd_;
-            events = DescriptorWatch::kReadable |
+            events = (readPaused_ ? 0u : DescriptorWatch::kReadable) |
                      (client_->output().empty() ? 0u : DescriptorWatch::kWritable);
             break;
         case Link::Idle:
@@ -330,11 +350,14 @@ std::optional<std::uint64_t> NetworkPort::nextDeadline() const {
             return connectDeadline_;
         case Link::Down:
             return retryAt_;
-        case Link::Up:
+        case Link::Up: {
+            std::optional<std::uint64_t> due = client_->deadline();
             if (outage_ && client_->mode() == ComPortClient::Mode::ComPort) {
-                return agreedMs_ + kFirstAnswersMs;
+                due = agreedMs_ + kFirstAnswersMs;
             }
-            return client_->deadline();
+            if (readPaused_) due = std::min(due.value_or(UINT64_MAX), allowance_->resumeAt());
+            return due;
+        }
         case Link::Idle:
         case Link::Resolving:
             return std::nullopt;

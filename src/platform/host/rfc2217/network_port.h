@@ -9,6 +9,9 @@
 // pause that doubles from kFirstRetryMs up to kLastRetryMs (back to the first after a connection
 // that lasted kSteadyMs). The user is told once per outage, and when the server is back: when
 // a new connection has got through the negotiation and the first answers.
+//
+// It reads no faster than the port's line could carry (ReadAllowance): what a flooding server
+// sends beyond that waits in the socket, and TCP's flow control holds the server back.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,7 @@
 #include "platform/host/rfc2217/com_port_client.h"
 #include "platform/host/rfc2217/host_resolver.h"
 #include "platform/host/rfc2217/network_address.h"
+#include "platform/host/rfc2217/read_allowance.h"
 #include "platform/host/tty_io.h"
 
 namespace lg::host::rfc2217 {
@@ -145,6 +149,8 @@ class NetworkPort {
     bool everUp_ = false;
     bool failedOnce_ = false;
     std::unique_ptr<ComPortClient> client_;
+    std::optional<ReadAllowance> allowance_;  // of the current connection
+    bool readPaused_ = false;                 // the allowance is used up: the socket waits
     ComPortClient::Mode toldMode_ = ComPortClient::Mode::Negotiating;
     std::uint64_t agreedMs_ = 0;
     std::uint64_t settingsAskedMs_ = 0;
