@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/command_line.h"
+#include "start_up/command_line.h"
 #include "monitor/monitor_state.h"
 #include "platform/host/named_device.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/command_line.h"
+#include "start_up/command_line.h"
 #include "platform/core/directories.h"
 
 namespace lg {

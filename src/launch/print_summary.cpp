@@ -6,7 +6,7 @@
 #include <iostream>
 #include <map>
 
-#include "app/summary_start_state.h"
+#include "start_up/summary_start_state.h"
 #include "launch/device_argument.h"
 #include "launch/launch.h"
 #include "platform/core/directories.h"

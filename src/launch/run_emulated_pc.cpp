@@ -2,7 +2,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/lineglow_main.h"
+#include "main_window/lineglow_main.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <memory>
 
-#include "app/command_line.h"
-#include "app/monitor_window.h"
+#include "start_up/command_line.h"
+#include "main_window/monitor_window.h"
 #include "display/bitmap_resource.h"
 #include "launch/device_argument.h"
 #include "launch/host_modem.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/lineglow_main.h"
+#include "main_window/lineglow_main.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/lineglow_main.h"
+#include "main_window/lineglow_main.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/emulated_desktop.h"
 #include "platform/core/event_pump.h"

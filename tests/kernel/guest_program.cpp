@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/lineglow_main.h"
+#include "main_window/lineglow_main.h"
 #include "display/lamp_hit_test.h"
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"

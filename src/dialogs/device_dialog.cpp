@@ -1,6 +1,6 @@
-#include "app/device_dialog.h"
+#include "dialogs/device_dialog.h"
 
-#include "app/port_probe.h"
+#include "port_probe/port_probe.h"
 #include "dialogs/help_contexts.h"
 
 namespace lg {

@@ -2,13 +2,13 @@
 // following the window's position.
 #include <cstdlib>
 
-#include "app/device_dialog.h"
-#include "app/monitor_window.h"
-#include "app/port_probe.h"
-#include "app/port_summary.h"
-#include "app/start_timer.h"
+#include "main_window/monitor_window.h"
+#include "port_probe/port_probe.h"
+#include "main_window/start_timer.h"
+#include "dialogs/device_dialog.h"
+#include "dialogs/port_summary_dialog.h"
 #include "dialogs/setup_about_dialog.h"
-#include "modem/modem_init.h"
+#include "modem_init/modem_init.h"
 #include "monitor/port_condition.h"
 #include "spy/call_bytes.h"
 
@@ -181,7 +181,7 @@ void MonitorWindow::SendInitStringNow(HWND owner) {
 }
 
 void MonitorWindow::OpenPortSummary(HWND parent) {
-    lg::OpenPortSummary(p_, shared_, parent);
+    PortSummaryDialog(p_, shared_.state).Execute(parent);
 }
 
 void MonitorWindow::UpdateNow() {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/command_line.h"
+#include "start_up/command_line.h"
 #include "dialogs/setup_host.h"
 #include "display/lamp_display.h"
 #include "history/port_history.h"

@@ -1,7 +1,7 @@
 // Timer 2 only pumps the fast TD/RD notifications: while they are not granted it would wake
 // the program 18 times a second to do nothing, so it runs only while they are.
-#include "app/monitor_window.h"
-#include "app/start_timer.h"
+#include "main_window/monitor_window.h"
+#include "main_window/start_timer.h"
 
 namespace lg {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/monitor_window.h"
+#include "main_window/monitor_window.h"
 #include "display/lamp_hit_test.h"
 
 namespace lg {

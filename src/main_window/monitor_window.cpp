@@ -1,16 +1,16 @@
-#include "app/monitor_window.h"
+#include "main_window/monitor_window.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
-#include "app/com_base_table.h"
-#include "app/command_line.h"
-#include "app/first_start.h"
-#include "app/port_probe.h"
-#include "app/starting_profile.h"
-#include "app/start_timer.h"
-#include "modem/modem_init.h"
+#include "start_up/com_base_table.h"
+#include "start_up/command_line.h"
+#include "first_start/first_start.h"
+#include "port_probe/port_probe.h"
+#include "first_start/starting_profile.h"
+#include "main_window/start_timer.h"
+#include "modem_init/modem_init.h"
 #include "monitor/port_condition.h"
 #include "settings/number_syntax.h"
 #include "settings/settings_file.h"

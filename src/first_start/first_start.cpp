@@ -1,4 +1,4 @@
-#include "app/first_start.h"
+#include "first_start/first_start.h"
 
 namespace lg {
 

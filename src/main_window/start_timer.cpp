@@ -1,4 +1,4 @@
-#include "app/start_timer.h"
+#include "main_window/start_timer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The history of the watched port: recorded at every sample of its lines, shown by the system
 // menu's "&History..." in the platform's history window, which the monitor tells once a second
 // while it is open.
-#include "app/monitor_window.h"
+#include "main_window/monitor_window.h"
 #include "history/history_lines.h"
 
 namespace lg {

@@ -2,7 +2,7 @@
 // CTS, DSR, DCD or RI, and the first byte of each burst of traffic, as it happens; the lamps show
 // it and are painted at once. The sampling tick keeps its own schedule for everything else (logs,
 // sounds, rates, captures, automatic exit) and, at its next sample, takes the lamps over again.
-#include "app/monitor_window.h"
+#include "main_window/monitor_window.h"
 
 namespace lg {
 
