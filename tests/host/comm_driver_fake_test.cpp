@@ -6,7 +6,8 @@
 
 #include "host_fixture.h"
 #include "platform/messages.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "host_fixture.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

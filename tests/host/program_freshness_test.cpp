@@ -11,7 +11,8 @@
 #include "fake_tty_io.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
