@@ -27,7 +27,7 @@ struct ControlLine {
 
 constexpr std::array<ControlLine, 2> kControlLines{{
     {kDTR, kCmdRaiseDropDtr, "Raise/Drop &DTR", "DTR", 0x01, SETDTR, CLRDTR},
-    {kRTS, kCmdRaiseDropRts, "Raise/Drop &RTS", "RTS", 0x02, SETRTS, CLRRTS},
+    {kRTS, kCmdRaiseDropRts, "Raise/Drop R&TS", "RTS", 0x02, SETRTS, CLRRTS},
 }};
 
 const ControlLine* ControlLineOf(SerialLamp lamp) {

@@ -57,6 +57,15 @@ class WatchedWindowing : public Windowing {
         system_.SetClassBackground(window, colour);
     }
     COLORREF GetClassBackground(HWND window) override { return system_.GetClassBackground(window); }
+    void SetWindowShortText(HWND window, std::string_view text) override {
+        system_.SetWindowShortText(window, text);
+    }
+    void SetToolTipSource(HWND window, ToolTipSource* source) override {
+        system_.SetToolTipSource(window, source);
+    }
+    void SetDesktopIcons(HWND window, std::vector<Image> icons) override {
+        system_.SetDesktopIcons(window, std::move(icons));
+    }
     void InvalidateRect(HWND window, bool erase) override { system_.InvalidateRect(window, erase); }
     void UpdateWindow(HWND window) override { system_.UpdateWindow(window); }
     void PaintClient(HWND window, const Image& image) override {
