@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -129,6 +130,43 @@ TEST(LinesUnknown, TheHistoryKeepsTheTrafficAndTellsTheLinesAsUnknown) {
     }
     EXPECT_GE(rows, 7) << "a row for every second the pty was watched";
     EXPECT_EQ(sent, 900) << result.err;
+}
+
+// What the process holds open: the targets of /proc/PID/fd.
+std::vector<std::string> OpenDescriptors(pid_t pid) {
+    std::vector<std::string> targets;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        targets.push_back(std::filesystem::read_symlink(entry.path(), ec).string());
+    }
+    return targets;
+}
+
+// A pty cannot wait for line changes: the line-change thread it could not use gives its
+// descriptors back, and the pty is held by the watch and by the readiness watch for its RD lamp
+// alone.
+TEST(LinesUnknown, TheLineChangeThreadItCannotUseGivesItsDescriptorsBack) {
+    test::PtyPair pair(test::PtySlave::NotHeld);
+    ASSERT_TRUE(pair.ok());
+    const std::string& pty = pair.slaveName();
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("win"));
+    dir.write("win/SYSTEM.INI",
+              test::DevicesSection(dir.file("no-such-device")).map("COM1", pty).text());
+    dir.write("win/LINEGLOW.INI",
+              test::MainSection() + test::PortSection("COM1", "Timer Interval=18\n"));
+    test::BackgroundProgram lineglow(
+        LINEGLOW_BINARY,
+        {"--machine", "host", "--windir", dir.file("win"), "--progdir", dir.file("prog"), "1"},
+        {"QT_QPA_PLATFORM=offscreen", "LINEGLOW_SOUND_DEVICE=null"});
+    ASSERT_TRUE(lineglow.waitForWordAfter(pty + " cannot tell its ", std::chrono::seconds(10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // samples go on
+    const std::vector<std::string> open = OpenDescriptors(lineglow.pid());
+    EXPECT_EQ(std::count(open.begin(), open.end(), pty), 2) << "the watch and the RD watch";
+    EXPECT_LE(std::count(open.begin(), open.end(), "anon_inode:[eventfd]"), 1)
+        << "Qt's own wake-up, and no line-change thread's";
+    EXPECT_EQ(lineglow.stop(), 0) << lineglow.err();
 }
 
 }  // namespace
