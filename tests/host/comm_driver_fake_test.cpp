@@ -7,7 +7,6 @@
 #include "host_fixture.h"
 #include "platform/messages.h"
 #include "support/child_process.h"
-#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

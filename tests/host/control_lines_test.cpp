@@ -16,7 +16,6 @@
 #include "platform/modem_pty/modem_line_io.h"
 #include "platform/modem_pty/modem_pty.h"
 #include "support/child_process.h"
-#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "host_fixture.h"
 #include "support/child_process.h"
-#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

@@ -29,7 +29,6 @@
 #include "platform/host/spy_ring_socket.h"
 #include "spyshim/spy_handshake.h"
 #include "spyshim/spy_ring.h"
-#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
 
