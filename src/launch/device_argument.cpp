@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "start_up/command_line.h"
 #include "monitor/monitor_state.h"
 #include "platform/host/named_device.h"
+#include "start_up/command_line.h"
 
 namespace lg {
 

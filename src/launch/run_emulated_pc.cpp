@@ -2,10 +2,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "main_window/lineglow_main.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
+#include "main_window/lineglow_main.h"
 #include "display/bitmap_resource.h"
 #include "platform/core/dialog_system.h"
 #include "platform/qt/qt_colour_chooser.h"

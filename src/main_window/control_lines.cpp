@@ -1,19 +1,15 @@
-// DTR and RTS under the user's hand: the system menu's "Raise/Drop" items, checked while their
-// line is up, and a click with Ctrl held on the DTR or RTS lamp of the two modem layouts. A plain
-// click on a lamp still drags the window, so a line never changes by accident. Dropping DTR
-// while carrier is present ends the call and is asked first.
+#include "main_window/control_lines.h"
+
 #include <array>
 #include <string>
 
-#include "main_window/monitor_window.h"
 #include "display/lamp_hit_test.h"
+#include "main_window/modem_control.h"
+#include "main_window/system_menu_commands.h"
 
 namespace lg {
 
 namespace {
-
-constexpr const char* kCaption = "Lineglow";
-constexpr std::uint16_t kRegisterMcr = 4;
 
 struct ControlLine {
     SerialLamp lamp;
@@ -37,30 +33,36 @@ const ControlLine* ControlLineOf(SerialLamp lamp) {
     return nullptr;
 }
 
-bool IsSerialPort(std::int16_t port) { return port >= 1 && port <= 4; }
-bool IsModemLayout(std::int16_t layout) { return layout == 4 || layout == 5; }
+bool IsSerialPort(std::int16_t port) {
+    return port >= 1 && port <= 4;
+}
+bool IsModemLayout(std::int16_t layout) {
+    return layout == 4 || layout == 5;
+}
+
+Point ClientPointOf(LPARAM lParam) {
+    const auto packed = static_cast<std::uint32_t>(lParam);
+    return Point{static_cast<std::int16_t>(packed & 0xFFFF),
+                 static_cast<std::int16_t>(packed >> 16)};
+}
 
 }  // namespace
 
-void MonitorWindow::AppendControlLineItems() {
+ControlLines::ControlLines(WindowContext& window, FreshLampWatch& fresh,
+                           WatchedPortHistory& history)
+    : w_(window), p_(window.p), fresh_(fresh), history_(history) {}
+
+void ControlLines::AppendMenuItems() {
     for (const ControlLine& line : kControlLines) {
-        p_.windowing.AppendMenu(shared_.state.systemMenu, MF_STRING, line.command, line.menuText);
+        p_.windowing.AppendMenu(w_.shared.state.systemMenu, MF_STRING, line.command, line.menuText);
     }
 }
 
-std::uint8_t MonitorWindow::ReadModemControl() {
-    const MonitorState& st = shared_.state;
-    const std::uint16_t base = st.ComBaseTable[static_cast<std::size_t>(st.PortNumber - 1)];
-    return p_.hardware.inp(static_cast<std::uint16_t>(base + kRegisterMcr));
-}
-
-// Before the menu opens: the items show whether their line is up, and they and the history are
-// greyed where the watched port has no modem lines.
-void MonitorWindow::OnInitMenu(HMENU menu) {
-    const MonitorState& st = shared_.state;
+void ControlLines::OnInitMenu(HMENU menu) {
+    const MonitorState& st = w_.shared.state;
     if (menu != st.systemMenu) return;
     const bool serial = IsSerialPort(st.PortNumber);
-    const std::uint8_t mcr = serial ? ReadModemControl() : 0;
+    const std::uint8_t mcr = serial ? ReadModemControl(p_.hardware, st) : 0;
     p_.windowing.EnableMenuItem(menu, kCmdHistory, serial ? MF_ENABLED : MF_GRAYED);
     for (const ControlLine& line : kControlLines) {
         p_.windowing.EnableMenuItem(menu, line.command, serial ? MF_ENABLED : MF_GRAYED);
@@ -69,14 +71,15 @@ void MonitorWindow::OnInitMenu(HMENU menu) {
     }
 }
 
-void MonitorWindow::ToggleControlLine(SerialLamp lamp) {
-    MonitorState& st = shared_.state;
+void ControlLines::Toggle(SerialLamp lamp) {
+    SharedRecord& shared = w_.shared;
+    const MonitorState& st = shared.state;
     const ControlLine* line = ControlLineOf(lamp);
     if (!line || !IsSerialPort(st.PortNumber)) return;
     const std::int16_t id = static_cast<std::int16_t>(st.PortNumber - 1);
-    const bool up = (ReadModemControl() & line->mcrBit) != 0;
-    if (lamp == kDTR && up && shared_.lamps.serial[kDCD] &&
-        p_.windowing.MessageBox(window_, "Dropping DTR ends the call. Go on?", kCaption,
+    const bool up = (ReadModemControl(p_.hardware, st) & line->mcrBit) != 0;
+    if (lamp == kDTR && up && shared.lamps.serial[kDCD] &&
+        p_.windowing.MessageBox(w_.window, "Dropping DTR ends the call. Go on?", kWindowCaption,
                                 MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return;
     }
@@ -86,67 +89,58 @@ void MonitorWindow::ToggleControlLine(SerialLamp lamp) {
                            line->name + " of " + port;
         const std::string reason = p_.comm.ModemControlError(id);
         text += reason.empty() ? "." : ": " + reason + ".";
-        p_.windowing.MessageBox(window_, text, kCaption, MB_ICONSTOP);
+        p_.windowing.MessageBox(w_.window, text, kWindowCaption, MB_ICONSTOP);
         return;
     }
     // The lamps of the modem layouts, and the history, have the line as it is now, not at the
     // next sample.
-    if (IsModemLayout(shared_.settings.NewOrientation)) {
-        const std::uint8_t mcr = ReadModemControl();
-        shared_.lamps.fresh.set(kDTR, (mcr & 0x01) != 0);
-        shared_.lamps.fresh.set(kRTS, (mcr & 0x02) != 0);
-        PaintLampsNow();
+    if (IsModemLayout(shared.settings.NewOrientation)) {
+        const std::uint8_t mcr = ReadModemControl(p_.hardware, st);
+        shared.lamps.fresh.set(kDTR, (mcr & 0x01) != 0);
+        shared.lamps.fresh.set(kRTS, (mcr & 0x02) != 0);
+        fresh_.PaintNow();
     }
-    RecordHistory(true);
+    history_.Record(true);
 }
 
 // The DTR or RTS lamp under a client point, while it can be clicked: a serial port watched in a
 // modem layout.
-std::optional<SerialLamp> MonitorWindow::ControlLampAt(Point client) {
-    const PortSettings& ps = shared_.settings;
-    if (!IsSerialPort(shared_.state.PortNumber) || !IsModemLayout(ps.NewOrientation)) {
+std::optional<SerialLamp> ControlLines::LampAt(Point client) {
+    const PortSettings& ps = w_.shared.settings;
+    if (!IsSerialPort(w_.shared.state.PortNumber) || !IsModemLayout(ps.NewOrientation)) {
         return std::nullopt;
     }
-    const Rect area = p_.windowing.GetClientRect(window_);
+    const Rect area = p_.windowing.GetClientRect(w_.window);
     std::optional<SerialLamp> lamp = SerialLampAt(ps.NewOrientation, client, area.right);
     if (!lamp || !ControlLineOf(*lamp)) return std::nullopt;
     return lamp;
 }
 
-// The panel is dragged by any point (HTCAPTION), except the DTR and RTS lamps while Ctrl is
-// held: there the press reaches the client area as a click.
-LRESULT MonitorWindow::OnHitTest(WPARAM wParam, LPARAM lParam) {
-    const LRESULT hit = p_.windowing.DefWindowProc(window_, WM_NCHITTEST, wParam, lParam);
+LRESULT ControlLines::OnHitTest(WPARAM wParam, LPARAM lParam) {
+    const HWND window = w_.window;
+    const LRESULT hit = p_.windowing.DefWindowProc(window, WM_NCHITTEST, wParam, lParam);
     if (hit != HTCLIENT) return hit;
     if (p_.windowing.GetKeyState(VK_CONTROL) >= 0) return HTCAPTION;
-    const Rect frame = p_.windowing.GetWindowRect(window_);
-    const Rect area = p_.windowing.GetClientRect(window_);
+    const Rect frame = p_.windowing.GetWindowRect(window);
+    const Rect area = p_.windowing.GetClientRect(window);
     const int left = frame.left + p_.windowing.GetSystemMetrics(SM_CXBORDER);
     const int top = frame.bottom - p_.windowing.GetSystemMetrics(SM_CYBORDER) - area.bottom;
     const auto screen = static_cast<std::uint32_t>(lParam);
     const Point client{static_cast<std::int16_t>(screen & 0xFFFF) - left,
                        static_cast<std::int16_t>(screen >> 16) - top};
-    return ControlLampAt(client) ? HTCLIENT : HTCAPTION;
+    return LampAt(client) ? HTCLIENT : HTCAPTION;
 }
 
-namespace {
-Point ClientPointOf(LPARAM lParam) {
-    const auto packed = static_cast<std::uint32_t>(lParam);
-    return Point{static_cast<std::int16_t>(packed & 0xFFFF), static_cast<std::int16_t>(packed >> 16)};
-}
-}  // namespace
-
-void MonitorWindow::OnLeftButtonDown(WPARAM keys, LPARAM clientPoint) {
+void ControlLines::OnLeftButtonDown(WPARAM keys, LPARAM clientPoint) {
     pressedLamp_.reset();
-    if (keys & MK_CONTROL) pressedLamp_ = ControlLampAt(ClientPointOf(clientPoint));
+    if (keys & MK_CONTROL) pressedLamp_ = LampAt(ClientPointOf(clientPoint));
 }
 
-// A click: pressed and let go on the same lamp, Ctrl held all the while.
-void MonitorWindow::OnLeftButtonUp(WPARAM keys, LPARAM clientPoint) {
+void ControlLines::OnLeftButtonUp(WPARAM keys, LPARAM clientPoint) {
     const std::optional<SerialLamp> pressed = pressedLamp_;
     pressedLamp_.reset();
     if (!pressed || !(keys & MK_CONTROL)) return;
-    if (ControlLampAt(ClientPointOf(clientPoint)) == pressed) ToggleControlLine(*pressed);
+    if (LampAt(ClientPointOf(clientPoint)) == pressed) Toggle(*pressed);
 }
 
 }  // namespace lg

@@ -1,8 +1,4 @@
-// Lamps within a display frame of a line change: the driver's line watch reports a change of
-// CTS, DSR, DCD or RI, and the first byte of each burst of traffic, as it happens; the lamps show
-// it and are painted at once. The sampling tick keeps its own schedule for everything else (logs,
-// sounds, rates, captures, automatic exit) and, at its next sample, takes the lamps over again.
-#include "main_window/monitor_window.h"
+#include "main_window/fresh_lamp_watch.h"
 
 namespace lg {
 
@@ -17,32 +13,33 @@ bool IsSerialPort(std::int16_t port) {
 }
 }  // namespace
 
-// At every sample: the lamps have the port as it is now, and the watch is armed for the first
-// byte of the next burst.
-void MonitorWindow::FollowLinesAtSample() {
-    MonitorState& st = shared_.state;
+FreshLampWatch::FreshLampWatch(WindowContext& window) : w_(window), p_(window.p) {}
+
+void FreshLampWatch::FollowAtSample() {
+    SharedRecord& shared = w_.shared;
     // A lamp lit or put out between the samples that the sample sees otherwise: the panel is
     // painted again, even when the sample itself changed nothing.
-    if (shared_.lamps.shown().serial != shared_.lamps.serial) {
-        p_.windowing.InvalidateRect(window_, false);
+    if (shared.lamps.shown().serial != shared.lamps.serial) {
+        p_.windowing.InvalidateRect(w_.window, false);
     }
-    shared_.lamps.fresh.clear();
-    if (IsSerialPort(st.PortNumber)) {
-        p_.comm.WatchCommLines(static_cast<std::int16_t>(st.PortNumber - 1), window_);
+    shared.lamps.fresh.clear();
+    if (IsSerialPort(shared.state.PortNumber)) {
+        p_.comm.WatchCommLines(static_cast<std::int16_t>(shared.state.PortNumber - 1), w_.window);
     }
 }
 
-void MonitorWindow::EndLineWatch() {
-    const std::int16_t port = shared_.state.PortNumber;
+void FreshLampWatch::End() {
+    const std::int16_t port = w_.shared.state.PortNumber;
     if (IsSerialPort(port)) p_.comm.WatchCommLines(static_cast<std::int16_t>(port - 1), 0);
 }
 
-void MonitorWindow::OnCommLines(WPARAM id, LPARAM report) {
-    MonitorState& st = shared_.state;
+void FreshLampWatch::OnCommLines(WPARAM id, LPARAM report) {
+    SharedRecord& shared = w_.shared;
+    const MonitorState& st = shared.state;
     if (!IsSerialPort(st.PortNumber) || id != static_cast<WPARAM>(st.PortNumber - 1)) return;
     // Without sampling the lamps do not follow the port; no sample would take them over.
-    if (shared_.settings.TimerInterval <= 0) {
-        EndLineWatch();
+    if (shared.settings.TimerInterval <= 0) {
+        End();
         return;
     }
     // A device that cannot tell its lines (a pty) still tells of its traffic.
@@ -50,8 +47,8 @@ void MonitorWindow::OnCommLines(WPARAM id, LPARAM report) {
     if (!linesKnown && st.portCondition != PortCondition::LinesUnknown) return;
     const auto lines = static_cast<std::uint8_t>(report & 0xFF);
     const auto traffic = static_cast<LPARAM>((report >> kCommLinesTrafficShift) & 0xFF);
-    const LampState before = shared_.lamps.shown();
-    FreshLamps& fresh = shared_.lamps.fresh;
+    const LampState before = shared.lamps.shown();
+    FreshLamps& fresh = shared.lamps.fresh;
     if (linesKnown) {
         fresh.set(kCTS, lines & kMsrCts);
         fresh.set(kDSR, lines & kMsrDsr);
@@ -60,16 +57,20 @@ void MonitorWindow::OnCommLines(WPARAM id, LPARAM report) {
     }
     if (traffic & CN_RECEIVE) fresh.set(kRD, true);
     if (traffic & CN_TRANSMIT) fresh.set(kTD, true);
-    if (shared_.lamps.shown().serial != before.serial) PaintLampsNow();
+    if (shared.lamps.shown().serial != before.serial) PaintNow();
 }
 
-// The tick's own way to paint at once.
-void MonitorWindow::PaintLampsNow() {
-    p_.windowing.InvalidateRect(window_, false);
-    if (shared_.state.windows95) {
-        p_.windowing.PostMessage(window_, WM_PAINT, 0, 0);
+void FreshLampWatch::YieldTrafficLamps() {
+    w_.shared.lamps.fresh.forget(kTD);
+    w_.shared.lamps.fresh.forget(kRD);
+}
+
+void FreshLampWatch::PaintNow() {
+    p_.windowing.InvalidateRect(w_.window, false);
+    if (w_.shared.state.windows95) {
+        p_.windowing.PostMessage(w_.window, WM_PAINT, 0, 0);
     } else {
-        p_.windowing.UpdateWindow(window_);
+        p_.windowing.UpdateWindow(w_.window);
     }
 }
 

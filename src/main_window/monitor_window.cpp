@@ -1,57 +1,62 @@
 #include "main_window/monitor_window.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
-#include "start_up/com_base_table.h"
-#include "start_up/command_line.h"
+#include "dialogs/port_summary_dialog.h"
+#include "dialogs/setup_about_dialog.h"
 #include "first_start/first_start.h"
-#include "port_probe/port_probe.h"
 #include "first_start/starting_profile.h"
-#include "main_window/start_timer.h"
+#include "main_window/start_splash.h"
+#include "main_window/system_menu_commands.h"
 #include "modem_init/modem_init.h"
-#include "monitor/port_condition.h"
-#include "settings/number_syntax.h"
 #include "settings/settings_file.h"
 #include "spy/call_bytes.h"
+#include "start_up/com_base_table.h"
 
 namespace lg {
 
 namespace {
 
-constexpr const char* kCaption = "Lineglow";
 constexpr std::uint32_t kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr std::int16_t kSerialPorts[] = {1, 2, 3, 4};
-constexpr std::int16_t kParallelPorts[] = {129, 130, 131};
-constexpr const char* kUpdateNowText = "Update Lamps &Now!";
 
-bool isSerial(std::int16_t port) { return port >= 1 && port <= 4; }
-bool isParallel(std::int16_t port) { return port >= 129 && port <= 131; }
+bool isSerial(std::int16_t port) {
+    return port >= 1 && port <= 4;
+}
+
+// The top-level window that is active now (ours or another program's).
+HWND ActiveTopLevel(Windowing& windowing) {
+    HWND target = windowing.GetActiveWindow();
+    while (HWND parent = windowing.GetParent(target)) target = parent;
+    return target;
+}
 
 }  // namespace
 
 MonitorWindow::MonitorWindow(Platform& platform)
     : p_(platform),
+      w_{platform, shared_},
       display_(platform, shared_),
       spy_(platform.code, shared_),
       log_(platform.system, platform.clock),
       tick_(platform, shared_, spy_, log_, *this),
-      history_(platform.clock) {
+      history_(w_, log_),
+      fresh_(w_),
+      timers_(w_),
+      frame_(w_, display_, timers_),
+      controlLines_(w_, fresh_, history_),
+      ports_(w_, display_, fresh_, timers_, frame_, history_) {
     MonitorState& st = shared_.state;
-    iniPath_ = SettingsFilePath(p_.system.GetWindowsDirectory());
-    std::error_code missing;
-    const bool firstStart = p_.system.GuidesFirstStart() &&
-                            !std::filesystem::exists(iniPath_, missing) && !missing;
-    if (firstStart) WriteStartingProfile(p_.profile, iniPath_);
-    st.PortNumber = ReadDefaultPort(p_.profile, iniPath_);
+    w_.iniPath = SettingsFilePath(p_.system.GetWindowsDirectory());
+    const bool firstStart = IsGuidedFirstStart(p_.system, w_.iniPath);
+    if (firstStart) WriteStartingProfile(p_.profile, w_.iniPath);
+    st.PortNumber = ReadDefaultPort(p_.profile, w_.iniPath);
 
     commandLine_ = ParseCommandLine(p_.args);
     st.CommandLinePort = commandLine_.CommandLinePort;
     st.autoPortCheck = commandLine_.autoPortCheck;
     if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
 
-    LoadSettings();
+    ports_.LoadSettings();
     // No section holds the settings of no port, and -AUTOCHECK keeps them for the port it finds:
     // a first start gives them the starting profile too.
     if (firstStart && st.PortNumber == 0) ApplyStartingProfile(shared_.settings);
@@ -70,23 +75,23 @@ MonitorWindow::MonitorWindow(Platform& platform)
 }
 
 MonitorWindow::~MonitorWindow() {
-    LeaveHistory();
-    if (!closed_ && window_) p_.windowing.DestroyWindow(window_);
+    history_.Leave();
+    if (!w_.closed && w_.window) p_.windowing.DestroyWindow(w_.window);
 }
 
 bool MonitorWindow::Create() {
     CreateWindowSpec spec;
-    spec.title = kCaption;
+    spec.title = kWindowCaption;
     spec.style = kMainStyle;
     spec.classStyle = CS_DBLCLKS;
     spec.x = shared_.settings.WindowPositionX;
     spec.y = shared_.settings.WindowPositionY;
     spec.width = shared_.state.panelWidth;
     spec.height = shared_.state.panelHeight;
-    window_ = p_.windowing.CreateWindow(spec, this);
-    p_.windowing.SetToolTipSource(window_, this);
+    w_.window = p_.windowing.CreateWindow(spec, this);
+    p_.windowing.SetToolTipSource(w_.window, this);
     if (!SetupWindow()) return false;
-    p_.windowing.ShowWindow(window_,
+    p_.windowing.ShowWindow(w_.window,
                             shared_.settings.NewOrientation < 0 ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
     return true;
 }
@@ -95,117 +100,13 @@ std::string MonitorWindow::ToolTipAt(HWND, Point client) {
     return display_.ToolTipAt(client);
 }
 
-void MonitorWindow::LoadSettings() {
-    const MonitorState& st = shared_.state;
-    LoadPortSettings(p_.profile, iniPath_, st.PortNumber, st.CommandLinePort, st.windows95,
-                     p_.windowing.GetSystemMetrics(SM_CXSCREEN),
-                     p_.windowing.GetSystemMetrics(SM_CYSCREEN), shared_.settings);
-}
-
-void MonitorWindow::SaveSettings() {
-    const MonitorState& st = shared_.state;
-    SavePortSettings(p_.profile, iniPath_, st.PortNumber, st.CommandLinePort, st.windows95,
-                     st.windowLeft, st.windowTop, shared_.settings);
-}
-
-std::uint16_t MonitorWindow::MenuId(std::int16_t portNumber) const {
-    return static_cast<std::uint16_t>(portNumber > 128 ? portNumber + 72 : portNumber + 100);
-}
-
-void MonitorWindow::ChoosePortWithoutCheck() {
-    MonitorState& st = shared_.state;
-    if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
-    st.PortAvailable.fill(true);
-    if (st.PortNumber > 128) FillLptBase(p_.hardware, st, st.PortNumber);
-}
-
-bool MonitorWindow::ChoosePortWithCheck() {
-    MonitorState& st = shared_.state;
-    st.PortAvailable.fill(false);
-    for (std::int16_t port : kSerialPorts) ProbePort(p_.comm, p_.hardware, st, port);
-    for (std::int16_t port : kParallelPorts) ProbePort(p_.comm, p_.hardware, st, port);
-    auto available = [&](std::int16_t port) {
-        return (isSerial(port) || isParallel(port)) &&
-               st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))];
-    };
-    if (!available(st.PortNumber)) st.PortNumber = 0;
-
-    if (st.CommandLinePort == kNoCommandLinePort && st.PortNumber == 0) {
-        for (std::int16_t port : kSerialPorts) {
-            if (available(port)) {
-                st.PortNumber = port;
-                break;
-            }
-        }
-        if (st.PortNumber != 0) return true;
-        p_.windowing.MessageBox(window_,
-                                "No serial ports available! Lineglow will try parallel ports.",
-                                kCaption, MB_ICONSTOP);
-        for (std::int16_t port : kParallelPorts) {
-            if (available(port)) {
-                st.PortNumber = port;
-                break;
-            }
-        }
-        if (st.PortNumber == 0) {
-            p_.windowing.MessageBox(window_, "No port available! Lineglow will not start.",
-                                    kCaption, MB_ICONSTOP);
-        }
-        // A parallel port found here becomes the port of the next start.
-        Close();
-        return false;
-    }
-    if (st.CommandLinePort == kInvalidCommandLinePort ||
-        (st.CommandLinePort > 0 && !available(st.CommandLinePort))) {
-        p_.windowing.MessageBox(window_, "Port not available! Lineglow will not start.",
-                                kCaption, MB_ICONSTOP);
-        Close();
-        return false;
-    }
-    if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
-    return true;
-}
-
-void MonitorWindow::BuildPortMenu() {
-    MonitorState& st = shared_.state;
-    for (std::int16_t port : kSerialPorts) {
-        if (st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))]) {
-            p_.windowing.AppendMenu(st.systemMenu, MF_STRING, MenuId(port),
-                                    "COM&" + std::to_string(port));
-        }
-    }
-    for (std::int16_t port : kParallelPorts) {
-        if (st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))]) {
-            p_.windowing.AppendMenu(st.systemMenu, MF_STRING,
-                                    static_cast<UINT>(kCmdFirstLpt + port - 129),
-                                    "LPT" + std::to_string(port - 128));
-        }
-    }
-    // The device behind the watched port, after the ports.
-    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdDevice, "D&evice...");
-    if (shared_.settings.TimerInterval == 0) {
-        p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdUpdateNow, kUpdateNowText);
-    }
-}
-
-void MonitorWindow::EnableNotification() {
-    MonitorState& st = shared_.state;
-    st.notifyGranted = false;
-    if (shared_.settings.HighSpeed == 1 && shared_.settings.TimerInterval > 0 &&
-        isSerial(st.PortNumber) &&
-        p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), window_, 1,
-                                       1)) {
-        st.notifyGranted = true;
-    }
-    FollowNotification();
-}
-
 bool MonitorWindow::SetupWindow() {
     MonitorState& st = shared_.state;
     PortSettings& ps = shared_.settings;
+    const HWND window = w_.window;
     // Read before any early exit: the close handler writes it back, and the user's choice
     // must survive a start that ends at once.
-    st.showLogoAtStartup = ReadShowLogo(p_.profile, iniPath_);
+    st.showLogoAtStartup = ReadShowLogo(p_.profile, w_.iniPath);
     // Every line of the connection log whole again, after a run that was killed during a call.
     log_.FinishLeftConnection();
     std::uint32_t version = p_.system.GetVersion();
@@ -213,147 +114,104 @@ bool MonitorWindow::SetupWindow() {
     int minor = (version >> 8) & 0xFF;
     if (major < 3 || (major == 3 && minor < 10)) {
         p_.windowing.MessageBox(
-            window_,
+            window,
             "Lineglow is not compatible with Windows older than 3.1!  Lineglow will not start.",
-            kCaption, MB_ICONSTOP);
+            kWindowCaption, MB_ICONSTOP);
         Close();
         return false;
     }
     st.windows95 = (major == 3 && minor >= 95) || major == 4;
 
-    st.systemMenu = p_.windowing.GetSystemMenu(window_, false);
+    st.systemMenu = p_.windowing.GetSystemMenu(window, false);
     p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
     p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdSetupAbout, "&Setup && About...");
     p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdHistory, "&History...");
-    AppendControlLineItems();
+    controlLines_.AppendMenuItems();
     p_.windowing.AppendMenu(st.systemMenu, MF_SEPARATOR, kCmdSetupAbout, "");
 
-    ReadComBaseOverrides(p_.profile, p_.system, shared_.state.ComBaseTable);
+    ReadComBaseOverrides(p_.profile, p_.system, st.ComBaseTable);
     if (!st.autoPortCheck) {
-        ChoosePortWithoutCheck();
-    } else if (!ChoosePortWithCheck()) {
+        ports_.ChooseWithoutCheck();
+    } else if (!ports_.ChooseWithCheck()) {
+        Close();
         return false;
     }
     // Told once the port is chosen, so that the user learns which one is watched instead.
     if (std::string note = IgnoredParametersNote(commandLine_, st.PortNumber); !note.empty()) {
         std::cerr << note << "\n";
     }
-    BuildPortMenu();
+    ports_.AppendMenuItems();
+    timers_.AppendUpdateNowItem();
     // While no port is watched on a machine that guides a first start, the panel that says so is
     // the starting profile's, whatever the last run left.
     if (p_.system.GuidesFirstStart() && st.PortNumber == 0) ApplyStartingProfile(ps);
     NoteFirstPortMissing(p_.comm, st, p_.system.GuidesFirstStart(), std::cerr);
 
     if (isSerial(st.PortNumber) && ps.InitModem != 0) {
-        SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::Startup, window_);
+        SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::Startup, window);
     }
     shared_.lamps.clearAll();
-    if (st.PortNumber > 0) {
-        if (st.PortNumber < 128) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
-        p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
-    }
-    ReadWatchedLineSettings(p_.comm, st);
-    st.portCondition = WatchedPortCondition(p_.comm, st);
-    RestartHistory();
-    display_.RefreshTitleText(window_);
-    if (ps.TimerInterval > 0) StartTimer(p_.windowing, window_, kSampleTimer, ps.TimerInterval);
-    notifyTimerRunning_ = StartTimer(p_.windowing, window_, kNotifyTimer, kNotifyRate);
-    notifyTimerRefused_ = !notifyTimerRunning_;
+    ports_.TestWatchedPort();
+    history_.Restart();
+    display_.RefreshTitleText(window);
+    timers_.StartAtSetup();
     st.connectTick = p_.clock.GetTickCount();
     // The other time stamps start from now too, so that differences are meaningful from the
     // first tick whatever the tick count is.
     st.carrierTick = st.connectTick;
     st.lastSpeedTick = st.connectTick - 1001;
     st.lastActivityTick = st.connectTick;
-    EnableNotification();
+    timers_.EnableNotification();
     display_.CreateSpyFont();
-    p_.windowing.SetClassBackground(window_, static_cast<COLORREF>(ps.BackgroundColor));
+    p_.windowing.SetClassBackground(window, static_cast<COLORREF>(ps.BackgroundColor));
     st.repaintCount = 0;
     st.updateNow = false;
     st.titleTarget = 0;
-    p_.windowing.InvalidateRect(window_, true);
+    p_.windowing.InvalidateRect(window, true);
     st.connectArmed = ps.SpyConnectInDisplay == 1 || ps.SpyConnectInTitle == 1;
     st.dialArmed = ps.DialNumber == 1;
     st.titleRefresh = false;
-    StartSplashAndSound();
+    ShowStartSplash(w_, display_);
+    if (st.splash) timers_.StartSplash();
     shared_.spy.sentThisCall = 0;
     shared_.spy.receivedThisCall = 0;
     ForgetCallBytes(shared_.spy);
     return true;
 }
 
-void MonitorWindow::StartSplashAndSound() {
-    MonitorState& st = shared_.state;
-    st.splash = 0;
-    if (st.showLogoAtStartup != 1) return;
-    display_.ShowSplash(window_);
-    std::string module = p_.system.GetModuleFileName("lineglow.exe");
-    if (module.size() > 13) {
-        std::string sound = module.substr(0, module.size() - 13) + kPathSeparator + "lineglow.wav";
-        std::error_code ec;
-        if (std::filesystem::exists(sound, ec)) p_.sound.sndPlaySound(sound, SND_SYNC);
-    }
-    if (st.splash && p_.windowing.SetTimer(window_, kSplashTimer, 3000) == 0) {
-        p_.windowing.MessageBox(window_, "All timer resources in use! Lineglow will terminate.",
-                                kCaption, MB_ICONSTOP);
-        p_.windowing.PostMessage(window_, WM_QUIT, 0, 0);
-        p_.windowing.PostMessage(p_.windowing.GetWindow(window_, GW_OWNER), WM_CLOSE, 0, 0);
-    }
-}
-
-HWND MonitorWindow::ActiveTopLevel() {
-    HWND target = p_.windowing.GetActiveWindow();
-    while (HWND parent = p_.windowing.GetParent(target)) target = parent;
-    return target;
-}
-
 bool MonitorWindow::Close(bool ask) {
-    MonitorState& st = shared_.state;
-    PortSettings& ps = shared_.settings;
-    if (closed_) return true;
+    const PortSettings& ps = shared_.settings;
+    if (w_.closed) return true;
     if (ask && shared_.lamps.serial[kDCD] &&
-        p_.windowing.MessageBox(window_, "Still connected! Exit Lineglow anyway?", kCaption,
+        p_.windowing.MessageBox(w_.window, "Still connected! Exit Lineglow anyway?", kWindowCaption,
                                 MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;
     }
     // The program may have been ended while the question waited for its answer.
-    if (closed_) return true;
+    if (w_.closed) return true;
     if (ps.Title == 1 || ps.Title == 2) {
-        if (HWND target = ActiveTopLevel()) p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
-    }
-    spy_.ReleaseAll();
-    EndLineWatch();
-    LeaveHistory();
-    display_.DeleteObjects();
-    for (UINT id : {kSampleTimer, kNotifyTimer, kSetupSampleTimer, kSplashTimer}) {
-        p_.windowing.KillTimer(window_, id);
-    }
-    if (ps.NoTitleBar == 1) {
-        p_.windowing.SetWindowLong(window_, GWL_STYLE,
-                                   p_.windowing.GetWindowLong(window_, GWL_STYLE) | WS_DLGFRAME);
-        Rect r = p_.windowing.GetWindowRect(window_);
-        int lift = p_.windowing.GetSystemMetrics(SM_CYSIZE) + 1;
-        p_.windowing.SetWindowPos(window_, 0, r.left, r.top - lift, r.width(), r.height(),
-                                  SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (st.PortNumber != 0) {
-        int index = portAvailableIndex(st.PortNumber);
-        if (index >= 0 && index < 7 && st.PortAvailable[static_cast<std::size_t>(index)]) {
-            WriteDefaultPort(p_.profile, iniPath_, st.PortNumber);
-            SaveSettings();
+        if (HWND target = ActiveTopLevel(p_.windowing)) {
+            p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
         }
     }
-    WriteShowLogo(p_.profile, iniPath_, st.showLogoAtStartup);
+    spy_.ReleaseAll();
+    fresh_.End();
+    history_.Leave();
+    display_.DeleteObjects();
+    timers_.KillAll();
+    frame_.ShowCaptionAtClose();
+    ports_.RememberAtClose();
+    WriteShowLogo(p_.profile, w_.iniPath, shared_.state.showLogoAtStartup);
     p_.profile.Flush();
-    p_.shell.WinHelp(window_, "lineglow.hlp", HELP_QUIT, 0);
-    closed_ = true;
-    p_.windowing.DestroyWindow(window_);
+    p_.shell.WinHelp(w_.window, "lineglow.hlp", HELP_QUIT, 0);
+    w_.closed = true;
+    p_.windowing.DestroyWindow(w_.window);
     p_.windowing.PostQuitMessage(0);
     return true;
 }
 
 void MonitorWindow::Terminate() {
-    if (closed_) return;
+    if (w_.closed) return;
     const std::int16_t port = shared_.state.PortNumber;
     if (isSerial(port) && shared_.lamps.serial[kDCD]) {
         EndCallBytes(p_.comm, static_cast<std::int16_t>(port - 1), shared_.spy);
@@ -362,11 +220,34 @@ void MonitorWindow::Terminate() {
     Close(false);
 }
 
-void MonitorWindow::RefreshTexts() { display_.RefreshTitleText(window_); }
+void MonitorWindow::RefreshTexts() {
+    display_.RefreshTitleText(w_.window);
+}
 
 bool MonitorWindow::EndSessionFromTimer(WPARAM timerId) {
-    WndProc(window_, WM_ENDSESSION, timerId, 0);
-    return closed_;
+    WndProc(w_.window, WM_ENDSESSION, timerId, 0);
+    return w_.closed;
+}
+
+void MonitorWindow::LinesSampled() {
+    fresh_.FollowAtSample();
+    history_.Record(false);
+}
+
+void MonitorWindow::FollowNotification() {
+    timers_.FollowNotification();
+}
+
+bool MonitorWindow::StartMainTimer(UINT id, int rate) {
+    return timers_.Start(id, rate);
+}
+
+void MonitorWindow::SendInitStringNow(HWND owner) {
+    SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::OnDemand, owner);
+}
+
+void MonitorWindow::OpenPortSummary(HWND parent) {
+    PortSummaryDialog(p_, shared_.state).Execute(parent);
 }
 
 LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -375,13 +256,11 @@ LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             tick_.OnTimer(wParam);
             return 0;
         case WM_COMMNOTIFY:
-            // While notifications are granted they rule TD and RD.
-            shared_.lamps.fresh.forget(kTD);
-            shared_.lamps.fresh.forget(kRD);
+            fresh_.YieldTrafficLamps();
             tick_.OnCommNotify(wParam, lParam);
             return 0;
         case WM_COMMLINES:
-            OnCommLines(wParam, lParam);
+            fresh_.OnCommLines(wParam, lParam);
             return 0;
         case WM_PAINT:
             display_.Paint(window);
@@ -398,30 +277,77 @@ LRESULT MonitorWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_SYSCOMMAND:
             return OnSysCommand(wParam, lParam);
         case WM_QUERYOPEN:
-            return OnQueryOpen();
+            return frame_.OnQueryOpen();
         case WM_NCLBUTTONDBLCLK:
-            ToggleCaption();
+            frame_.ToggleCaption();
             return 0;
         case WM_NCHITTEST:
-            return OnHitTest(wParam, lParam);
+            return controlLines_.OnHitTest(wParam, lParam);
         case WM_LBUTTONDOWN:
-            OnLeftButtonDown(wParam, lParam);
+            controlLines_.OnLeftButtonDown(wParam, lParam);
             return 0;
         case WM_LBUTTONUP:
-            OnLeftButtonUp(wParam, lParam);
+            controlLines_.OnLeftButtonUp(wParam, lParam);
             return 0;
         case WM_INITMENU:
-            OnInitMenu(static_cast<HMENU>(wParam));
+            controlLines_.OnInitMenu(static_cast<HMENU>(wParam));
             return 0;
         case WM_NCRBUTTONDOWN:
             OpenSetupAbout();
             return 0;
         case WM_MOVE:
-            OnMove(lParam);
+            frame_.OnMove(lParam);
             return 0;
         default:
             return p_.windowing.DefWindowProc(window, message, wParam, lParam);
     }
+}
+
+LRESULT MonitorWindow::OnSysCommand(WPARAM command, LPARAM lParam) {
+    if (command == kCmdSetupAbout) {
+        OpenSetupAbout();
+    } else if (command >= kCmdFirstCom && command <= kCmdFirstCom + 3) {
+        ports_.SwitchTo(static_cast<std::int16_t>(command - 100));
+    } else if (command >= kCmdFirstLpt && command <= kCmdFirstLpt + 2) {
+        ports_.SwitchTo(static_cast<std::int16_t>(command - 200 + 128));
+    } else if (command == kCmdUpdateNow) {
+        UpdateNow();
+    } else if (command == kCmdHistory) {
+        history_.Open();
+    } else if (command == kCmdRaiseDropDtr) {
+        controlLines_.Toggle(kDTR);
+    } else if (command == kCmdRaiseDropRts) {
+        controlLines_.Toggle(kRTS);
+    } else if (command == kCmdDevice) {
+        ports_.ChooseDevice();
+    } else if (command == SC_MINIMIZE) {
+        frame_.Minimize();
+    } else {
+        return p_.windowing.DefWindowProc(w_.window, WM_SYSCOMMAND, command, lParam);
+    }
+    return 0;
+}
+
+void MonitorWindow::OpenSetupAbout() {
+    // The Setup & About dialog edits the shared record in place; afterwards the window follows
+    // whatever it changed. While it runs the main window takes no second one (a command that
+    // was already on its way when the dialog opened).
+    if (setupOpen_) return;
+    setupOpen_ = true;
+    SetupAboutDialog(p_, shared_, *this).Execute(w_.window);
+    setupOpen_ = false;
+    if (w_.closed) return;
+    frame_.FitPanel();
+    RefreshTexts();
+    timers_.ResetUpdateNowItem();
+    shared_.state.repaintCount = 0;
+}
+
+void MonitorWindow::UpdateNow() {
+    shared_.state.repaintCount = 0;
+    shared_.state.updateNow = true;
+    tick_.OnTimer(kSampleTimer);
+    tick_.OnTimer(kSampleTimer);
 }
 
 }  // namespace lg

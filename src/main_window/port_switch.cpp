@@ -1,139 +1,186 @@
-// The main window's commands: the system menu, minimise and restore, hiding the caption, and
-// following the window's position.
-#include <cstdlib>
+#include "main_window/port_switch.h"
 
-#include "main_window/monitor_window.h"
-#include "port_probe/port_probe.h"
-#include "main_window/start_timer.h"
 #include "dialogs/device_dialog.h"
-#include "dialogs/port_summary_dialog.h"
-#include "dialogs/setup_about_dialog.h"
-#include "modem_init/modem_init.h"
+#include "main_window/system_menu_commands.h"
 #include "monitor/port_condition.h"
+#include "port_probe/port_probe.h"
+#include "settings/settings_file.h"
 #include "spy/call_bytes.h"
 
 namespace lg {
 
 namespace {
-constexpr const char* kUpdateNowText = "Update Lamps &Now!";
+
+constexpr std::int16_t kSerialPorts[] = {1, 2, 3, 4};
+constexpr std::int16_t kParallelPorts[] = {129, 130, 131};
+
+bool isSerial(std::int16_t port) {
+    return port >= 1 && port <= 4;
+}
+bool isParallel(std::int16_t port) {
+    return port >= 129 && port <= 131;
 }
 
-LRESULT MonitorWindow::OnSysCommand(WPARAM command, LPARAM lParam) {
-    if (command == kCmdSetupAbout) {
-        OpenSetupAbout();
-    } else if (command >= kCmdFirstCom && command <= kCmdFirstCom + 3) {
-        SwitchPort(static_cast<std::int16_t>(command - 100));
-    } else if (command >= kCmdFirstLpt && command <= kCmdFirstLpt + 2) {
-        SwitchPort(static_cast<std::int16_t>(command - 200 + 128));
-    } else if (command == kCmdUpdateNow) {
-        UpdateNow();
-    } else if (command == kCmdHistory) {
-        OpenHistory();
-    } else if (command == kCmdRaiseDropDtr) {
-        ToggleControlLine(kDTR);
-    } else if (command == kCmdRaiseDropRts) {
-        ToggleControlLine(kRTS);
-    } else if (command == kCmdDevice) {
-        ChooseDevice();
-    } else if (command == SC_MINIMIZE) {
-        Minimize();
-    } else {
-        return p_.windowing.DefWindowProc(window_, WM_SYSCOMMAND, command, lParam);
+std::uint16_t MenuId(std::int16_t portNumber) {
+    return static_cast<std::uint16_t>(portNumber > 128 ? portNumber + 72 : portNumber + 100);
+}
+
+}  // namespace
+
+PortSwitch::PortSwitch(WindowContext& window, LampDisplay& display, FreshLampWatch& fresh,
+                       MainTimers& timers, WindowFrame& frame, WatchedPortHistory& history)
+    : w_(window),
+      p_(window.p),
+      display_(display),
+      fresh_(fresh),
+      timers_(timers),
+      frame_(frame),
+      history_(history) {}
+
+void PortSwitch::LoadSettings() {
+    const MonitorState& st = w_.shared.state;
+    LoadPortSettings(p_.profile, w_.iniPath, st.PortNumber, st.CommandLinePort, st.windows95,
+                     p_.windowing.GetSystemMetrics(SM_CXSCREEN),
+                     p_.windowing.GetSystemMetrics(SM_CYSCREEN), w_.shared.settings);
+}
+
+void PortSwitch::SaveSettings() {
+    const MonitorState& st = w_.shared.state;
+    SavePortSettings(p_.profile, w_.iniPath, st.PortNumber, st.CommandLinePort, st.windows95,
+                     st.windowLeft, st.windowTop, w_.shared.settings);
+}
+
+void PortSwitch::ChooseWithoutCheck() {
+    MonitorState& st = w_.shared.state;
+    if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
+    st.PortAvailable.fill(true);
+    if (st.PortNumber > 128) FillLptBase(p_.hardware, st, st.PortNumber);
+}
+
+bool PortSwitch::ChooseWithCheck() {
+    MonitorState& st = w_.shared.state;
+    st.PortAvailable.fill(false);
+    for (std::int16_t port : kSerialPorts) ProbePort(p_.comm, p_.hardware, st, port);
+    for (std::int16_t port : kParallelPorts) ProbePort(p_.comm, p_.hardware, st, port);
+    auto available = [&](std::int16_t port) {
+        return (isSerial(port) || isParallel(port)) &&
+               st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))];
+    };
+    if (!available(st.PortNumber)) st.PortNumber = 0;
+
+    if (st.CommandLinePort == kNoCommandLinePort && st.PortNumber == 0) {
+        for (std::int16_t port : kSerialPorts) {
+            if (available(port)) {
+                st.PortNumber = port;
+                break;
+            }
+        }
+        if (st.PortNumber != 0) return true;
+        p_.windowing.MessageBox(w_.window,
+                                "No serial ports available! Lineglow will try parallel ports.",
+                                kWindowCaption, MB_ICONSTOP);
+        for (std::int16_t port : kParallelPorts) {
+            if (available(port)) {
+                st.PortNumber = port;
+                break;
+            }
+        }
+        if (st.PortNumber == 0) {
+            p_.windowing.MessageBox(w_.window, "No port available! Lineglow will not start.",
+                                    kWindowCaption, MB_ICONSTOP);
+        }
+        // A parallel port found here becomes the port of the next start.
+        return false;
     }
-    return 0;
-}
-
-void MonitorWindow::RestartSampleTimer() {
-    p_.windowing.KillTimer(window_, kSampleTimer);
-    if (shared_.settings.TimerInterval > 0) {
-        StartTimer(p_.windowing, window_, kSampleTimer, shared_.settings.TimerInterval);
+    if (st.CommandLinePort == kInvalidCommandLinePort ||
+        (st.CommandLinePort > 0 && !available(st.CommandLinePort))) {
+        p_.windowing.MessageBox(w_.window, "Port not available! Lineglow will not start.",
+                                kWindowCaption, MB_ICONSTOP);
+        return false;
     }
+    if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
+    return true;
 }
 
-void MonitorWindow::ResetUpdateNowItem() {
-    p_.windowing.DeleteMenu(shared_.state.systemMenu, kCmdUpdateNow, MF_BYCOMMAND);
-    if (shared_.settings.TimerInterval <= 0) {
-        p_.windowing.AppendMenu(shared_.state.systemMenu, MF_STRING, kCmdUpdateNow,
-                                kUpdateNowText);
+void PortSwitch::AppendMenuItems() {
+    const MonitorState& st = w_.shared.state;
+    for (std::int16_t port : kSerialPorts) {
+        if (st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))]) {
+            p_.windowing.AppendMenu(st.systemMenu, MF_STRING, MenuId(port),
+                                    "COM&" + std::to_string(port));
+        }
     }
+    for (std::int16_t port : kParallelPorts) {
+        if (st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))]) {
+            p_.windowing.AppendMenu(st.systemMenu, MF_STRING,
+                                    static_cast<UINT>(kCmdFirstLpt + port - 129),
+                                    "LPT" + std::to_string(port - 128));
+        }
+    }
+    // The device behind the watched port, after the ports.
+    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdDevice, "D&evice...");
 }
 
-void MonitorWindow::SwitchPort(std::int16_t port) {
-    MonitorState& st = shared_.state;
-    PortSettings& ps = shared_.settings;
+void PortSwitch::TestWatchedPort() {
+    MonitorState& st = w_.shared.state;
+    if (st.PortNumber > 0) {
+        if (st.PortNumber < 128) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
+        p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
+    }
+    ReadWatchedLineSettings(p_.comm, st);
+    st.portCondition = WatchedPortCondition(p_.comm, st);
+}
+
+void PortSwitch::SwitchTo(std::int16_t port) {
+    MonitorState& st = w_.shared.state;
+    PortSettings& ps = w_.shared.settings;
+    Windowing& windowing = p_.windowing;
+    const HWND window = w_.window;
     if (port == st.PortNumber) return;
     if (!st.autoPortCheck && PortIsAbsent(OpenAndClose(p_.comm, st, port))) {
-        if (port > 128) st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))] = false;
+        if (port > 128)
+            st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))] = false;
         return;
     }
-    int lift = p_.windowing.GetSystemMetrics(SM_CYSIZE) + 1;
     if (st.PortNumber != 0) {
-        p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_UNCHECKED);
+        windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_UNCHECKED);
     }
-    if (ps.NoTitleBar == 1) {
-        p_.windowing.SetWindowLong(window_, GWL_STYLE,
-                                   p_.windowing.GetWindowLong(window_, GWL_STYLE) | WS_DLGFRAME);
-        Rect r = p_.windowing.GetWindowRect(window_);
-        p_.windowing.SetWindowPos(window_, 0, r.left, r.top - lift, st.panelWidth, st.panelHeight,
-                                  SWP_NOZORDER);
-    }
+    frame_.ShowCaptionBeforeSwitch();
     SaveSettings();
-    EndLineWatch();
-    if (st.PortNumber >= 1 && st.PortNumber <= 4) {
-        p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), 0, 0, 0);
-    }
-    st.notifyGranted = false;
+    fresh_.End();
+    timers_.EndNotification();
 
     st.PortNumber = port;
     // The counts of the other port's line say nothing of this one's.
-    ForgetCallBytes(shared_.spy);
-    p_.windowing.CheckMenuItem(st.systemMenu, MenuId(port), MF_CHECKED);
-    p_.windowing.ShowWindow(window_, SW_SHOWNORMAL);
+    ForgetCallBytes(w_.shared.spy);
+    windowing.CheckMenuItem(st.systemMenu, MenuId(port), MF_CHECKED);
+    windowing.ShowWindow(window, SW_SHOWNORMAL);
     LoadSettings();
     OpenAndClose(p_.comm, st, port);
     ReadWatchedLineSettings(p_.comm, st);
     if (port > 128) FillLptBase(p_.hardware, st, port);
-    shared_.lamps.clearAll();
-    EnableNotification();
-    RestartSampleTimer();
-    ResetUpdateNowItem();
+    w_.shared.lamps.clearAll();
+    timers_.EnableNotification();
+    timers_.RestartSampling();
+    timers_.ResetUpdateNowItem();
     st.panelRebuild = true;
     st.titleRebuild = true;
     st.repaintOnce = true;
     st.repaintCount = 0;
-    p_.windowing.SetWindowPos(window_, 0, ps.WindowPositionX, ps.WindowPositionY, st.panelWidth,
-                              st.panelHeight, SWP_NOACTIVATE | SWP_NOZORDER);
-    if (ps.NewOrientation > 0) p_.windowing.ShowWindow(window_, SW_SHOWNORMAL);
+    windowing.SetWindowPos(window, 0, ps.WindowPositionX, ps.WindowPositionY, st.panelWidth,
+                           st.panelHeight, SWP_NOACTIVATE | SWP_NOZORDER);
+    if (ps.NewOrientation > 0) windowing.ShowWindow(window, SW_SHOWNORMAL);
     st.portCondition = WatchedPortCondition(p_.comm, st);
-    RestartHistory();
-    RefreshTexts();
+    history_.Restart();
+    display_.RefreshTitleText(window);
     display_.CreateSpyFont();
     st.connectArmed = ps.SpyConnectInDisplay == 1 || ps.SpyConnectInTitle == 1;
     st.dialArmed = ps.DialNumber == 1;
-    p_.windowing.InvalidateRect(window_, true);
+    windowing.InvalidateRect(window, true);
 }
 
-void MonitorWindow::OpenSetupAbout() {
-    // The Setup & About dialog edits the shared record in place; afterwards the window follows
-    // whatever it changed. While it runs the main window takes no second one (a command that
-    // was already on its way when the dialog opened).
-    if (setupOpen_) return;
-    setupOpen_ = true;
-    SetupAboutDialog(p_, shared_, *this).Execute(window_);
-    setupOpen_ = false;
-    if (closed_) return;
-    MonitorState& st = shared_.state;
-    if (!p_.windowing.IsIconic(window_)) {
-        p_.windowing.SetWindowPos(window_, 0, 0, 0, st.panelWidth, st.panelHeight,
-                                  SWP_NOMOVE | SWP_NOZORDER);
-    }
-    RefreshTexts();
-    ResetUpdateNowItem();
-    st.repaintCount = 0;
-}
-
-void MonitorWindow::ChooseDevice() {
-    MonitorState& st = shared_.state;
+void PortSwitch::ChooseDevice() {
+    const MonitorState& st = w_.shared.state;
     if (deviceOpen_) return;
     // Without a watched port (a first start) the device is chosen for COM1, which is then
     // watched, as a device named on the command line is.
@@ -141,106 +188,45 @@ void MonitorWindow::ChooseDevice() {
     const std::int16_t port = watched ? st.PortNumber : 1;
     deviceOpen_ = true;
     DeviceDialog dialog(p_, port, watched ? st.portCondition : PortCondition::Ok, watched);
-    dialog.Execute(window_);
+    dialog.Execute(w_.window);
     deviceOpen_ = false;
-    if (closed_ || !dialog.moved()) return;
+    if (w_.closed || !dialog.moved()) return;
     if (watched) {
         FollowPortDevice();
     } else {
-        SwitchPort(port);
+        SwitchTo(port);
     }
 }
 
 // The watched port stands for another device now: it is tested as a port switch tests the port
 // it switches to (which also gives its line settings and, for a parallel port, its address), and
 // the lamps start afresh from it; no settings are saved or loaded.
-void MonitorWindow::FollowPortDevice() {
-    MonitorState& st = shared_.state;
+void PortSwitch::FollowPortDevice() {
+    MonitorState& st = w_.shared.state;
     const auto id = static_cast<std::int16_t>(st.PortNumber - 1);
     st.dcbPort = 0;  // the settings of the device the port stood for say nothing now
     ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
     ReadWatchedLineSettings(p_.comm, st);
-    shared_.lamps.clearAll();
+    w_.shared.lamps.clearAll();
     if (st.notifyGranted) p_.comm.EnableCommNotification(id, 0, 0, 0);
-    EnableNotification();
+    timers_.EnableNotification();
     st.panelRebuild = true;
     st.titleRebuild = true;
     st.repaintOnce = true;
     st.repaintCount = 0;
     st.portCondition = WatchedPortCondition(p_.comm, st);
-    RefreshTexts();
-    p_.windowing.InvalidateRect(window_, true);
+    display_.RefreshTitleText(w_.window);
+    p_.windowing.InvalidateRect(w_.window, true);
 }
 
-bool MonitorWindow::StartMainTimer(UINT id, int rate) {
-    return StartTimer(p_.windowing, window_, id, rate);
-}
-
-void MonitorWindow::SendInitStringNow(HWND owner) {
-    SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::OnDemand, owner);
-}
-
-void MonitorWindow::OpenPortSummary(HWND parent) {
-    PortSummaryDialog(p_, shared_.state).Execute(parent);
-}
-
-void MonitorWindow::UpdateNow() {
-    shared_.state.repaintCount = 0;
-    shared_.state.updateNow = true;
-    tick_.OnTimer(kSampleTimer);
-    tick_.OnTimer(kSampleTimer);
-}
-
-void MonitorWindow::Minimize() {
-    MonitorState& st = shared_.state;
-    PortSettings& ps = shared_.settings;
-    ps.NewOrientation = static_cast<std::int16_t>(-std::abs(ps.NewOrientation));
-    p_.windowing.ShowWindow(window_, SW_MINIMIZE);
-    RefreshTexts();
-    st.panelRebuild = true;
-    st.titleRebuild = true;
-    st.repaintCount = 0;
-    if (ps.TimerInterval == 0) StartTimer(p_.windowing, window_, kSampleTimer, 18);
-}
-
-LRESULT MonitorWindow::OnQueryOpen() {
-    MonitorState& st = shared_.state;
-    PortSettings& ps = shared_.settings;
-    LRESULT result = p_.windowing.DefWindowProc(window_, WM_QUERYOPEN, 0, 0);
-    ps.NewOrientation = static_cast<std::int16_t>(std::abs(ps.NewOrientation));
-    p_.windowing.SetWindowPos(window_, 0, 0, 0, st.panelWidth, st.panelHeight,
-                              SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    RefreshTexts();
-    st.panelRebuild = true;
-    st.titleRebuild = true;
-    st.repaintCount = 0;
-    if (ps.TimerInterval == 0) StartTimer(p_.windowing, window_, kSampleTimer, 18);
-    return result;
-}
-
-void MonitorWindow::ToggleCaption() {
-    MonitorState& st = shared_.state;
-    PortSettings& ps = shared_.settings;
-    if (ps.NewOrientation < 0) return;
-    p_.windowing.SetWindowLong(window_, GWL_STYLE,
-                               p_.windowing.GetWindowLong(window_, GWL_STYLE) ^ WS_DLGFRAME);
-    ps.NoTitleBar = ps.NoTitleBar == 0 ? 1 : 0;
-    int lift = p_.windowing.GetSystemMetrics(SM_CYSIZE) + 1;
-    if (ps.NoTitleBar == 1) st.panelHeight -= lift;
-    Rect r = p_.windowing.GetWindowRect(window_);
-    int top = ps.NoTitleBar == 1 ? r.top + lift : r.top - lift;
-    p_.windowing.SetWindowPos(window_, 0, r.left, top, st.panelWidth, st.panelHeight,
-                              SWP_NOZORDER);
-    st.repaintCount = 0;
-    st.panelRebuild = true;
-}
-
-void MonitorWindow::OnMove(LPARAM clientOrigin) {
-    if (p_.windowing.IsIconic(window_)) return;
-    int x = static_cast<std::int16_t>(clientOrigin & 0xFFFF);
-    int y = static_cast<std::int16_t>((clientOrigin >> 16) & 0xFFFF);
-    shared_.state.windowLeft = x - 1;
-    shared_.state.windowTop = y - p_.windowing.GetSystemMetrics(SM_CYCAPTION);
+void PortSwitch::RememberAtClose() {
+    const MonitorState& st = w_.shared.state;
+    if (st.PortNumber == 0) return;
+    const int index = portAvailableIndex(st.PortNumber);
+    if (index >= 0 && index < 7 && st.PortAvailable[static_cast<std::size_t>(index)]) {
+        WriteDefaultPort(p_.profile, w_.iniPath, st.PortNumber);
+        SaveSettings();
+    }
 }
 
 }  // namespace lg
