@@ -6,7 +6,7 @@
 
 #include "host/pty_pair.h"
 #include "host_rig.h"
-#include "platform/host/uucp_lock.h"
+#include "platform/host/devices/uucp_lock.h"
 
 namespace lg {
 namespace {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "host/pty_pair.h"
-#include "platform/host/spy_ring_memory.h"
+#include "platform/host/spy_replay/spy_ring_memory.h"
 #include "spy_rig.h"
 #include "spyshim/spy_handshake.h"
 
