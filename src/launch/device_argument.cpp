@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "monitor/monitor_state.h"
-#include "platform/host/named_device.h"
+#include "platform/host/devices/named_device.h"
 #include "start_up/command_line.h"
 
 namespace lg {

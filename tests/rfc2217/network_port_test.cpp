@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/rfc2217/network_port.h"
+#include "platform/host/network/rfc2217/network_port.h"
 #include "support/rfc2217_test_server.h"
 #include "support/test_loop.h"
 
