@@ -67,6 +67,8 @@ int FakeTtyIo::open(const std::string& path, int flags) {
         paths_[result] = path;
         flags_[result] = flags;
         nodes_[result] = nodeOf(path, found->second);
+        if (found->second.openRaisesLines && found->second.lines)
+            *found->second.lines |= host::kLineDtr | host::kLineRts;
     }
     opens.push_back({path, flags, result});
     return result;
@@ -232,6 +234,13 @@ int FakeTtyIo::pprelease(int fd) {
     int r;
     FakeDevice* device = use(fd, "pprelease", r);
     return device && !device->parallel ? -ENOTTY : r;
+}
+
+int FakeTtyIo::mayWrite(const std::string& path) {
+    auto found = devices.find(path);
+    if (found == devices.end() || !found->second.present) return -ENOENT;
+    const int error = found->second.openError;
+    return error == -EACCES || error == -EPERM ? error : 0;
 }
 
 std::optional<std::string> FakeTtyIo::readTextFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "platform/host/host_hardware.h"
 
 #include "platform/host/host_comm_driver.h"
+#include "platform/host/kernel_ports.h"
 #include "platform/host/kernel_release.h"
 #include "platform/host/network_comm.h"
 
@@ -55,6 +56,14 @@ void HostHardware::buildAddressMap() {
         std::uint16_t base = ports_.map().standardBase(port);
         if (!taken(base)) ranges_.push_back({base, kUartSpan, port});
     }
+    // The monitor reads a COM port at the port's standard base (COM3Base and COM4Base move
+    // those of COM3 and COM4), wherever the kernel found its UART: COM1 on ttyS1 (0x2F8) answers
+    // at 0x3F8 too, unless another port's device is there.
+    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+        PortId port{PortKind::Serial, n};
+        std::uint16_t base = ports_.map().standardBase(port);
+        if (!taken(base)) ranges_.push_back({base, kUartSpan, port});
+    }
     for (int n = 1; n <= host::kParallelPortCount; ++n) {
         PortId port{PortKind::Parallel, n};
         host::KernelPort kernel = ports_.kernelPort(port, false);
@@ -85,10 +94,21 @@ std::uint8_t HostHardware::readSerial(PortId port, int offset) {
     return uart.read(offset, lines);
 }
 
+// The claim would wait while another driver or program has the port claimed (a print job, a
+// programmer that keeps it), and the loop with it: the registers then keep the values last read.
+bool HostHardware::claimedByAnother(host::WatchedDevice& device) {
+    const std::string active = ports_.roots().proc + "/sys/dev/parport/" +
+                               host::KernelDeviceName(device.path()) + "/devices/active";
+    const std::optional<std::string> text = ports_.io().readTextFile(active);
+    return text && text->rfind("none", 0) != 0 && !text->empty();
+}
+
 std::uint8_t HostHardware::readParallel(PortId port, int offset) {
     host::WatchedDevice& device = ports_.device(port);
     int fd = device.queryFd();
     if (fd < 0) return 0;
+    std::uint8_t& last = parallelLast_[port.number - 1][offset];
+    if (claimedByAnother(device)) return last;
     host::TtyIo& io = ports_.io();
     int r = io.ppclaim(fd);
     if (r < 0) {
@@ -102,6 +122,7 @@ std::uint8_t HostHardware::readParallel(PortId port, int offset) {
         device.reportFailure(r);
         return 0;
     }
+    last = value;
     return value;
 }
 

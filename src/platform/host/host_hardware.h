@@ -58,6 +58,7 @@ class HostHardware : public Hardware {
     void buildAddressMap();
     std::uint8_t readSerial(host::PortId port, int offset);
     std::uint8_t readParallel(host::PortId port, int offset);
+    bool claimedByAnother(host::WatchedDevice& device);
     std::uint16_t biosBase(host::PortId port);
 
     struct Range {
@@ -75,6 +76,8 @@ class HostHardware : public Hardware {
     std::uint32_t mapWatches_ = 0;
     std::uint32_t mapGeneration_ = 0;  // of the ports' device map when the ranges were built
     std::array<host::UartRegisters, host::kSerialPortCount> uarts_{};
+    // Data, status and control of each parallel port as last read.
+    std::array<std::array<std::uint8_t, 3>, host::kParallelPortCount> parallelLast_{};
 };
 
 }  // namespace lg
