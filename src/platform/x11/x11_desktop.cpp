@@ -177,7 +177,7 @@ std::optional<ForeignWindowInfo> X11Desktop::read(Tracked& tracked) {
         tracked.own = true;
     } else if (client.complete()) {
         info = interpret(tracked, client);
-        followFrameWindow(tracked);
+        findFrame(tracked);
     }
     xcb_flush(connection_);
     return info;
@@ -194,7 +194,7 @@ ForeignWindowInfo X11Desktop::interpret(Tracked& tracked, const ClientProperties
     return info;
 }
 
-void X11Desktop::followFrameWindow(Tracked& tracked) {
+void X11Desktop::findFrame(Tracked& tracked) {
     // The frame: the window manager's window around the client, a child of the root.
     xcb_window_t frame = tracked.client;
     for (;;) {

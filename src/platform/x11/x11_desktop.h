@@ -72,8 +72,8 @@ class X11Desktop final : public ForeignDesktop {
     std::optional<ForeignWindowInfo> read(Tracked& tracked);
     // The window's style and frame; its caption's rows and its parent are noted on the way.
     ForeignWindowInfo interpret(Tracked& tracked, const ClientProperties& client);
-    // Finds the window manager's frame around the client and follows its moves.
-    void followFrameWindow(Tracked& tracked);
+    // Finds the window manager's frame around the client and asks to hear of its moves.
+    void findFrame(Tracked& tracked);
     xcb_window_t readActive();
     void wipe(Tracked& tracked);
     void wipeAll();
