@@ -244,6 +244,7 @@ int FakeTtyIo::mayWrite(const std::string& path) {
 }
 
 std::optional<std::string> FakeTtyIo::readTextFile(const std::string& path) {
+    fileReads.push_back(path);
     auto found = files.find(path);
     if (found != files.end()) return found->second;
     if (path == "/proc/consoles") return "";  // the fake kernel has no console but the test's

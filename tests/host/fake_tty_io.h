@@ -86,6 +86,7 @@ class FakeTtyIo : public host::TtyIo {
     std::map<std::string, FakeDevice> devices;
     // Kernel text files by path; any other file is read from disk (a fake sysfs tree).
     std::map<std::string, std::string> files;
+    std::vector<std::string> fileReads;  // every path readTextFile was asked for
     std::vector<OpenCall> opens;
     struct Call {
         std::string path;

@@ -37,6 +37,13 @@ HWND WindowSystem::mainWindow() const {
     return 0;
 }
 
+std::vector<HWND> WindowSystem::mainWindows() const {
+    std::vector<HWND> mains;
+    for (const auto& [handle, state] : windows_)
+        if (state.owner == 0 && state.topLevel()) mains.push_back(handle);
+    return mains;
+}
+
 HWND WindowSystem::CreateWindow(const CreateWindowSpec& spec, WindowProc* procedure) {
     const HWND handle = nextWindow_++;
     WindowState& state = windows_[handle];

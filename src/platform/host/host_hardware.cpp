@@ -26,8 +26,9 @@ HostHardware::HostHardware(host::HostPorts& ports, HostHardwareOptions options)
 
 // The kernel's port table changes with the devices: the map is built again when a watch was
 // opened afresh (a device that came back may be another one) or a port moved to another
-// device, and otherwise on the slow clock of the ports' maintenance.
-void HostHardware::buildAddressMap() {
+// device, and otherwise on the slow clock of the ports' maintenance, for what setserial may
+// have changed of the ports the kernel knows.
+void HostHardware::buildAddressMap(bool onTheSlowClock) {
     mapBuilt_ = true;
     mapEpoch_ = ports_.portTableEpoch();
     mapWatches_ = ports_.watchesOpened();
@@ -39,10 +40,17 @@ void HostHardware::buildAddressMap() {
         }
         return false;
     };
+    auto kernelPort = [&](PortId port) {
+        bool& knew = kernelKnew_[static_cast<std::size_t>(host::PortIndex(port))];
+        if (onTheSlowClock && !knew) return host::KernelPort{};
+        host::KernelPort kernel = ports_.kernelPort(port, false);
+        knew = kernel.known;
+        return kernel;
+    };
     std::vector<PortId> withoutBase;
     for (int n = 1; n <= host::kSerialPortCount; ++n) {
         PortId port{PortKind::Serial, n};
-        host::KernelPort kernel = ports_.kernelPort(port, false);
+        host::KernelPort kernel = kernelPort(port);
         uarts_[n - 1].setKind(kernel.known && !kernel.usb
                                   ? host::UartKindOfKernelType(kernel.type, kernel.fromSysfs)
                                   : host::UartKind::Unidentified);
@@ -66,7 +74,7 @@ void HostHardware::buildAddressMap() {
     }
     for (int n = 1; n <= host::kParallelPortCount; ++n) {
         PortId port{PortKind::Parallel, n};
-        host::KernelPort kernel = ports_.kernelPort(port, false);
+        host::KernelPort kernel = kernelPort(port);
         if (kernel.known && kernel.base != 0 && !taken(kernel.base))
             ranges_.push_back({kernel.base, kParallelSpan, port});
     }

@@ -52,10 +52,15 @@ class HostHardware : public Hardware {
     // register access, so kept in line).
     void refreshAddressMap() {
         if (!mapBuilt_ || ports_.watchesOpened() != mapWatches_ ||
-            ports_.portTableEpoch() != mapEpoch_ || ports_.mapGeneration() != mapGeneration_)
-            buildAddressMap();
+            ports_.mapGeneration() != mapGeneration_) {
+            buildAddressMap(false);
+        } else if (ports_.portTableEpoch() != mapEpoch_) {
+            buildAddressMap(true);
+        }
     }
-    void buildAddressMap();
+    // onTheSlowClock: only the slow clock's time has come; the devices are those of the last
+    // build, so a port the kernel knew nothing of then is not asked again.
+    void buildAddressMap(bool onTheSlowClock);
     std::uint8_t readSerial(host::PortId port, int offset);
     std::uint8_t readParallel(host::PortId port, int offset);
     bool claimedByAnother(host::WatchedDevice& device);
@@ -78,6 +83,7 @@ class HostHardware : public Hardware {
     std::array<host::UartRegisters, host::kSerialPortCount> uarts_{};
     // Data, status and control of each parallel port as last read.
     std::array<std::array<std::uint8_t, 3>, host::kParallelPortCount> parallelLast_{};
+    std::array<bool, host::kPortCount> kernelKnew_{};  // at the last build, by PortIndex
 };
 
 }  // namespace lg
