@@ -12,7 +12,7 @@ namespace {
 using namespace scenario_parse;
 
 struct ActionEntry {
-    const char* word;
+    std::string_view word;  // of a literal, so its data() ends in a null
     ActionKind kind;
     bool needsEmulatedPc;
     ActionParser parse;
@@ -77,7 +77,7 @@ constexpr std::uint64_t kLatestTime = 1ull << 53;
 }  // namespace
 
 const char* ActionName(ActionKind kind) {
-    return EntryFor(kind).word;
+    return EntryFor(kind).word.data();
 }
 
 bool ActionNeedsEmulatedPc(const Action& action) {

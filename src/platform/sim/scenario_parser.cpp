@@ -13,7 +13,7 @@ namespace {
 using namespace scenario_parse;
 
 struct Directive {
-    const char* word;
+    std::string_view word;
     DirectiveParser parse;
 };
 

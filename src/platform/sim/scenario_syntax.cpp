@@ -37,19 +37,6 @@ std::string Quote(std::string_view text) {
     return "'" + EscapedForMessage(text) + "'";
 }
 
-std::string_view LineCursor::word() {
-    skipBlanks();
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
-    return text_.substr(start, pos_ - start);
-}
-
-std::string_view LineCursor::need(const char* what) {
-    const std::string_view next = word();
-    if (next.empty()) Fail(std::string("missing ") + what);
-    return next;
-}
-
 std::string LineCursor::quoted() {
     if (peek() != '"') Fail("expected a quoted text");
     ++pos_;
@@ -95,18 +82,6 @@ std::string LineCursor::quoted() {
         }
     }
     Fail("unterminated string");
-}
-
-std::string_view LineCursor::rest() {
-    skipBlanks();
-    std::string_view tail = text_.substr(pos_);
-    while (!tail.empty() && IsBlank(tail.back())) tail.remove_suffix(1);
-    pos_ = text_.size();
-    return tail;
-}
-
-void LineCursor::expectEnd() {
-    if (!atEnd()) Fail("unexpected " + Quote(rest()));
 }
 
 std::uint64_t Decimal(std::string_view token, std::uint64_t max) {

@@ -35,12 +35,29 @@ class LineCursor {
         return pos_ < text_.size() ? text_[pos_] : '\0';
     }
     // The next word; empty at the end of the line.
-    std::string_view word();
-    std::string_view need(const char* what);
+    std::string_view word() {
+        skipBlanks();
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+    std::string_view need(const char* what) {
+        const std::string_view next = word();
+        if (next.empty()) Fail(std::string("missing ") + what);
+        return next;
+    }
     // A double-quoted text with its escapes.
     std::string quoted();
-    std::string_view rest();
-    void expectEnd();
+    std::string_view rest() {
+        skipBlanks();
+        std::string_view tail = text_.substr(pos_);
+        while (!tail.empty() && IsBlank(tail.back())) tail.remove_suffix(1);
+        pos_ = text_.size();
+        return tail;
+    }
+    void expectEnd() {
+        if (!atEnd()) Fail("unexpected " + Quote(rest()));
+    }
 
   private:
     static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
