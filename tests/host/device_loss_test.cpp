@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host_fixture.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
 
 namespace lg {
 namespace {
