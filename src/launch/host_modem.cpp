@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/command_line.h"
 #include "platform/core/directories.h"
+#include "start_up/command_line.h"
 
 namespace lg {
 

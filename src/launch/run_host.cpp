@@ -7,8 +7,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/command_line.h"
-#include "app/monitor_window.h"
 #include "display/bitmap_resource.h"
 #include "launch/device_argument.h"
 #include "launch/host_modem.h"
@@ -17,6 +15,7 @@
 #include "launch/panel_profile.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
+#include "main_window/monitor_window.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/window_system.h"
@@ -48,6 +47,7 @@
 #include "platform/sim/sim_sound.h"
 #include "settings/settings_file.h"
 #include "spyshim/runtime_folder.h"
+#include "start_up/command_line.h"
 
 namespace lg {
 

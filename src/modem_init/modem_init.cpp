@@ -1,4 +1,4 @@
-#include "modem/modem_init.h"
+#include "modem_init/modem_init.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "app/device_dialog.h"
+#include "dialogs/device_dialog.h"
 
-#include "app/port_probe.h"
 #include "dialogs/help_contexts.h"
+#include "port_probe/port_probe.h"
 
 namespace lg {
 
