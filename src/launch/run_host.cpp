@@ -52,7 +52,6 @@
 namespace lg {
 
 namespace {
-constexpr std::uint64_t kModemPollMs = 5;
 
 // lineglow-spy's programs find the rings in the user's runtime folder, when it is private.
 host::SpyReplay::Options SpyOptions(CommApi& comm, CodeSpace& code) {
@@ -216,7 +215,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         portOptions.scheduler = &shared.scheduler;
         if (wanted.device) portOptions.devices.push_back(*wanted.device);
         if (withModem) {
-            modem = HostModem::Start(shared.scheduler, wanted.args);
+            modem = HostModem::Start(shared.scheduler, shared.descriptors, wanted.args);
             if (!modem) return false;
             modem->configure(portOptions);
         }
@@ -286,11 +285,6 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         if (severalPanels) panel->panelSound.playBesideTheLoop();
         panel->polling.start();
     }
-    std::function<void()> pollModem = [&] {
-        modem->poll();
-        shared.scheduler.after(kModemPollMs, pollModem);
-    };
-    if (modem) shared.scheduler.after(kModemPollMs, pollModem);
     TerminationHandler termination([&shared] {
         for (HWND main : shared.windows.mainWindows()) {
             shared.windows.PostMessage(main, WM_TERMINATE, 0, 0);
