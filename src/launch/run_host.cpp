@@ -168,7 +168,15 @@ struct HostPanel {
     QtHistoryWindow history;
     Platform platform;
     std::unique_ptr<MonitorWindow> window;
+    std::string name;  // the device, when the panel is one of several
 };
+
+// The panel's main window shows its device where the desktop names windows.
+void CreatePanelWindow(SharedHost& shared, HostPanel& panel) {
+    panel.window = std::make_unique<MonitorWindow>(panel.platform);
+    panel.window->Create();
+    if (!panel.name.empty()) shared.windows.setPanelName(panel.window->MainWindow(), panel.name);
+}
 
 }  // namespace
 
@@ -236,6 +244,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         panels.push_back(std::make_unique<HostPanel>(shared, *profile, options, systemIni, progdir,
                                                      dataDirectory, std::move(portOptions),
                                                      std::move(wanted.args), scenarioRun));
+        if (ownSection) panels.back()->name = wanted.path;
         return true;
     };
     for (DevicePanel& wanted : named.panels) {
@@ -274,8 +283,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
             for (auto& each : panels) each->panelSound.playBesideTheLoop();
             panel.shell.setWatchAlso(watchAlso);
             panel.polling.start();
-            panel.window = std::make_unique<MonitorWindow>(panel.platform);
-            panel.window->Create();
+            CreatePanelWindow(shared, panel);
         });
         return {};
     };
@@ -301,10 +309,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         runner = std::make_unique<ScenarioRunner>(*scenario, shared.scheduler, nullptr, control);
         runner->start();
     }
-    for (auto& panel : panels) {
-        panel->window = std::make_unique<MonitorWindow>(panel->platform);
-        panel->window->Create();
-    }
+    for (auto& panel : panels) CreatePanelWindow(shared, *panel);
     const int exitCode = shared.windows.RunMessageLoop();
     // Windows go before the machines they stand on.
     for (auto& panel : panels) panel->window.reset();

@@ -103,7 +103,11 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
     if (!native || !state) return;
     if (changes & kChangeGeometry) native->placeAt(GeometryOf(*state));
     if (changes & kChangeTopmost) native->setTopmost(state->topmost);
-    if (changes & kChangeText) native->setWindowTitle(Latin1(state->text));
+    if (changes & kChangeText) {
+        QString title = Latin1(state->text);
+        if (!state->panelName.empty()) title += " - " + QString::fromStdString(state->panelName);
+        native->setWindowTitle(title);
+    }
     if (changes & kChangeImage) {
         if (state->lastPaintWasIcon && !state->iconImage.empty())
             showLiveIcon(*native, *state);
