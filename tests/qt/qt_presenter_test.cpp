@@ -261,10 +261,16 @@ TEST_F(QtPresenterTest, APanelsDeviceNamesItsTitleAndCaptionTooltip) {
     ProcessQtEvents();
     EXPECT_EQ(widget->windowTitle(),
               QString::fromUtf8("Lineglow - /dev/serial/by-id/usb-\u00e9-port0"));
-    ws.SetWindowText(w, "COM 1 9600,N,8,1");
-    ProcessQtEvents();
-    EXPECT_EQ(widget->windowTitle(),
-              QString::fromUtf8("COM 1 9600,N,8,1 - /dev/serial/by-id/usb-\u00e9-port0"));
+    const std::pair<const char*, const char*> titles[] = {
+        {"COM 1 ", "COM 1 - /dev/serial/by-id/usb-\u00e9-port0"},
+        {"", "/dev/serial/by-id/usb-\u00e9-port0"},
+        {"COM 1 9600,N,8,1", "COM 1 9600,N,8,1 - /dev/serial/by-id/usb-\u00e9-port0"},
+    };
+    for (const auto& [text, title] : titles) {
+        ws.SetWindowText(w, text);
+        ProcessQtEvents();
+        EXPECT_EQ(widget->windowTitle(), QString::fromUtf8(title)) << text;
+    }
     EXPECT_EQ(tipAt(QPoint(61, 9)), "/dev/serial/by-id/usb-\u00e9-port0\nat 60,-11 \u2014 here");
     EXPECT_EQ(tipAt(QPoint(5, 9)), "/dev/serial/by-id/usb-\u00e9-port0") << "caption, no tip";
     EXPECT_EQ(tipAt(QPoint(41, 30)), "at 40,10 \u2014 here") << "the client keeps its tips";

@@ -105,7 +105,11 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
     if (changes & kChangeTopmost) native->setTopmost(state->topmost);
     if (changes & kChangeText) {
         QString title = Latin1(state->text);
-        if (!state->panelName.empty()) title += " - " + QString::fromStdString(state->panelName);
+        if (!state->panelName.empty()) {
+            const QString name = QString::fromStdString(state->panelName);
+            title = title.trimmed();
+            title = title.isEmpty() ? name : title + " - " + name;
+        }
         native->setWindowTitle(title);
     }
     if (changes & kChangeImage) {
