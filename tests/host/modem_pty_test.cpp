@@ -174,7 +174,8 @@ TEST(ModemPtyInALoop, WakesOnlyWhenThePtyIsReady) {
     EXPECT_TRUE(loop.runUntil([&] {
         take();
         return got.size() == reply.size();
-    })) << got.size() << " of " << reply.size() << " bytes";
+    })) << got.size()
+        << " of " << reply.size() << " bytes";
     const std::size_t wakes = loop.wakes();
     loop.runFor(100);
     EXPECT_EQ(loop.wakes(), wakes) << "the modem still waits for room it does not need";

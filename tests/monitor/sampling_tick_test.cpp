@@ -231,9 +231,12 @@ TEST_F(TickTest, ARateMeasurementRepaintsOnlyWhenARateChanged) {
         const char* why;
     };
     const Period periods[] = {
-        {0, 0, 0, "no traffic before or now"},  {10, 0, 2, "a rate appears"},
-        {10, 0, 0, "the same rate again"},      {10, 7, 2, "the other rate appears"},
-        {0, 0, 2, "the rates go"},              {0, 0, 0, "still none"},
+        {0, 0, 0, "no traffic before or now"},
+        {10, 0, 2, "a rate appears"},
+        {10, 0, 0, "the same rate again"},
+        {10, 7, 2, "the other rate appears"},
+        {0, 0, 2, "the rates go"},
+        {0, 0, 0, "still none"},
     };
     std::uint32_t t = 4500;
     auto period = [&](std::int64_t received, std::int64_t sent) {
@@ -254,7 +257,8 @@ TEST_F(TickTest, ARateMeasurementRepaintsOnlyWhenARateChanged) {
         const int refreshes = host.refreshes;
         period(p.received, p.sent);
         EXPECT_EQ(painter.paints, p.paints) << p.why;
-        EXPECT_EQ(host.refreshes, refreshes + 1) << p.why << ": the title follows every measurement";
+        EXPECT_EQ(host.refreshes, refreshes + 1)
+            << p.why << ": the title follows every measurement";
     }
 }
 

@@ -82,7 +82,8 @@ std::string WindowSystem::toolTipAt(HWND window, Point point) {
     const Rect client = ClientAreaOf(state->fullStyle(), state->size());
     std::string text;
     if (state->toolTips) {
-        text = state->toolTips->ToolTipAt(window, Point{point.x - client.left, point.y - client.top});
+        text =
+            state->toolTips->ToolTipAt(window, Point{point.x - client.left, point.y - client.top});
     }
     // Over the caption the tooltip names the panel's device first.
     if (state->panelName.empty() || point.y >= client.top) return text;

@@ -53,7 +53,11 @@ std::unique_ptr<ModemPty> ModemPty::Open(Scheduler& scheduler, std::string& erro
 }
 
 ModemPty::ModemPty(Scheduler& scheduler, int master, int slave, std::string portPath)
-    : scheduler_(scheduler), modem_(scheduler), master_(master), slave_(slave), portPath_(std::move(portPath)) {
+    : scheduler_(scheduler),
+      modem_(scheduler),
+      master_(master),
+      slave_(slave),
+      portPath_(std::move(portPath)) {
     modem_.connect(this);
     followDtr();
 }
