@@ -5,12 +5,12 @@
 #include <functional>
 #include <optional>
 
-#include "platform/core/profile_ini.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/system/dialog_help.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_sound.h"

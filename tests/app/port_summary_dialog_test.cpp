@@ -11,7 +11,7 @@
 #include "platform/core/dialog_dump.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
-#include "platform/core/profile_ini.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/sim_machine.h"

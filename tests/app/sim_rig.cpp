@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/emulated_desktop.h"
-#include "platform/core/profile_ini.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_machine.h"
 
 namespace lg::test {
