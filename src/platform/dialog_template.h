@@ -3,6 +3,7 @@
 // vertical unit an eighth of its height, so that a dialog keeps its proportions in any font.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +25,29 @@ enum class ControlKind : std::uint8_t {
 
 // The word a kind goes by in dumps and messages: button, check, radio, edit, static, list,
 // spinner, group, icon.
-std::string_view ControlKindName(ControlKind kind);
+constexpr std::string_view ControlKindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::Check:
+            return "check";
+        case ControlKind::Radio:
+            return "radio";
+        case ControlKind::Edit:
+            return "edit";
+        case ControlKind::Static:
+            return "static";
+        case ControlKind::List:
+            return "list";
+        case ControlKind::Spinner:
+            return "spinner";
+        case ControlKind::Group:
+            return "group";
+        case ControlKind::Icon:
+            return "icon";
+    }
+    return "static";
+}
 
 // Style bits of a control.
 enum ControlStyle : std::uint32_t {
@@ -72,7 +95,23 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls;
 
     // The control with this id; nullptr when there is none.
-    const ControlTemplate* control(int id) const;
+    const ControlTemplate* control(int id) const {
+        if (id == kNoId) return nullptr;
+        for (const ControlTemplate& c : controls)
+            if (c.id == id) return &c;
+        return nullptr;
+    }
+
+    // Whether the resource is called name (without regard to the case of ASCII letters).
+    bool named(std::string_view other) const {
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        if (other.size() != name.size()) return false;
+        for (std::size_t i = 0; i < other.size(); ++i)
+            if (lower(other[i]) != lower(name[i])) return false;
+        return true;
+    }
 };
 
 }  // namespace lg
