@@ -24,6 +24,7 @@
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -177,7 +178,7 @@ void HostWithModem(const char* what, int column,
     Transcript transcript;
     SimSound sound(transcript);
     HostShell shell;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
     WindowSystem windows(scheduler, transcript);
     SleepingPump pump(scheduler);

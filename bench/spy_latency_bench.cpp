@@ -34,6 +34,7 @@
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/descriptor_watch.h"
@@ -222,7 +223,7 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
     Transcript transcript;
     SimSound sound(transcript);
     HostShell shell;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
     host::SpyReplay::Options spyOptions;
     spyOptions.ringDirectory = runtime.path();

@@ -10,6 +10,7 @@
 #include "main_window/lineglow_main.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/emulated_desktop.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/virtual_time_pump.h"
 #include "platform/core/window_system.h"
 #include "platform/host/sound/alsa_sound.h"
@@ -79,7 +80,7 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
         speaker.emplace();
         machine.sound().playThrough(&*speaker);
     }
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(machine.comm(), code);
     machine.attachCommApi(comm);
 

@@ -18,6 +18,7 @@
 #include "launch/termination.h"
 #include "main_window/monitor_window.h"
 #include "platform/core/dialog_system.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_system.h"
 #include "platform/host/devices/named_device.h"
 #include "platform/host/host_comm_driver.h"
@@ -155,7 +156,7 @@ struct HostPanel {
     QtHelpWindow help;
     DialogHelp dialogHelp;
     HostShell shell;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm;
     host::SpyReplay spyReplay;
     DialogSystem dialogs;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/core/system_code_space.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/system/dialog_help.h"
@@ -60,7 +61,7 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
         if (watchAlso) hostShell->setWatchAlso(watchAlso);
     }
     Shell& shell = hostShell ? static_cast<Shell&>(*hostShell) : simShell;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
 
     ProgramRun run(*scenario, scheduler, transcript, nullptr,

@@ -17,6 +17,7 @@
 #include "main_window/lineglow_main.h"
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -198,7 +199,7 @@ int GuestProgram::run(const std::function<void(GuestProgram&)>& test,
     HostClock clock;
     SimSound sound(transcript_);
     SimShell shell(transcript_);
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
     host::SpyReplay spy(driver, comm, {"", {}, {}});
     WindowSystem windows(scheduler, transcript_);

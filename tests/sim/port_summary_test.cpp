@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "platform/core/system_code_space.h"
 #include "platform/posix/profile_ini.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/sim_machine.h"
@@ -74,7 +75,7 @@ class PortSummaryOnTheEmulatedPc : public ::testing::Test {
     IniProfile profile;
     Transcript transcript;
     SimMachine machine;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm;
     MonitorState state;
 };
