@@ -3,11 +3,12 @@
 // vertical unit an eighth of its height, so that a dialog keeps its proportions in any font.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ascii_text.h"
 
 namespace lg {
 
@@ -102,16 +103,8 @@ struct DialogTemplate {
         return nullptr;
     }
 
-    // Whether the resource is called name (without regard to the case of ASCII letters).
-    bool named(std::string_view other) const {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (other.size() != name.size()) return false;
-        for (std::size_t i = 0; i < other.size(); ++i)
-            if (lower(other[i]) != lower(name[i])) return false;
-        return true;
-    }
+    // Whether the resource is called name (names compare without regard to case).
+    bool named(std::string_view other) const { return EqualNoCase(name, other); }
 };
 
 }  // namespace lg

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "platform/core/profile_document.h"
 #include "platform/posix/locked_temporary.h"
 
