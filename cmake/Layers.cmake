@@ -104,9 +104,15 @@ function(lineglow_include_tree tree)
 endfunction()
 
 # The include rules of every file under src/ (scripts/check-includes), checked again whenever
-# a source changes; every library waits for the check.
+# a source changes; every library waits for the check. Without Python (a build of the program
+# alone) CI's run of the script is the check.
 function(lineglow_check_includes)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  find_package(Python3 QUIET COMPONENTS Interpreter)
+  if(NOT Python3_Interpreter_FOUND)
+    message(NOTICE "Lineglow: python3 is not installed; the include rules are not checked "
+      "in the build (scripts/check-includes)")
+    return()
+  endif()
   file(GLOB_RECURSE checked CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h
        ${PROJECT_SOURCE_DIR}/src/*.cpp)
   set(stamp ${PROJECT_BINARY_DIR}/include_rules.checked)
