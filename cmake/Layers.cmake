@@ -45,8 +45,9 @@ function(lineglow_library name)
       set(allowed ${dep})
     endif()
     if(NOT allowed IN_LIST LINEGLOW_LAYER_LINKS_${L_LAYER})
-      message(FATAL_ERROR "${name}: the ${L_LAYER} layer may not link ${dep} "
-        "(cmake/Layers.cmake: ${LINEGLOW_LAYER_LINKS_${L_LAYER}})")
+      string(REPLACE ";" ", " links "${LINEGLOW_LAYER_LINKS_${L_LAYER}}")
+      message(FATAL_ERROR "${name}: the ${L_LAYER} layer may not link ${dep}; it links only "
+        "${links} (cmake/Layers.cmake)")
     endif()
     unset(dep_layer)
   endforeach()
