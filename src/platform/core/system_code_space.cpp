@@ -40,7 +40,7 @@ SystemCodeSpace::SystemCodeSpace() {
 SystemCodeSpace::~SystemCodeSpace() = default;
 
 FarPtr SystemCodeSpace::DefineFunction(std::string_view module, std::string_view name,
-                                 CommProc native) {
+                                       CommProc native) {
     Descriptor& system = *codeSegment(systemSelector_);
     const std::size_t index = natives_.size();
     const std::uint32_t entry = kFirstEntry + static_cast<std::uint32_t>(index) * kEntrySpacing;
@@ -136,13 +136,13 @@ const SystemCodeSpace::Instance* SystemCodeSpace::instanceAt(std::uint16_t offse
 }
 
 std::int16_t SystemCodeSpace::callNative(FarPtr target, std::int16_t id, std::uint8_t* buffer,
-                                   std::int16_t size) const {
+                                         std::int16_t size) const {
     const CommProc* native = target.selector == systemSelector_ ? nativeAt(target.offset) : nullptr;
     return native ? (*native)(id, buffer, size) : IE_DEFAULT;
 }
 
 std::int16_t SystemCodeSpace::CallFar(FarPtr target, std::int16_t id, std::uint8_t* buffer,
-                                std::int16_t size) {
+                                      std::int16_t size) {
     for (int hop = 0; hop < kMaxJumps; ++hop) {
         const Descriptor* d = descriptor(target.selector);
         if (!d) return IE_DEFAULT;

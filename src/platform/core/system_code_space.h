@@ -16,12 +16,11 @@
 namespace lg {
 
 class SystemCodeSpace final : public CodeSpace {
-public:
+  public:
     SystemCodeSpace();
     ~SystemCodeSpace() override;
 
-    FarPtr DefineFunction(std::string_view module, std::string_view name,
-                          CommProc native) override;
+    FarPtr DefineFunction(std::string_view module, std::string_view name, CommProc native) override;
     FarPtr GetProcAddress(std::string_view module, std::string_view name) const override;
     void GlobalFix(std::uint16_t selector) override;
     void GlobalUnfix(std::uint16_t selector) override;
@@ -36,7 +35,7 @@ public:
     std::int16_t CallFar(FarPtr target, std::int16_t id, std::uint8_t* buffer,
                          std::int16_t size) override;
 
-private:
+  private:
     Descriptor* codeSegment(std::uint16_t selector);
     const CommProc* nativeAt(std::uint16_t offset) const;
     struct Instance {
