@@ -19,7 +19,7 @@ void say(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<HostModem> HostModem::Start(Scheduler& scheduler, host::DescriptorWatch& loop,
+std::unique_ptr<HostModem> HostModem::Start(Scheduler& scheduler, DescriptorWatch& loop,
                                             std::vector<std::string>& programArgs) {
     CommandLine given = ParseCommandLine(programArgs);
     int number = 1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/scheduler.h"
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/host_ports.h"
 #include "platform/modem_pty/modem_control.h"
 #include "platform/modem_pty/modem_line_io.h"
@@ -21,7 +21,7 @@ class HostModem {
     // the pty, and named for the program when it was not. Nullptr (with a message on standard
     // error) when the modem cannot be set up.
     // The modem wakes the loop only when its pty or its FIFO is ready.
-    static std::unique_ptr<HostModem> Start(Scheduler& scheduler, host::DescriptorWatch& loop,
+    static std::unique_ptr<HostModem> Start(Scheduler& scheduler, DescriptorWatch& loop,
                                             std::vector<std::string>& programArgs);
     ~HostModem();
 

@@ -178,10 +178,10 @@ ModemControl::~ModemControl() {
     unlink(path_.c_str());
 }
 
-void ModemControl::waitOn(host::DescriptorWatch* loop) {
+void ModemControl::waitOn(DescriptorWatch* loop) {
     if (loop_) loop_->watch(reader_, 0, nullptr);
     loop_ = loop;
-    if (loop_) loop_->watch(reader_, host::DescriptorWatch::kReadable, [this] { poll(); });
+    if (loop_) loop_->watch(reader_, DescriptorWatch::kReadable, [this] { poll(); });
 }
 
 void ModemControl::poll() {

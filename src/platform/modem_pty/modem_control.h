@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 #include "platform/sim/modem.h"
 
 namespace lg {
@@ -34,7 +34,7 @@ class ModemControl {
     // Carries out the complete lines written since the last call.
     void poll();
     // From now on the loop carries out the lines as they are written; nullptr ends the wait.
-    void waitOn(host::DescriptorWatch* loop);
+    void waitOn(DescriptorWatch* loop);
 
     // Removes the FIFOs "<prefix><pid>" in directory that belonged to processes that no longer
     // run (a Lineglow that was killed).
@@ -53,7 +53,7 @@ class ModemControl {
     Say say_;
     std::string pending_;
     bool overlong_ = false;
-    host::DescriptorWatch* loop_ = nullptr;
+    DescriptorWatch* loop_ = nullptr;
 };
 
 }  // namespace lg

@@ -115,7 +115,7 @@ void ModemPty::flush() {
     if (loop_ && watchingWrites_ != !outbox_.empty()) watchMaster();
 }
 
-void ModemPty::waitOn(host::DescriptorWatch* loop) {
+void ModemPty::waitOn(DescriptorWatch* loop) {
     if (loop_) loop_->watch(master_, 0, nullptr);
     scheduler_.cancel(dtrLook_);
     dtrLook_ = 0;
@@ -127,8 +127,8 @@ void ModemPty::waitOn(host::DescriptorWatch* loop) {
 
 void ModemPty::watchMaster() {
     watchingWrites_ = !outbox_.empty();
-    const unsigned events = host::DescriptorWatch::kReadable |
-                            (watchingWrites_ ? host::DescriptorWatch::kWritable : 0u);
+    const unsigned events = DescriptorWatch::kReadable |
+                            (watchingWrites_ ? DescriptorWatch::kWritable : 0u);
     loop_->watch(master_, events, [this] { poll(); });
 }
 

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "platform/core/scheduler.h"
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/tty/tty_io.h"
 #include "platform/sim/modem.h"
 
@@ -39,7 +39,7 @@ class ModemPty : public DteLink {
     void poll();
     // From now on the loop moves the bytes when the pty is ready, and DTR is followed at every
     // wake-up, every reading of the lines and at least every 1.5 s. Nullptr ends the waits.
-    void waitOn(host::DescriptorWatch* loop);
+    void waitOn(DescriptorWatch* loop);
     // Looks at the port's speed, which is how a program sets DTR on a pty (off at B0).
     void followDtr();
 
@@ -78,7 +78,7 @@ class ModemPty : public DteLink {
     bool rts_ = false;
     host::TrafficCount count_;
     host::LineFollower listener_;
-    host::DescriptorWatch* loop_ = nullptr;
+    DescriptorWatch* loop_ = nullptr;
     bool watchingWrites_ = false;
     Scheduler::EventId dtrLook_ = 0;
 };
