@@ -127,8 +127,8 @@ void ModemPty::waitOn(DescriptorWatch* loop) {
 
 void ModemPty::watchMaster() {
     watchingWrites_ = !outbox_.empty();
-    const unsigned events = DescriptorWatch::kReadable |
-                            (watchingWrites_ ? DescriptorWatch::kWritable : 0u);
+    const unsigned events =
+        DescriptorWatch::kReadable | (watchingWrites_ ? DescriptorWatch::kWritable : 0u);
     loop_->watch(master_, events, [this] { poll(); });
 }
 
