@@ -25,6 +25,7 @@
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -34,7 +35,6 @@
 #include "platform/host/system/host_system.h"
 #include "platform/modem_pty/modem_line_io.h"
 #include "platform/modem_pty/modem_pty.h"
-#include "platform/sim/sim_sound.h"
 #include "sim_rig.h"
 #include "support/fake_platform.h"
 #include "support/ini_text.h"
@@ -175,7 +175,7 @@ void HostWithModem(const char* what, int column,
     HostSystem system(profile, windir.path(), progdir.path(), &driver.ports());
     HostClock clock;
     Transcript transcript;
-    SimSound sound(transcript);
+    TranscribedSound sound(transcript);
     HostShell shell;
     CodeSpace code;
     CommApi comm(driver, code);

@@ -35,6 +35,7 @@
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/host/descriptor_watch.h"
@@ -47,7 +48,6 @@
 #include "platform/host/system/host_clock.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
-#include "platform/sim/sim_sound.h"
 #include "spyshim/spy_handshake.h"
 #include "support/fake_platform.h"
 #include "support/ini_text.h"
@@ -220,7 +220,7 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
     HostSystem system(profile, windir.path(), progdir.path(), &driver.ports());
     HostClock clock;
     Transcript transcript;
-    SimSound sound(transcript);
+    TranscribedSound sound(transcript);
     HostShell shell;
     CodeSpace code;
     CommApi comm(driver, code);

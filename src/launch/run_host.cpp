@@ -18,6 +18,7 @@
 #include "main_window/monitor_window.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/profile_ini.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/window_system.h"
 #include "platform/host/devices/named_device.h"
 #include "platform/host/host_comm_driver.h"
@@ -41,10 +42,9 @@
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
 #include "platform/qt/screen_desktop.h"
-#include "platform/sim/scenario_control.h"
-#include "platform/sim/scenario_parser.h"
-#include "platform/sim/scenario_runner.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/scenario/scenario_control.h"
+#include "platform/scenario/scenario_parser.h"
+#include "platform/scenario/scenario_runner.h"
 #include "settings/settings_file.h"
 #include "spyshim/runtime_folder.h"
 #include "start_up/command_line.h"
@@ -151,7 +151,7 @@ struct HostPanel {
     HostClock clock;
     AlsaSound speaker;
     PanelSound panelSound;
-    SimSound transcribedSound;
+    TranscribedSound transcribedSound;
     QtHelpWindow help;
     DialogHelp dialogHelp;
     HostShell shell;

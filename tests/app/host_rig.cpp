@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/profile_ini.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/system/dialog_help.h"
@@ -13,7 +14,6 @@
 #include "platform/host/system/host_system.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_sound.h"
 
 namespace lg::test {
 
@@ -50,7 +50,7 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     HostSystem system(profile, windir.path(), progdir.path(), &driver.ports());
     VirtualScheduler scheduler;
     SimClock clock(scheduler);
-    SimSound sound(transcript);
+    TranscribedSound sound(transcript);
     RigShell simShell(transcript, watchAlso);
     std::optional<DialogHelp> dialogHelp;
     std::optional<HostShell> hostShell;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main_window/lineglow_main.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
 
 namespace lg::test {
 
@@ -25,7 +25,7 @@ std::optional<Scenario> ProgramRig::parse(const std::string& scenarioText) {
 }
 
 ProgramRun::ProgramRun(const Scenario& scenario, VirtualScheduler& scheduler,
-                       Transcript& transcript, SimMachine* machine,
+                       Transcript& transcript, ScenarioMachine* machine,
                        ScenarioProgramControl::ImageWriter snapshots)
     : windows(scheduler, transcript),
       pump(scheduler),

@@ -18,6 +18,7 @@
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/profile_ini.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -30,9 +31,8 @@
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_text_renderer.h"
-#include "platform/sim/scenario_control.h"
+#include "platform/scenario/scenario_control.h"
 #include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_sound.h"
 
 namespace lg::test {
 
@@ -196,7 +196,7 @@ int GuestProgram::run(const std::function<void(GuestProgram&)>& test,
     HostHardware hardware(driver);
     HostSystem system(profile, windir.path(), progdir.path(), &driver.ports());
     HostClock clock;
-    SimSound sound(transcript_);
+    TranscribedSound sound(transcript_);
     SimShell shell(transcript_);
     CodeSpace code;
     CommApi comm(driver, code);

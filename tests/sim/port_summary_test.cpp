@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/core/profile_ini.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
 #include "platform/sim/sim_machine.h"
 #include "sim_test_support.h"
 #include "support/temp_dir.h"
