@@ -10,6 +10,7 @@
 #include "bench_iterations.h"
 #include "monitor/sampling_tick.h"
 #include "painted_window.h"
+#include "platform/core/disk_files.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -67,8 +68,9 @@ void BM_HostTickNothingChanged(benchmark::State& run) {
     test::FakeSound sound;
     test::FakeShell shell;
     test::NoDialogs dialogs;
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, {}};
+                      windows, text, sound,    shell, dialogs, files, {}};
 
     SharedRecord shared;
     PortSettings& s = shared.settings;

@@ -23,6 +23,7 @@
 #include "main_window/lineglow_main.h"
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
+#include "platform/core/disk_files.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/transcribed_sound.h"
@@ -217,8 +218,9 @@ void HostWithModem(const char* what, int column,
         scheduler.after(kModemPollMs, pollModem);
     };
     scheduler.after(kModemPollMs, pollModem);
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, {}};
+                      windows, text, sound,    shell, dialogs, files, {}};
     LineglowMain(platform);
     ::close(terminal);
     Report(what, "real ms", latencies);

@@ -10,6 +10,7 @@
 #include "bench_iterations.h"
 #include "display/display_rig.h"
 #include "display/lamp_display.h"
+#include "platform/core/disk_files.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
@@ -58,8 +59,9 @@ struct QtPaintRig {
     test::FakeSound sound;
     test::FakeShell shell;
     test::NoDialogs dialogs;
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, {}};
+                      windows, text, sound,    shell, dialogs, files, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     DisplayWindow procedure{windows, display};

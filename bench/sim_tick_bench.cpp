@@ -6,10 +6,10 @@
 #include "bench_iterations.h"
 #include "monitor/sampling_tick.h"
 #include "painted_window.h"
-#include "quiet_tick_host.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/window_system.h"
 #include "platform/sim/sim_machine.h"
+#include "quiet_tick_host.h"
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"
 #include "support/no_dialogs.h"
@@ -35,7 +35,7 @@ void BM_EmulatedTickNothingChanged(benchmark::State& run) {
     test::FakeTextRenderer text;
     test::NoDialogs dialogs;
     Platform platform{comm,    code, machine.hardware(), machine.clock(), machine.system(), profile,
-                      windows, text, machine.sound(),    machine.shell(), dialogs,          {}};
+                      windows, text, machine.sound(),    machine.shell(), dialogs,          machine.files(), {}};
 
     SharedRecord shared;
     PortSettings& s = shared.settings;

@@ -33,6 +33,7 @@
 #include "main_window/lineglow_main.h"
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
+#include "platform/core/disk_files.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/transcribed_sound.h"
@@ -281,8 +282,9 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
         scheduler.after(5, drain);
     };
     scheduler.after(5, drain);
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, {}};
+                      windows, text, sound,    shell, dialogs, files, {}};
     LineglowMain(platform);
     Report(what, latencies, whileLit);
 }

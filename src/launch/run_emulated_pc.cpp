@@ -111,7 +111,7 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
     QtHistoryWindow history;
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
-                      dialogs, options.programArgs};
+                      dialogs, machine.files(), options.programArgs};
     platform.history = &history;
     ScenarioProgramControl control(windows, responder, SavePng, &dialogDriver);
     control.setHistory(&history);

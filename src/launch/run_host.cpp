@@ -17,6 +17,7 @@
 #include "launch/termination.h"
 #include "main_window/monitor_window.h"
 #include "platform/core/dialog_system.h"
+#include "platform/core/disk_files.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/transcribed_sound.h"
 #include "platform/core/window_system.h"
@@ -130,6 +131,7 @@ struct HostPanel {
                    scenarioRun ? static_cast<Sound&>(transcribedSound) : panelSound,
                    shell,
                    dialogs,
+                   files,
                    std::move(args)} {
         // A scenario run prints the sounds it plays, as on the emulated PC.
         transcribedSound.playThrough(&panelSound);
@@ -167,6 +169,7 @@ struct HostPanel {
     // Other programs' traffic reaches the comm spy right after.
     HostPolling polling;
     QtHistoryWindow history;
+    DiskFiles files;
     Platform platform;
     std::unique_ptr<MonitorWindow> window;
 };

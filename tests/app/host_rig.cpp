@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/core/disk_files.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/transcribed_sound.h"
 #include "platform/host/host_comm_driver.h"
@@ -51,6 +52,7 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     VirtualScheduler scheduler;
     SimClock clock(scheduler);
     TranscribedSound sound(transcript);
+    DiskFiles files;
     RigShell simShell(transcript, watchAlso);
     std::optional<DialogHelp> dialogHelp;
     std::optional<HostShell> hostShell;
@@ -79,7 +81,8 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     if (configure) configure(run.windows);
 
     Platform platform =
-        run.platform({comm, code, hardware, clock, system, profile, sound, shell}, std::move(args));
+        run.platform({comm, code, hardware, clock, system, profile, sound, shell, files},
+                     std::move(args));
     const int result = run.run(platform);
     drawnTexts = run.text.drawn;
     return result;

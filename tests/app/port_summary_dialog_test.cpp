@@ -111,6 +111,7 @@ class PortSummaryDialogTest : public ::testing::Test {
                           machine.sound(),
                           shell ? *shell : machine.shell(),
                           dialogs,
+                          machine.files(),
                           {}};
         PortSummaryDialog dialog(platform, state);
         windows.postTask([&] {

@@ -55,6 +55,7 @@ struct MachineServices {
     Profile& profile;
     Sound& sound;
     Shell& shell;
+    Files& files;
 };
 
 class ProgramRun {

@@ -17,6 +17,7 @@
 #include "main_window/lineglow_main.h"
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
+#include "platform/core/disk_files.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/transcribed_sound.h"
 #include "platform/core/window_presenter.h"
@@ -232,8 +233,9 @@ int GuestProgram::run(const std::function<void(GuestProgram&)>& test,
         });
     };
     scheduler.after(20, startTester);
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, std::move(args)};
+                      windows, text, sound,    shell, dialogs, files, std::move(args)};
     const int status = LineglowMain(platform);
     if (tester.joinable()) tester.join();
     loopContext_ = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/disk_files.h"
 #include "platform/platform.h"
 #include "support/headless_windows.h"
 #include "support/no_dialogs.h"
@@ -170,6 +171,7 @@ struct FakePlatform {
     FakeSound sound;
     FakeShell shell;
     NoDialogs dialogs;
+    DiskFiles files;
     Platform platform;
 };
 

@@ -1,6 +1,7 @@
 // The emulated PC as one object: its devices (UARTs with their cables, the modem, parallel
 // ports, the BIOS data area) on one I/O bus, the comm driver over them, the second program, and
-// the platform services the program uses (comm driver, hardware, clock, system, sound, shell).
+// the platform services the program uses (comm driver, hardware, clock, system, sound, shell,
+// files).
 // The scenario actions that concern the machine are its methods; ports are numbered from 1.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "platform/comm_api.h"
+#include "platform/core/disk_files.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/transcribed_sound.h"
 #include "platform/core/transcript.h"
@@ -47,6 +49,7 @@ class SimMachine : public ScenarioMachine {
     System& system() { return system_; }
     TranscribedSound& sound() { return sound_; }
     Shell& shell() { return shell_; }
+    Files& files() { return files_; }
 
     // Where WM_COMMNOTIFY goes.
     void setMessagePoster(MessagePoster poster) { driver_.setMessagePoster(std::move(poster)); }
@@ -93,6 +96,7 @@ class SimMachine : public ScenarioMachine {
     SimHardware hardware_;
     TranscribedSound sound_;
     SimShell shell_;
+    DiskFiles files_;
 };
 
 }  // namespace lg
