@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 
-#include "platform/core/disk_files.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/transcribed_sound.h"
 #include "platform/host/host_comm_driver.h"
@@ -13,6 +12,7 @@
 #include "platform/host/system/dialog_help.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/disk_files.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_shell.h"
 

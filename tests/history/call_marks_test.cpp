@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "history/wall_clock.h"
-#include "platform/core/disk_files.h"
+#include "platform/posix/disk_files.h"
 #include "support/temp_dir.h"
 
 namespace lg {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/disk_files.h"
 #include "platform/platform.h"
+#include "platform/posix/disk_files.h"
 #include "support/headless_windows.h"
 #include "support/no_dialogs.h"
 

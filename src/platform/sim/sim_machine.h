@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "platform/comm_api.h"
-#include "platform/core/disk_files.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/transcribed_sound.h"
 #include "platform/core/transcript.h"
+#include "platform/posix/disk_files.h"
 #include "platform/profile.h"
 #include "platform/scenario/machine_config.h"
 #include "platform/scenario/scenario_machine.h"

@@ -1,4 +1,4 @@
-#include "platform/core/disk_files.h"
+#include "platform/posix/disk_files.h"
 
 #include <cerrno>
 #include <cstdio>
