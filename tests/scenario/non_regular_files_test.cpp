@@ -40,6 +40,29 @@ TEST(SpecialFiles, FifoAsTheStartUpSoundDoesNotHangTheStart) {
     EXPECT_TRUE(std::filesystem::is_fifo(dir.file("prog/lineglow.wav")));  // left as it was
 }
 
+// The history's export reads the ends of both call logs for its marks.
+TEST(SpecialFiles, FifoAsACallLogDoesNotHangTheHistoryExport) {
+    for (const char* machine : {"sim", "host"}) {
+        for (const char* log : {"LINEGLOW.RI", "LINEGLOW.DCD"}) {
+            SCOPED_TRACE(std::string(machine) + " " + log);
+            TempDir dir;
+            WriteNoDevices(dir);
+            std::filesystem::create_directories(dir.file("prog"));
+            const std::string fifo = dir.file("prog/") + log;
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nDefault Port=1\n");
+            dir.write("run.scn", "at 500 history " + dir.file("out.csv") + "\nat 1000 end\n");
+            auto result =
+                RunLineglow({"--machine", machine, "--scenario", dir.file("run.scn"), "--windir",
+                             dir.file("win"), "--progdir", dir.file("prog")});
+            ASSERT_FALSE(result.hung);
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("out.csv")));
+            EXPECT_TRUE(std::filesystem::is_fifo(fifo));  // left as it was
+        }
+    }
+}
+
 TEST(SpecialFiles, ScenarioThatIsNoRegularFileEndsTheRunAtOnce) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.file("fifo.scn").c_str(), 0600), 0);
