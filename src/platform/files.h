@@ -24,7 +24,8 @@ class Files {
     // Whether anything (a file, a folder, ...) stands at path; nothing when that cannot be told
     // (a folder on the way that may not be searched).
     virtual std::optional<bool> Exists(const std::string& path) = 0;
-    // Whether what stands at path can be opened for reading; it is closed again at once.
+    // Whether what stands at path can be opened for reading; it is closed again at once, and
+    // nothing is waited for.
     virtual bool CanOpen(const std::string& path) = 0;
     // Removes the file (or empty folder) at path; false when nothing was removed.
     virtual bool Remove(const std::string& path) = 0;

@@ -1,5 +1,9 @@
 #include "platform/posix/disk_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,8 +22,16 @@ std::optional<bool> DiskFiles::Exists(const std::string& path) {
     return there;
 }
 
+// Only a regular file or a folder is opened for the test: a FIFO would hold the caller until a
+// writer came, and opening a device acts on it (a serial port raises its lines).
 bool DiskFiles::CanOpen(const std::string& path) {
-    return std::ifstream(path, std::ios::binary).is_open();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return ::access(path.c_str(), R_OK) == 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 bool DiskFiles::Remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
