@@ -34,7 +34,9 @@ bool DiskFiles::CanOpen(const std::string& path) {
     return true;
 }
 
-bool DiskFiles::Remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool DiskFiles::Remove(const std::string& path) {
+    return std::remove(path.c_str()) == 0;
+}
 
 FileEnd DiskFiles::ReadEnd(const std::string& path, std::size_t maxBytes) {
     FileTail tail = ReadFileTail(path, maxBytes);
