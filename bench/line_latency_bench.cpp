@@ -24,7 +24,7 @@
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/transcribed_sound.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
@@ -36,6 +36,7 @@
 #include "platform/modem_pty/modem_line_io.h"
 #include "platform/modem_pty/modem_pty.h"
 #include "platform/posix/disk_files.h"
+#include "platform/posix/profile_ini.h"
 #include "sim_rig.h"
 #include "support/fake_platform.h"
 #include "support/ini_text.h"
@@ -178,7 +179,7 @@ void HostWithModem(const char* what, int column,
     Transcript transcript;
     TranscribedSound sound(transcript);
     HostShell shell;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
     WindowSystem windows(scheduler, transcript);
     SleepingPump pump(scheduler);

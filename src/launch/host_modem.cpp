@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/core/directories.h"
+#include "platform/posix/directories.h"
 #include "start_up/command_line.h"
 
 namespace lg {

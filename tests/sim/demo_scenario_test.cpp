@@ -7,6 +7,7 @@
 
 #include "platform/code_space.h"
 #include "platform/comm_api.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/transcript.h"
 #include "platform/scenario/scenario_parser.h"
 #include "platform/scenario/scenario_runner.h"
@@ -40,7 +41,7 @@ TEST(DemoScenario, LoopsThroughAnIncomingAndAnOutgoingCall) {
     test::MemoryProfile profile;
     Transcript transcript;
     SimMachine machine(scenario.machine, scheduler, profile, transcript, "/w", "/p");
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi api(machine.comm(), code);
     machine.attachCommApi(api);
     NoProgram program;

@@ -1,6 +1,6 @@
 #include "platform/scenario/scenario_syntax.h"
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "platform/core/escaped_text.h"
 #include "platform/scenario/machine_config.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/sim/line_settings.h"
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "platform/sim/uart_registers.h"
 
 namespace lg {
