@@ -15,6 +15,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/disk_files.h"
 #include "platform/posix/profile_ini.h"
 #include "quiet_tick_host.h"
 #include "spy/comm_spy.h"
@@ -68,8 +69,9 @@ void BM_HostTickNothingChanged(benchmark::State& run) {
     test::FakeSound sound;
     test::FakeShell shell;
     test::NoDialogs dialogs;
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, {}};
+                      windows, text, sound,    shell, dialogs, files, {}};
 
     SharedRecord shared;
     PortSettings& s = shared.settings;

@@ -25,6 +25,7 @@
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/system_code_space.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -34,8 +35,8 @@
 #include "platform/host/system/host_system.h"
 #include "platform/modem_pty/modem_line_io.h"
 #include "platform/modem_pty/modem_pty.h"
+#include "platform/posix/disk_files.h"
 #include "platform/posix/profile_ini.h"
-#include "platform/sim/sim_sound.h"
 #include "sim_rig.h"
 #include "support/fake_platform.h"
 #include "support/ini_text.h"
@@ -176,7 +177,7 @@ void HostWithModem(const char* what, int column,
     HostSystem system(profile, windir.path(), progdir.path(), &driver.ports());
     HostClock clock;
     Transcript transcript;
-    SimSound sound(transcript);
+    TranscribedSound sound(transcript);
     HostShell shell;
     SystemCodeSpace code;
     CommApi comm(driver, code);
@@ -218,8 +219,9 @@ void HostWithModem(const char* what, int column,
         scheduler.after(kModemPollMs, pollModem);
     };
     scheduler.after(kModemPollMs, pollModem);
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, {}};
+                      windows, text, sound,    shell, dialogs, files, {}};
     LineglowMain(platform);
     ::close(terminal);
     Report(what, "real ms", latencies);

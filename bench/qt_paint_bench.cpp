@@ -12,6 +12,7 @@
 #include "display/lamp_display.h"
 #include "platform/core/system_code_space.h"
 #include "platform/core/window_system.h"
+#include "platform/posix/disk_files.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
 #include "support/no_dialogs.h"
@@ -59,8 +60,9 @@ struct QtPaintRig {
     test::FakeSound sound;
     test::FakeShell shell;
     test::NoDialogs dialogs;
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, {}};
+                      windows, text, sound,    shell, dialogs, files, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     DisplayWindow procedure{windows, display};

@@ -36,7 +36,7 @@ void BM_EmulatedTickNothingChanged(benchmark::State& run) {
     test::FakeTextRenderer text;
     test::NoDialogs dialogs;
     Platform platform{comm,    code, machine.hardware(), machine.clock(), machine.system(), profile,
-                      windows, text, machine.sound(),    machine.shell(), dialogs,          {}};
+                      windows, text, machine.sound(),    machine.shell(), dialogs,          machine.files(), {}};
 
     SharedRecord shared;
     PortSettings& s = shared.settings;

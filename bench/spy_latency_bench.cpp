@@ -35,6 +35,7 @@
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/system_code_space.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/descriptor_watch.h"
@@ -47,8 +48,8 @@
 #include "platform/host/system/host_clock.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/disk_files.h"
 #include "platform/posix/profile_ini.h"
-#include "platform/sim/sim_sound.h"
 #include "spyshim/spy_handshake.h"
 #include "support/fake_platform.h"
 #include "support/ini_text.h"
@@ -221,7 +222,7 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
     HostSystem system(profile, windir.path(), progdir.path(), &driver.ports());
     HostClock clock;
     Transcript transcript;
-    SimSound sound(transcript);
+    TranscribedSound sound(transcript);
     HostShell shell;
     SystemCodeSpace code;
     CommApi comm(driver, code);
@@ -282,8 +283,9 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
         scheduler.after(5, drain);
     };
     scheduler.after(5, drain);
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, {}};
+                      windows, text, sound,    shell, dialogs, files, {}};
     LineglowMain(platform);
     Report(what, latencies, whileLit);
 }

@@ -1,8 +1,5 @@
 #include "dialogs/loggings_dialog.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "dialogs/editor_failure.h"
 #include "dialogs/help_contexts.h"
 #include "dialogs/numeric_field.h"
@@ -171,11 +168,11 @@ void LoggingsDialog::ShowLog(bool rings) {
 void LoggingsDialog::DeleteLog(bool rings) {
     const LogTexts& texts = rings ? kRingLog : kConnectLog;
     const std::string path = LogPath(rings);
-    if (!std::ifstream(path, std::ios::binary).is_open()) {
+    if (!p_.files.CanOpen(path)) {
         p_.windowing.MessageBox(Handle(), texts.notFound, kCaption, MB_ICONSTOP);
         return;
     }
-    if (std::remove(path.c_str()) == 0)
+    if (p_.files.Remove(path))
         p_.windowing.MessageBox(Handle(), texts.deleted, kCaption, MB_ICONEXCLAMATION);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 
 #include "history/wall_clock.h"
 #include "monitor/call_log.h"
@@ -11,7 +10,7 @@ namespace lg {
 
 namespace {
 
-constexpr std::streamoff kTailBytes = 256 * 1024;
+constexpr std::size_t kTailBytes = 256 * 1024;
 
 // Reads a number and what follows it must be `then` (or the end when then is 0).
 bool Number(std::string_view& text, int& value, char then) {
@@ -25,19 +24,11 @@ bool Number(std::string_view& text, int& value, char then) {
     return true;
 }
 
-std::string TailOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
-    const std::streamoff start = size > kTailBytes ? size - kTailBytes : 0;
-    in.seekg(start);
-    std::string text(static_cast<std::size_t>(size - start), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+std::string TailOf(Files& files, const std::string& path) {
+    FileEnd end = files.ReadEnd(path, kTailBytes);
+    std::string text = std::move(end.bytes);
     // A line cut by the start of the tail is no line.
-    if (start > 0) {
+    if (!end.whole) {
         const std::size_t end = text.find('\n');
         text.erase(0, end == std::string::npos ? text.size() : end + 1);
     }
@@ -94,11 +85,11 @@ std::optional<std::int64_t> ParseLogTime(std::string_view text) {
     return WallMsOf(time);
 }
 
-std::vector<CallEvent> ReadCallLogs(const std::string& ringLogPath,
+std::vector<CallEvent> ReadCallLogs(Files& files, const std::string& ringLogPath,
                                     const std::string& connectionLogPath,
                                     std::int64_t sinceWallMs) {
     std::vector<CallEvent> events;
-    const std::string rings = TailOf(ringLogPath);
+    const std::string rings = TailOf(files, ringLogPath);
     for (std::string_view line : LinesOf(rings)) {
         std::optional<std::int64_t> start = TimeAfter(line, "Call: ");
         if (!start || *start < sinceWallMs) continue;
@@ -111,7 +102,7 @@ std::vector<CallEvent> ReadCallLogs(const std::string& ringLogPath,
         }
         events.push_back(event);
     }
-    const std::string connections = TailOf(connectionLogPath);
+    const std::string connections = TailOf(files, connectionLogPath);
     const std::vector<std::string_view> lines = LinesOf(connections);
     std::size_t lastConnection = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {

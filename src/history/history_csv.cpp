@@ -1,9 +1,6 @@
 #include "history/history_csv.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "history/history_lines.h"
 
@@ -88,15 +85,10 @@ std::string HistoryCsvText(const HistoryFrame& frame) {
     return out;
 }
 
-std::string WriteHistoryCsv(const std::string& path, const HistoryFrame& frame) {
-    const std::string text = HistoryCsvText(frame);
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.flush();
-    if (out) return {};
-    const int error = errno;
-    return "cannot write " + path + ": " + (error ? std::strerror(error) : "write failed");
+std::string WriteHistoryCsv(Files& files, const std::string& path, const HistoryFrame& frame) {
+    const std::string error = files.WriteWhole(path, HistoryCsvText(frame));
+    if (error.empty()) return {};
+    return "cannot write " + path + ": " + error;
 }
 
 }  // namespace lg

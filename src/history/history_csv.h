@@ -11,11 +11,12 @@
 #include <string>
 
 #include "history/history_chart.h"
+#include "platform/files.h"
 
 namespace lg {
 
 std::string HistoryCsvText(const HistoryFrame& frame);
 // Empty when written; else what went wrong, naming the file.
-std::string WriteHistoryCsv(const std::string& path, const HistoryFrame& frame);
+std::string WriteHistoryCsv(Files& files, const std::string& path, const HistoryFrame& frame);
 
 }  // namespace lg

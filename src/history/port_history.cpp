@@ -9,7 +9,7 @@ constexpr std::uint64_t kSecondMs = 1000;
 constexpr std::int64_t kDayMs = 86'400'000;
 }  // namespace
 
-PortHistory::PortHistory(Clock& clock) : clock_(clock) {}
+PortHistory::PortHistory(Clock& clock, Files& files) : clock_(clock), files_(files) {}
 
 void PortHistory::Restart(const std::string& portName, const std::string& why) {
     history_.Clear();
@@ -50,7 +50,7 @@ void PortHistory::Totals(const CommTotals& totals) {
 HistoryFrame PortHistory::Frame() {
     const std::uint64_t ms = now();
     if (callsSecond_ != ms / kSecondMs) {
-        calls_ = ReadCallLogs(ringLog_, connectionLog_,
+        calls_ = ReadCallLogs(files_, ringLog_, connectionLog_,
                               wall_.wallOf(static_cast<std::int64_t>(ms)) - kDayMs);
         callsSecond_ = ms / kSecondMs;
     }
@@ -76,7 +76,7 @@ std::string PortHistory::Describe(int zoom, int columns, int column) {
 }
 
 std::string PortHistory::ExportCsv(const std::string& path) {
-    return WriteHistoryCsv(path, Frame());
+    return WriteHistoryCsv(files_, path, Frame());
 }
 
 std::string PortHistory::ExportFileName() {

@@ -13,6 +13,7 @@
 #include "history/line_history.h"
 #include "history/tick_timeline.h"
 #include "history/wall_clock.h"
+#include "platform/files.h"
 #include "platform/history.h"
 #include "platform/system.h"
 
@@ -20,7 +21,7 @@ namespace lg {
 
 class PortHistory final : public HistorySource {
   public:
-    explicit PortHistory(Clock& clock);
+    PortHistory(Clock& clock, Files& files);
 
     // Starts afresh for another port ("COM1"); an empty name: no serial port is watched, and
     // `why` says so in the window.
@@ -45,6 +46,7 @@ class PortHistory final : public HistorySource {
     HistoryFrame Frame();
 
     Clock& clock_;
+    Files& files_;
     TickTimeline timeline_;
     WallClockMap wall_;
     bool wallSet_ = false;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/platform_options.h"
-#include "platform/sim/scenario.h"
+#include "platform/scenario/scenario.h"
 
 namespace lg {
 

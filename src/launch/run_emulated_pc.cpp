@@ -22,11 +22,11 @@
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
-#include "platform/sim/demo_scenario.h"
-#include "platform/sim/desktop_actions.h"
-#include "platform/sim/scenario_control.h"
-#include "platform/sim/scenario_parser.h"
-#include "platform/sim/scenario_runner.h"
+#include "platform/scenario/demo_scenario.h"
+#include "platform/scenario/desktop_actions.h"
+#include "platform/scenario/scenario_control.h"
+#include "platform/scenario/scenario_parser.h"
+#include "platform/scenario/scenario_runner.h"
 #include "platform/sim/sim_machine.h"
 #include "settings/number_syntax.h"
 
@@ -112,7 +112,7 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
     QtHistoryWindow history;
     Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
                       profile, windows, text,               machine.sound(), machine.shell(),
-                      dialogs, options.programArgs};
+                      dialogs, machine.files(), options.programArgs};
     platform.history = &history;
     ScenarioProgramControl control(windows, responder, SavePng, &dialogDriver);
     control.setHistory(&history);

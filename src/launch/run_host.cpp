@@ -19,6 +19,7 @@
 #include "main_window/monitor_window.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/system_code_space.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/window_system.h"
 #include "platform/host/devices/named_device.h"
 #include "platform/host/host_comm_driver.h"
@@ -31,6 +32,7 @@
 #include "platform/host/system/host_clock.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/disk_files.h"
 #include "platform/posix/profile_ini.h"
 #include "platform/qt/qt_colour_chooser.h"
 #include "platform/qt/qt_descriptor_watch.h"
@@ -42,10 +44,9 @@
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
-#include "platform/sim/scenario_control.h"
-#include "platform/sim/scenario_parser.h"
-#include "platform/sim/scenario_runner.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/scenario/scenario_control.h"
+#include "platform/scenario/scenario_parser.h"
+#include "platform/scenario/scenario_runner.h"
 #include "settings/settings_file.h"
 #include "spyshim/runtime_folder.h"
 #include "start_up/command_line.h"
@@ -130,6 +131,7 @@ struct HostPanel {
                    scenarioRun ? static_cast<Sound&>(transcribedSound) : panelSound,
                    shell,
                    dialogs,
+                   files,
                    std::move(args)} {
         // A scenario run prints the sounds it plays, as on the emulated PC.
         transcribedSound.playThrough(&panelSound);
@@ -151,7 +153,7 @@ struct HostPanel {
     HostClock clock;
     AlsaSound speaker;
     PanelSound panelSound;
-    SimSound transcribedSound;
+    TranscribedSound transcribedSound;
     QtHelpWindow help;
     DialogHelp dialogHelp;
     HostShell shell;
@@ -167,6 +169,7 @@ struct HostPanel {
     // Other programs' traffic reaches the comm spy right after.
     HostPolling polling;
     QtHistoryWindow history;
+    DiskFiles files;
     Platform platform;
     std::unique_ptr<MonitorWindow> window;
     std::string name;  // the device, when the panel is one of several

@@ -1,8 +1,8 @@
 // The scenario of a run, read and checked before the window system starts, so that a bad
 // scenario is reported the same with or without a display.
 #include "launch/launch.h"
-#include "platform/sim/demo_scenario.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/demo_scenario.h"
+#include "platform/scenario/scenario_parser.h"
 
 namespace lg {
 

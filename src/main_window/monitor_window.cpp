@@ -47,7 +47,7 @@ MonitorWindow::MonitorWindow(Platform& platform)
       ports_(w_, display_, fresh_, timers_, frame_, history_) {
     MonitorState& st = shared_.state;
     w_.iniPath = SettingsFilePath(p_.system.GetWindowsDirectory());
-    const bool firstStart = IsGuidedFirstStart(p_.system, w_.iniPath);
+    const bool firstStart = IsGuidedFirstStart(p_.system, p_.files, w_.iniPath);
     if (firstStart) WriteStartingProfile(p_.profile, w_.iniPath);
     st.PortNumber = ReadDefaultPort(p_.profile, w_.iniPath);
 

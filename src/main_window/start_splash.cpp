@@ -1,7 +1,5 @@
 #include "main_window/start_splash.h"
 
-#include <filesystem>
-
 namespace lg {
 
 void ShowStartSplash(WindowContext& window, LampDisplay& display) {
@@ -13,8 +11,7 @@ void ShowStartSplash(WindowContext& window, LampDisplay& display) {
     std::string module = p.system.GetModuleFileName("lineglow.exe");
     if (module.size() > 13) {
         std::string sound = module.substr(0, module.size() - 13) + kPathSeparator + "lineglow.wav";
-        std::error_code ec;
-        if (std::filesystem::exists(sound, ec)) p.sound.sndPlaySound(sound, SND_SYNC);
+        if (p.files.Exists(sound).value_or(false)) p.sound.sndPlaySound(sound, SND_SYNC);
     }
 }
 

@@ -22,7 +22,7 @@ std::uint8_t ControlBitsOf(bool dtr, bool rts) {
 }  // namespace
 
 WatchedPortHistory::WatchedPortHistory(WindowContext& window, CallLog& log)
-    : w_(window), p_(window.p), log_(log), history_(window.p.clock) {}
+    : w_(window), p_(window.p), log_(log), history_(window.p.clock, window.p.files) {}
 
 void WatchedPortHistory::Restart() {
     const std::int16_t port = w_.shared.state.PortNumber;

@@ -6,6 +6,7 @@
 
 #include "platform/comm_api.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/hardware.h"
 #include "platform/history.h"
 #include "platform/profile.h"
@@ -29,6 +30,7 @@ struct Platform {
     Sound& sound;
     Shell& shell;
     Dialogs& dialogs;
+    Files& files;
     // The program's own command-line parameters, after the platform's options were taken out.
     std::vector<std::string> args;
     // The history window; none where the platform has no screen for it.

@@ -6,15 +6,16 @@
 #include <optional>
 
 #include "platform/core/system_code_space.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/system/dialog_help.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/disk_files.h"
 #include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_sound.h"
 
 namespace lg::test {
 
@@ -51,7 +52,8 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     HostSystem system(profile, windir.path(), progdir.path(), &driver.ports());
     VirtualScheduler scheduler;
     SimClock clock(scheduler);
-    SimSound sound(transcript);
+    TranscribedSound sound(transcript);
+    DiskFiles files;
     RigShell simShell(transcript, watchAlso);
     std::optional<DialogHelp> dialogHelp;
     std::optional<HostShell> hostShell;
@@ -80,7 +82,8 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     if (configure) configure(run.windows);
 
     Platform platform =
-        run.platform({comm, code, hardware, clock, system, profile, sound, shell}, std::move(args));
+        run.platform({comm, code, hardware, clock, system, profile, sound, shell, files},
+                     std::move(args));
     const int result = run.run(platform);
     drawnTexts = run.text.drawn;
     return result;

@@ -13,8 +13,8 @@
 #include "platform/core/event_pump.h"
 #include "platform/core/system_code_space.h"
 #include "platform/posix/profile_ini.h"
-#include "platform/sim/scenario_control.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_control.h"
+#include "platform/scenario/scenario_parser.h"
 #include "platform/sim/sim_machine.h"
 #include "sim_rig.h"
 #include "support/fake_platform.h"
@@ -112,6 +112,7 @@ class PortSummaryDialogTest : public ::testing::Test {
                           machine.sound(),
                           shell ? *shell : machine.shell(),
                           dialogs,
+                          machine.files(),
                           {}};
         PortSummaryDialog dialog(platform, state);
         windows.postTask([&] {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main_window/lineglow_main.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
 
 namespace lg::test {
 
@@ -25,7 +25,7 @@ std::optional<Scenario> ProgramRig::parse(const std::string& scenarioText) {
 }
 
 ProgramRun::ProgramRun(const Scenario& scenario, VirtualScheduler& scheduler,
-                       Transcript& transcript, SimMachine* machine,
+                       Transcript& transcript, ScenarioMachine* machine,
                        ScenarioProgramControl::ImageWriter snapshots)
     : windows(scheduler, transcript),
       pump(scheduler),
@@ -47,7 +47,7 @@ std::function<bool(HWND, UINT, WPARAM, LPARAM)> ProgramRun::poster() {
 Platform ProgramRun::platform(const MachineServices& machine, std::vector<std::string> args) {
     return Platform{machine.comm,   machine.code,    machine.hardware, machine.clock,
                     machine.system, machine.profile, windows,          text,
-                    machine.sound,  machine.shell,   dialogs,          std::move(args)};
+                    machine.sound,  machine.shell,   dialogs,          machine.files, std::move(args)};
 }
 
 int ProgramRun::run(Platform& platform) {

@@ -14,10 +14,10 @@
 #include "platform/core/transcript.h"
 #include "platform/core/window_system.h"
 #include "platform/platform.h"
-#include "platform/sim/scenario.h"
-#include "platform/sim/scenario_control.h"
-#include "platform/sim/scenario_dialog_driver.h"
-#include "platform/sim/scenario_runner.h"
+#include "platform/scenario/scenario.h"
+#include "platform/scenario/scenario_control.h"
+#include "platform/scenario/scenario_dialog_driver.h"
+#include "platform/scenario/scenario_runner.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +55,7 @@ struct MachineServices {
     Profile& profile;
     Sound& sound;
     Shell& shell;
+    Files& files;
 };
 
 class ProgramRun {
@@ -62,7 +63,7 @@ class ProgramRun {
     // machine: the emulated PC that the scenario's machine lines act on; nullptr on the host
     // machine. snapshots takes what the scenario's "snapshot FILE" shows.
     ProgramRun(const Scenario& scenario, VirtualScheduler& scheduler, Transcript& transcript,
-               SimMachine* machine, ScenarioProgramControl::ImageWriter snapshots);
+               ScenarioMachine* machine, ScenarioProgramControl::ImageWriter snapshots);
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 

@@ -73,7 +73,7 @@ class DialogRig {
           dialogs(windows, transcript, DirectoryLister(files.path(), "/home/user")),
           comm(driver, code),
           platform{comm,    code, hardware, clock, system, profile,
-                   windows, renderer, sound, shell, dialogs, {}},
+                   windows, renderer, sound, shell, dialogs, diskFiles, {}},
           host(windows, main) {
         windows.setEventPump(&pump);
         transcript.setEnabled(true);
@@ -145,6 +145,7 @@ class DialogRig {
     FakeTextRenderer renderer;
     FakeSound sound;
     FakeShell shell;
+    DiskFiles diskFiles;
     Platform platform;
     SharedRecord shared;
     HWND main = 0;

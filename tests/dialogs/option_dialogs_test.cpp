@@ -352,6 +352,43 @@ TEST_F(LoggingsTest, DeletingALogSaysWhatHappened) {
                   "MessageBox[Lineglow]: Can not find the log file LINEGLOW.RI -> OK"}));
 }
 
+// The files of the machine, except that nothing can be removed.
+class NothingRemoved final : public Files {
+  public:
+    explicit NothingRemoved(Files& files) : files_(files) {}
+    std::vector<std::string> removals;
+    std::optional<bool> Exists(const std::string& path) override { return files_.Exists(path); }
+    bool CanOpen(const std::string& path) override { return files_.CanOpen(path); }
+    bool Remove(const std::string& path) override {
+        removals.push_back(path);
+        return false;
+    }
+    FileEnd ReadEnd(const std::string& path, std::size_t maxBytes) override {
+        return files_.ReadEnd(path, maxBytes);
+    }
+    std::string WriteWhole(const std::string& path, std::string_view text) override {
+        return files_.WriteWhole(path, text);
+    }
+
+  private:
+    Files& files_;
+};
+
+TEST_F(LoggingsTest, ALogThatCannotBeDeletedStaysWithoutAWord) {
+    using namespace loggings;
+    std::ofstream(log("RI")) << "Call: ...\r\n";
+    NothingRemoved files(rig.platform.files);
+    const Platform& p = rig.platform;
+    Platform keeping{p.comm,      p.code, p.hardware, p.clock, p.system,  p.profile,
+                     p.windowing, p.text, p.sound,    p.shell, p.dialogs, files,
+                     {}};
+    LoggingsDialog keepingDialog(keeping, rig.shared);
+    rig.run(keepingDialog, [&](HWND d) { rig.dialogs.click(d, kDeleteRingLog); });
+    EXPECT_EQ(files.removals, (std::vector<std::string>{log("RI")}));
+    EXPECT_TRUE(std::filesystem::exists(log("RI")));
+    EXPECT_TRUE(rig.linesStartingWith("MessageBox").empty());
+}
+
 class FailingShell : public FakeShell {
   public:
     ExecFailure why;  // what the system says of the failure
@@ -371,7 +408,8 @@ TEST_F(LoggingsTest, ShowLogStartsTheEditorAndSaysWhenItCannot) {
     Platform withFailingShell{platform.comm,     platform.code,  platform.hardware,
                               platform.clock,    platform.system, platform.profile,
                               platform.windowing, platform.text, platform.sound,
-                              failing,           platform.dialogs, {}};
+                              failing,           platform.dialogs, platform.files,
+                              {}};
     LoggingsDialog failingDialog(withFailingShell, rig.shared);
     rig.run(failingDialog, [&](HWND d) {
         rig.dialogs.click(d, kShowRingLog);

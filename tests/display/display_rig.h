@@ -102,8 +102,9 @@ struct DisplayRig {
     FakeSound sound;
     FakeShell shell;
     NoDialogs dialogs;
+    DiskFiles files;
     Platform platform{comm,      code, hardware, clock,   system, profile,
-                      windowing, text, sound,    shell,   dialogs, {}};
+                      windowing, text, sound,    shell,   dialogs, files, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     PositionTracking tracking{windowing, shared.state};

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "history/wall_clock.h"
+#include "platform/posix/disk_files.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -47,6 +48,7 @@ TEST(CallMarks, LogTimesAsTheLogsWriteThem) {
 
 TEST(CallMarks, RingsAndConnectionsOfTheLastDay) {
     test::TempDir dir;
+    DiskFiles files;
     dir.write("LINEGLOW.RI",
               "Call: 4/29/24 09:00:00   Signals= 1\r\n"  // more than a day before
               "Call: 5/1/24 10:00:02   Signals= 3\r\n"
@@ -63,11 +65,11 @@ TEST(CallMarks, RingsAndConnectionsOfTheLastDay) {
     dir.write("KILLED.DCD",
               "Connected: 5/1/24 11:30:00  End not seen (Lineglow stopped during the call)\r\n");
     const std::vector<CallEvent> killed =
-        ReadCallLogs(dir.file("none.RI"), dir.file("KILLED.DCD"), At(2024, 4, 30, 12, 0, 0));
+        ReadCallLogs(files, dir.file("none.RI"), dir.file("KILLED.DCD"), At(2024, 4, 30, 12, 0, 0));
     ASSERT_EQ(killed.size(), 1u);
     EXPECT_EQ(killed[0].endWallMs, killed[0].startWallMs) << "the last, but not still on";
     const std::vector<CallEvent> calls =
-        ReadCallLogs(dir.file("LINEGLOW.RI"), dir.file("LINEGLOW.DCD"), At(2024, 4, 30, 12, 0, 0));
+        ReadCallLogs(files, dir.file("LINEGLOW.RI"), dir.file("LINEGLOW.DCD"), At(2024, 4, 30, 12, 0, 0));
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].kind, CallEvent::Kind::Connection);
     EXPECT_EQ(calls[0].endWallMs, calls[0].startWallMs) << "only its start is known";
@@ -80,7 +82,37 @@ TEST(CallMarks, RingsAndConnectionsOfTheLastDay) {
     EXPECT_EQ(calls[4].kind, CallEvent::Kind::Ring);
     EXPECT_FALSE(calls[5].endWallMs.has_value()) << "the last connection is still on";
 
-    EXPECT_TRUE(ReadCallLogs(dir.file("none.RI"), dir.file("none.DCD"), 0).empty());
+    EXPECT_TRUE(ReadCallLogs(files, dir.file("none.RI"), dir.file("none.DCD"), 0).empty());
+}
+
+// Only the last 256 KiB of a log are read; its first line counts only when the file begins
+// there, since otherwise it may be the end of a longer one.
+TEST(CallMarks, OnlyWholeLinesOfALongLogsEnd) {
+    const std::string first = "Call: 5/1/24 10:00:02   Signals= 3\r\n";
+    const std::string last = "Call: 5/1/24 11:00:00   Signals= 1\r\n";
+    constexpr std::size_t kTailBytes = 256 * 1024;
+    const std::string filler(kTailBytes - first.size() - last.size() - 2, '.');
+    const std::string log = first + filler + "\r\n" + last;
+    ASSERT_EQ(log.size(), kTailBytes);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t rings;
+    };
+    const Case cases[] = {
+        {"the log begins with the tail", log, 2},
+        {"one byte more before it", "." + log, 1},
+    };
+    test::TempDir dir;
+    DiskFiles files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("LINEGLOW.RI", c.text);
+        const std::vector<CallEvent> calls =
+            ReadCallLogs(files, dir.file("LINEGLOW.RI"), dir.file("none.DCD"), 0);
+        ASSERT_EQ(calls.size(), c.rings);
+        EXPECT_EQ(calls.back().startWallMs, At(2024, 5, 1, 11, 0, 0));
+    }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "guest_holder.h"
 #include "guest_ports.h"
 #include "guest_program.h"
-#include "platform/sim/program_control.h"
+#include "platform/scenario/program_control.h"
 
 namespace lg::test {
 namespace {

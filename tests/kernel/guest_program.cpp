@@ -18,6 +18,7 @@
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/system_code_space.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -26,14 +27,14 @@
 #include "platform/host/spy_replay/spy_replay.h"
 #include "platform/host/system/host_clock.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/disk_files.h"
 #include "platform/posix/profile_ini.h"
 #include "platform/qt/qt_descriptor_watch.h"
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_text_renderer.h"
-#include "platform/sim/scenario_control.h"
+#include "platform/scenario/scenario_control.h"
 #include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_sound.h"
 
 namespace lg::test {
 
@@ -197,7 +198,7 @@ int GuestProgram::run(const std::function<void(GuestProgram&)>& test,
     HostHardware hardware(driver);
     HostSystem system(profile, windir.path(), progdir.path(), &driver.ports());
     HostClock clock;
-    SimSound sound(transcript_);
+    TranscribedSound sound(transcript_);
     SimShell shell(transcript_);
     SystemCodeSpace code;
     CommApi comm(driver, code);
@@ -233,8 +234,9 @@ int GuestProgram::run(const std::function<void(GuestProgram&)>& test,
         });
     };
     scheduler.after(20, startTester);
+    DiskFiles files;
     Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, std::move(args)};
+                      windows, text, sound,    shell, dialogs, files, std::move(args)};
     const int status = LineglowMain(platform);
     if (tester.joinable()) tester.join();
     loopContext_ = nullptr;

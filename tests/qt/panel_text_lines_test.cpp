@@ -19,7 +19,7 @@ struct PanelRig {
     QtTextRenderer text;
     Platform platform{fakes.comm,   fakes.code,  fakes.hardware,       fakes.clock,
                       fakes.system, profile,     fakes.windows.system, text,
-                      fakes.sound,  fakes.shell, fakes.dialogs,        {}};
+                      fakes.sound,  fakes.shell, fakes.dialogs,        fakes.files, {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     HWND window = 0;

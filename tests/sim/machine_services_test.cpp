@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/transcript.h"
 #include "platform/messages.h"
 #include "platform/sim/bios_data_area.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_sound.h"
 #include "platform/sim/sim_system.h"
 #include "platform/system.h"
 #include "sim_test_support.h"
@@ -146,7 +146,7 @@ TEST(SimMachineServices, HardwareSeesDevicesAndTheDosVersion) {
 TEST(SimMachineServices, SoundAndShellPrintTranscriptLines) {
     Transcript transcript;
     transcript.setEnabled(true);
-    SimSound sound(transcript);
+    TranscribedSound sound(transcript);
     SimShell shell(transcript);
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(sound.sndPlaySound("/no/such/ring.wav", 0));
@@ -166,7 +166,7 @@ TEST(SimMachineServices, DemoSoundsPlayThroughTheSoundDeviceAsWell) {
     Transcript transcript;
     transcript.setEnabled(true);
     transcript.setPrinting(false);
-    SimSound sound(transcript);
+    TranscribedSound sound(transcript);
     test::FakeSound speaker;
     sound.sndPlaySound("/sounds/ring.wav", SND_SYNC);
     EXPECT_TRUE(speaker.played.empty());

@@ -9,7 +9,7 @@
 
 #include "platform/core/system_code_space.h"
 #include "platform/posix/profile_ini.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
 #include "platform/sim/sim_machine.h"
 #include "sim_test_support.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "platform/core/escaped_text.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
 #include "support/temp_dir.h"
 
 namespace lg {

@@ -1,4 +1,4 @@
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
 
 #include <gtest/gtest.h>
 

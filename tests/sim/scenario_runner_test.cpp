@@ -1,4 +1,4 @@
-#include "platform/sim/scenario_runner.h"
+#include "platform/scenario/scenario_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@
 
 #include "platform/core/system_code_space.h"
 #include "platform/core/transcript.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
+#include "platform/sim/sim_machine.h"
 #include "platform/sim/uart_registers.h"
 #include "sim_test_support.h"
 

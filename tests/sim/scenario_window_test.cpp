@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/messages.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
 
 namespace lg {
 namespace {

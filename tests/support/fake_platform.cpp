@@ -175,6 +175,6 @@ int FakeTextRenderer::DrawText(Image& target, HFONT font, std::string_view text,
 FakePlatform::FakePlatform(Profile& profile)
     : comm(driver, code),
       platform{comm,           code, hardware, clock, system,  profile,
-               windows.system, text, sound,    shell, dialogs, {}} {}
+               windows.system, text, sound,    shell, dialogs, files, {}} {}
 
 }  // namespace lg::test

@@ -10,6 +10,7 @@
 
 #include "platform/core/system_code_space.h"
 #include "platform/platform.h"
+#include "platform/posix/disk_files.h"
 #include "support/headless_windows.h"
 #include "support/no_dialogs.h"
 
@@ -171,6 +172,7 @@ struct FakePlatform {
     FakeSound sound;
     FakeShell shell;
     NoDialogs dialogs;
+    DiskFiles files;
     Platform platform;
 };
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/sim/machine_config.h"
+#include "platform/scenario/machine_config.h"
 
 namespace lg {
 

@@ -17,8 +17,8 @@
 #include "platform/comm.h"
 #include "platform/core/scheduler.h"
 #include "platform/profile.h"
+#include "platform/scenario/machine_config.h"
 #include "platform/sim/io_bus.h"
-#include "platform/sim/machine_config.h"
 #include "platform/sim/uart.h"
 
 namespace lg {

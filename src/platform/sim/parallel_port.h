@@ -9,11 +9,10 @@
 
 #include <cstdint>
 
+#include "platform/scenario/machine_config.h"
 #include "platform/sim/io_bus.h"
 
 namespace lg {
-
-enum class LptRegister { Data, Status, Control };
 
 class ParallelPort : public IoDevice {
   public:

@@ -8,13 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/scenario/machine_config.h"
 #include "platform/sim/uart.h"
 
 namespace lg {
-
-enum class StatusLine { Cts, Dsr, Dcd, Ri };
-// How a scenario drives a status line: on, off, or back to the device (auto).
-enum class LineDrive { On, Off, Auto };
 
 // How a device at the far end reaches the computer.
 class DteLink {

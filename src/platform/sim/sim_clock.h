@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/core/calendar.h"
 #include "platform/core/scheduler.h"
 #include "platform/system.h"
 
@@ -33,12 +34,5 @@ class SimClock : public Clock {
 
 // The host's local date and time now.
 DateTime HostLocalDateTime();
-// Milliseconds since 1970-01-01 00:00 of a date and time taken as it stands, and back.
-std::int64_t DateTimeToMs(const DateTime& dateTime);
-DateTime DateTimeFromMs(std::int64_t ms);
-// The same date and time with its day of the week (and fields out of range carried over).
-inline DateTime DateTimeWithWeekday(const DateTime& dateTime) {
-    return DateTimeFromMs(DateTimeToMs(dateTime));
-}
 
 }  // namespace lg

@@ -1,6 +1,7 @@
 // The emulated PC as one object: its devices (UARTs with their cables, the modem, parallel
 // ports, the BIOS data area) on one I/O bus, the comm driver over them, the second program, and
-// the platform services the program uses (comm driver, hardware, clock, system, sound, shell).
+// the platform services the program uses (comm driver, hardware, clock, system, sound, shell,
+// files).
 // The scenario actions that concern the machine are its methods; ports are numbered from 1.
 #pragma once
 
@@ -11,12 +12,15 @@
 
 #include "platform/comm_api.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/transcribed_sound.h"
 #include "platform/core/transcript.h"
+#include "platform/posix/disk_files.h"
 #include "platform/profile.h"
+#include "platform/scenario/machine_config.h"
+#include "platform/scenario/scenario_machine.h"
 #include "platform/sim/bios_data_area.h"
 #include "platform/sim/comm_driver.h"
 #include "platform/sim/io_bus.h"
-#include "platform/sim/machine_config.h"
 #include "platform/sim/modem.h"
 #include "platform/sim/parallel_port.h"
 #include "platform/sim/second_program.h"
@@ -24,13 +28,12 @@
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_hardware.h"
 #include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_sound.h"
 #include "platform/sim/sim_system.h"
 #include "platform/sim/uart.h"
 
 namespace lg {
 
-class SimMachine {
+class SimMachine : public ScenarioMachine {
   public:
     using MessagePoster = SimCommDriver::MessagePoster;
 
@@ -44,8 +47,9 @@ class SimMachine {
     Hardware& hardware() { return hardware_; }
     Clock& clock() { return clock_; }
     System& system() { return system_; }
-    SimSound& sound() { return sound_; }
+    TranscribedSound& sound() { return sound_; }
     Shell& shell() { return shell_; }
+    Files& files() { return files_; }
 
     // Where WM_COMMNOTIFY goes.
     void setMessagePoster(MessagePoster poster) { driver_.setMessagePoster(std::move(poster)); }
@@ -53,16 +57,16 @@ class SimMachine {
     void attachCommApi(CommApi& api) { second_.attachCommApi(api); }
 
     // Scenario actions. An action on a port the machine does not have does nothing.
-    void setLine(int comPort, StatusLine line, LineDrive drive);
-    void setLptRegister(int lptPort, LptRegister reg, std::uint8_t value);
+    void setLine(int comPort, StatusLine line, LineDrive drive) override;
+    void setLptRegister(int lptPort, LptRegister reg, std::uint8_t value) override;
     // Bytes from the line: through the modem (in data mode) on the modem's port, straight into
     // the UART on any other.
-    void receive(int comPort, std::string_view bytes);
-    void ring(int comPort, int count);
-    void hangup(int comPort);
-    void programOpen(int comPort) { second_.open(comPort); }
-    void programWrite(std::string_view text) { second_.write(text); }
-    void programClose() { second_.close(); }
+    void receive(int comPort, std::string_view bytes) override;
+    void ring(int comPort, int count) override;
+    void hangup(int comPort) override;
+    void programOpen(int comPort) override { second_.open(comPort); }
+    void programWrite(std::string_view text) override { second_.write(text); }
+    void programClose() override { second_.close(); }
 
     // The parts, for tests and the platform's own wiring; nullptr where the machine has none.
     const MachineConfig& config() const { return config_; }
@@ -90,8 +94,9 @@ class SimMachine {
     SimClock clock_;
     SimSystem system_;
     SimHardware hardware_;
-    SimSound sound_;
+    TranscribedSound sound_;
     SimShell shell_;
+    DiskFiles files_;
 };
 
 }  // namespace lg

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/sim/machine_config.h"
+#include "platform/scenario/machine_config.h"
 #include "platform/system.h"
 
 namespace lg {

@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "platform/core/scheduler.h"
+#include "platform/scenario/machine_config.h"
 #include "platform/sim/io_bus.h"
-#include "platform/sim/machine_config.h"
 #include "platform/sim/uart_registers.h"
 
 namespace lg {

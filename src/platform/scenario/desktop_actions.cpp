@@ -1,4 +1,4 @@
-#include "platform/sim/desktop_actions.h"
+#include "platform/scenario/desktop_actions.h"
 
 #include <iostream>
 

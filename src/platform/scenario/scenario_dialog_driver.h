@@ -13,7 +13,7 @@
 
 #include "platform/core/colour_chooser.h"
 #include "platform/core/dialog_system.h"
-#include "platform/sim/program_control.h"
+#include "platform/scenario/program_control.h"
 
 namespace lg {
 

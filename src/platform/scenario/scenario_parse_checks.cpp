@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/escaped_text.h"
-#include "platform/sim/scenario_line_parsers.h"
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_line_parsers.h"
+#include "platform/scenario/scenario_parser.h"
 
 namespace lg {
 

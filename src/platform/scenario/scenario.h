@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/machine_config.h"
-#include "platform/sim/parallel_port.h"
-#include "platform/sim/serial_cable.h"
+#include "platform/scenario/machine_config.h"
 
 namespace lg {
 

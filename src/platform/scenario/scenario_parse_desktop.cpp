@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/messages.h"
-#include "platform/sim/scenario_line_parsers.h"
+#include "platform/scenario/scenario_line_parsers.h"
 
 namespace lg::scenario_parse {
 

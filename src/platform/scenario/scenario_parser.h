@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sim/scenario.h"
+#include "platform/scenario/scenario.h"
 
 namespace lg {
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/ascii_text.h"
-#include "platform/sim/scenario_line_parsers.h"
-#include "platform/sim/sim_clock.h"
+#include "platform/core/calendar.h"
+#include "platform/scenario/scenario_line_parsers.h"
 
 namespace lg::scenario_parse {
 

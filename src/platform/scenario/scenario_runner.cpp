@@ -1,4 +1,4 @@
-#include "platform/sim/scenario_runner.h"
+#include "platform/scenario/scenario_runner.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ constexpr DialogKindOf kDialogKinds[] = {
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(const Scenario& scenario, Scheduler& scheduler, SimMachine* machine,
+ScenarioRunner::ScenarioRunner(const Scenario& scenario, Scheduler& scheduler, ScenarioMachine* machine,
                                ProgramControl& program)
     : actions_(scenario.actions),
       fileName_(scenario.fileName),

@@ -1,8 +1,8 @@
-#include "platform/sim/scenario_syntax.h"
+#include "platform/scenario/scenario_syntax.h"
 
 #include "platform/ascii_text.h"
 #include "platform/core/escaped_text.h"
-#include "platform/sim/machine_config.h"
+#include "platform/scenario/machine_config.h"
 
 namespace lg::scenario_parse {
 

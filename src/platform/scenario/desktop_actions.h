@@ -9,7 +9,7 @@
 
 #include "platform/core/emulated_desktop.h"
 #include "platform/image.h"
-#include "platform/sim/scenario.h"
+#include "platform/scenario/scenario.h"
 
 namespace lg {
 

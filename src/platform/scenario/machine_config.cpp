@@ -1,4 +1,4 @@
-#include "platform/sim/machine_config.h"
+#include "platform/scenario/machine_config.h"
 
 #include "platform/ascii_text.h"
 

@@ -1,5 +1,5 @@
 // Runs a scenario: every action is scheduled at its time from the moment start() is called
-// (equal times in file order). Machine actions go to the emulated PC, program actions to the
+// (equal times in file order). Machine actions go to the ScenarioMachine (the emulated PC), program actions to the
 // ProgramControl. With a loop, everything starts again one period after the previous round
 // began, the period being the time of the last action; the machine carries on in the state the
 // round left it in. After "end" nothing more runs.
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/core/scheduler.h"
-#include "platform/sim/desktop_actions.h"
-#include "platform/sim/program_control.h"
-#include "platform/sim/scenario.h"
-#include "platform/sim/sim_machine.h"
+#include "platform/scenario/desktop_actions.h"
+#include "platform/scenario/program_control.h"
+#include "platform/scenario/scenario.h"
+#include "platform/scenario/scenario_machine.h"
 
 namespace lg {
 
@@ -21,7 +21,7 @@ class ScenarioRunner {
   public:
     // machine is nullptr on the host machine, where a scenario holds program actions only
     // (CheckScenarioForHost); machine actions are then skipped.
-    ScenarioRunner(const Scenario& scenario, Scheduler& scheduler, SimMachine* machine,
+    ScenarioRunner(const Scenario& scenario, Scheduler& scheduler, ScenarioMachine* machine,
                    ProgramControl& program);
     ~ScenarioRunner();
     ScenarioRunner(const ScenarioRunner&) = delete;
@@ -47,7 +47,7 @@ class ScenarioRunner {
     std::vector<ScenarioAction> actions_;
     std::string fileName_;
     Scheduler& scheduler_;
-    SimMachine* machine_;
+    ScenarioMachine* machine_;
     ProgramControl& program_;
     DesktopActions* desktop_ = nullptr;
     bool loop_ = false;

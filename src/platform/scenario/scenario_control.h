@@ -11,8 +11,8 @@
 #include "platform/core/window_system.h"
 #include "platform/history.h"
 #include "platform/image.h"
-#include "platform/sim/program_control.h"
-#include "platform/sim/scenario_dialog_driver.h"
+#include "platform/scenario/program_control.h"
+#include "platform/scenario/scenario_dialog_driver.h"
 
 namespace lg {
 

@@ -1,4 +1,4 @@
-#include "platform/sim/demo_scenario.h"
+#include "platform/scenario/demo_scenario.h"
 
 namespace lg {
 

@@ -1,10 +1,10 @@
-#include "platform/sim/scenario_parser.h"
+#include "platform/scenario/scenario_parser.h"
 
 #include <algorithm>
 
 #include "platform/core/escaped_text.h"
 #include "platform/posix/regular_file.h"
-#include "platform/sim/scenario_line_parsers.h"
+#include "platform/scenario/scenario_line_parsers.h"
 
 namespace lg {
 

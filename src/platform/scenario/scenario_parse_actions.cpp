@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/sim/scenario_line_parsers.h"
+#include "platform/scenario/scenario_line_parsers.h"
 
 namespace lg {
 

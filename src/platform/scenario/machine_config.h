@@ -1,5 +1,6 @@
-// The emulated PC's configuration: which UART sits at each COM port, which parallel ports exist,
-// where the modem is attached, the versions the platform reports and the clock's start.
+// The emulated PC as a scenario describes it: which UART sits at each COM port, which parallel
+// ports exist, where the modem is attached, the versions the platform reports and the clock's
+// start; and the lines and registers that its actions drive.
 #pragma once
 
 #include <array>
@@ -46,6 +47,12 @@ struct VersionNumber {
     int minor = 0;  // 10 for x.10
     friend bool operator==(const VersionNumber&, const VersionNumber&) = default;
 };
+
+// The modem-status lines and parallel-port registers a scenario drives by hand.
+enum class StatusLine { Cts, Dsr, Dcd, Ri };
+// How a scenario drives a status line: on, off, or back to the device (auto).
+enum class LineDrive { On, Off, Auto };
+enum class LptRegister { Data, Status, Control };
 
 struct MachineConfig {
     // COM1 and COM2 16550A with the standard addresses; COM3 and COM4 absent (their standard

@@ -1,11 +1,11 @@
-#include "platform/sim/sim_sound.h"
+#include "platform/core/transcribed_sound.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace lg {
 
-bool SimSound::sndPlaySound(std::string_view path, std::uint16_t flags) {
+bool TranscribedSound::sndPlaySound(std::string_view path, std::uint16_t flags) {
     transcript_.sound(path);
     if (player_) player_->sndPlaySound(path, flags);
     std::error_code error;

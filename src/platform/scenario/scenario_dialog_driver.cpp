@@ -1,4 +1,4 @@
-#include "platform/sim/scenario_dialog_driver.h"
+#include "platform/scenario/scenario_dialog_driver.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "platform/sim/scenario_control.h"
+#include "platform/scenario/scenario_control.h"
 
 #include <iostream>
 

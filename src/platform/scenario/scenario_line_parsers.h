@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/sim/machine_config.h"
-#include "platform/sim/scenario.h"
-#include "platform/sim/scenario_syntax.h"
+#include "platform/scenario/machine_config.h"
+#include "platform/scenario/scenario.h"
+#include "platform/scenario/scenario_syntax.h"
 
 namespace lg::scenario_parse {
 
