@@ -63,7 +63,7 @@ void BM_TickOnNetworkPort(benchmark::State& state) {
     host::HostPortOptions options;
     // COM1 on the network; every other port on nothing of this machine.
     options.devices.push_back({host::PortId{host::PortKind::Serial, 1}, server.address()});
-    for (int i = 1; i < host::kPortCount; ++i) {
+    for (int i = 1; i < kPortCount; ++i) {
         options.devices.push_back({host::PortAtIndex(i), "/nonexistent/lineglow-bench"});
     }
     options.watch = &loop;

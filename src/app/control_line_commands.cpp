@@ -7,13 +7,14 @@
 
 #include "app/monitor_window.h"
 #include "display/lamp_hit_test.h"
+#include "platform/port_numbers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
 namespace {
 
 constexpr const char* kCaption = "Lineglow";
-constexpr std::uint16_t kRegisterMcr = 4;
 
 struct ControlLine {
     SerialLamp lamp;
@@ -26,8 +27,8 @@ struct ControlLine {
 };
 
 constexpr std::array<ControlLine, 2> kControlLines{{
-    {kDTR, kCmdRaiseDropDtr, "Raise/Drop &DTR", "DTR", 0x01, SETDTR, CLRDTR},
-    {kRTS, kCmdRaiseDropRts, "Raise/Drop &RTS", "RTS", 0x02, SETRTS, CLRRTS},
+    {kDTR, kCmdRaiseDropDtr, "Raise/Drop &DTR", "DTR", uart::kMcrDtr, SETDTR, CLRDTR},
+    {kRTS, kCmdRaiseDropRts, "Raise/Drop &RTS", "RTS", uart::kMcrRts, SETRTS, CLRRTS},
 }};
 
 const ControlLine* ControlLineOf(SerialLamp lamp) {
@@ -37,7 +38,6 @@ const ControlLine* ControlLineOf(SerialLamp lamp) {
     return nullptr;
 }
 
-bool IsSerialPort(std::int16_t port) { return port >= 1 && port <= 4; }
 bool IsModemLayout(std::int16_t layout) { return layout == 4 || layout == 5; }
 
 }  // namespace
@@ -51,7 +51,7 @@ void MonitorWindow::AppendControlLineItems() {
 std::uint8_t MonitorWindow::ReadModemControl() {
     const MonitorState& st = shared_.state;
     const std::uint16_t base = st.ComBaseTable[static_cast<std::size_t>(st.PortNumber - 1)];
-    return p_.hardware.inp(static_cast<std::uint16_t>(base + kRegisterMcr));
+    return p_.hardware.inp(static_cast<std::uint16_t>(base + uart::kMcr));
 }
 
 // Before the menu opens: the items show whether their line is up, and they and the history are
@@ -59,7 +59,7 @@ std::uint8_t MonitorWindow::ReadModemControl() {
 void MonitorWindow::OnInitMenu(HMENU menu) {
     const MonitorState& st = shared_.state;
     if (menu != st.systemMenu) return;
-    const bool serial = IsSerialPort(st.PortNumber);
+    const bool serial = IsComPortNumber(st.PortNumber);
     const std::uint8_t mcr = serial ? ReadModemControl() : 0;
     p_.windowing.EnableMenuItem(menu, kCmdHistory, serial ? MF_ENABLED : MF_GRAYED);
     for (const ControlLine& line : kControlLines) {
@@ -72,7 +72,7 @@ void MonitorWindow::OnInitMenu(HMENU menu) {
 void MonitorWindow::ToggleControlLine(SerialLamp lamp) {
     MonitorState& st = shared_.state;
     const ControlLine* line = ControlLineOf(lamp);
-    if (!line || !IsSerialPort(st.PortNumber)) return;
+    if (!line || !IsComPortNumber(st.PortNumber)) return;
     const std::int16_t id = static_cast<std::int16_t>(st.PortNumber - 1);
     const bool up = (ReadModemControl() & line->mcrBit) != 0;
     if (lamp == kDTR && up && shared_.lamps.serial[kDCD] &&
@@ -93,8 +93,8 @@ void MonitorWindow::ToggleControlLine(SerialLamp lamp) {
     // next sample.
     if (IsModemLayout(shared_.settings.NewOrientation)) {
         const std::uint8_t mcr = ReadModemControl();
-        shared_.lamps.fresh.set(kDTR, (mcr & 0x01) != 0);
-        shared_.lamps.fresh.set(kRTS, (mcr & 0x02) != 0);
+        shared_.lamps.fresh.set(kDTR, (mcr & uart::kMcrDtr) != 0);
+        shared_.lamps.fresh.set(kRTS, (mcr & uart::kMcrRts) != 0);
         PaintLampsNow();
     }
     RecordHistory(true);
@@ -104,7 +104,7 @@ void MonitorWindow::ToggleControlLine(SerialLamp lamp) {
 // modem layout.
 std::optional<SerialLamp> MonitorWindow::ControlLampAt(Point client) {
     const PortSettings& ps = shared_.settings;
-    if (!IsSerialPort(shared_.state.PortNumber) || !IsModemLayout(ps.NewOrientation)) {
+    if (!IsComPortNumber(shared_.state.PortNumber) || !IsModemLayout(ps.NewOrientation)) {
         return std::nullopt;
     }
     const Rect area = p_.windowing.GetClientRect(window_);

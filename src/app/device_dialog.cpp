@@ -2,6 +2,7 @@
 
 #include "app/port_probe.h"
 #include "dialogs/help_contexts.h"
+#include "platform/port_numbers.h"
 
 namespace lg {
 
@@ -57,8 +58,8 @@ void DeviceDialog::FillList() {
     p_.dialogs.ListSetCurSel(Handle(), kDeviceList, current);
     std::string note = list_.note;
     if (list_.devices.empty()) {
-        note = portNumber_ > 128 ? "No parallel port was found on this machine."
-                                 : "No serial device was found on this machine.";
+        note = portNumber_ > kLptNumberBase ? "No parallel port was found on this machine."
+                                            : "No serial device was found on this machine.";
     }
     SetText(kDeviceNote, note);
     ShowSelected();

@@ -3,19 +3,10 @@
 // it and are painted at once. The sampling tick keeps its own schedule for everything else (logs,
 // sounds, rates, captures, automatic exit) and, at its next sample, takes the lamps over again.
 #include "app/monitor_window.h"
+#include "platform/port_numbers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
-
-namespace {
-constexpr std::uint8_t kMsrCts = 0x10;
-constexpr std::uint8_t kMsrDsr = 0x20;
-constexpr std::uint8_t kMsrRi = 0x40;
-constexpr std::uint8_t kMsrDcd = 0x80;
-
-bool IsSerialPort(std::int16_t port) {
-    return port >= 1 && port <= 4;
-}
-}  // namespace
 
 // At every sample: the lamps have the port as it is now, and the watch is armed for the first
 // byte of the next burst.
@@ -27,19 +18,19 @@ void MonitorWindow::FollowLinesAtSample() {
         p_.windowing.InvalidateRect(window_, false);
     }
     shared_.lamps.fresh.clear();
-    if (IsSerialPort(st.PortNumber)) {
+    if (IsComPortNumber(st.PortNumber)) {
         p_.comm.WatchCommLines(static_cast<std::int16_t>(st.PortNumber - 1), window_);
     }
 }
 
 void MonitorWindow::EndLineWatch() {
     const std::int16_t port = shared_.state.PortNumber;
-    if (IsSerialPort(port)) p_.comm.WatchCommLines(static_cast<std::int16_t>(port - 1), 0);
+    if (IsComPortNumber(port)) p_.comm.WatchCommLines(static_cast<std::int16_t>(port - 1), 0);
 }
 
 void MonitorWindow::OnCommLines(WPARAM id, LPARAM report) {
     MonitorState& st = shared_.state;
-    if (!IsSerialPort(st.PortNumber) || id != static_cast<WPARAM>(st.PortNumber - 1)) return;
+    if (!IsComPortNumber(st.PortNumber) || id != static_cast<WPARAM>(st.PortNumber - 1)) return;
     // Without sampling the lamps do not follow the port; no sample would take them over.
     if (shared_.settings.TimerInterval <= 0) {
         EndLineWatch();
@@ -53,10 +44,10 @@ void MonitorWindow::OnCommLines(WPARAM id, LPARAM report) {
     const LampState before = shared_.lamps.shown();
     FreshLamps& fresh = shared_.lamps.fresh;
     if (linesKnown) {
-        fresh.set(kCTS, lines & kMsrCts);
-        fresh.set(kDSR, lines & kMsrDsr);
-        fresh.set(kDCD, lines & kMsrDcd);
-        fresh.set(kRI, lines & kMsrRi);
+        fresh.set(kCTS, lines & uart::kMsrCts);
+        fresh.set(kDSR, lines & uart::kMsrDsr);
+        fresh.set(kDCD, lines & uart::kMsrDcd);
+        fresh.set(kRI, lines & uart::kMsrRi);
     }
     if (traffic & CN_RECEIVE) fresh.set(kRD, true);
     if (traffic & CN_TRANSMIT) fresh.set(kTD, true);

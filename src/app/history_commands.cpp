@@ -3,14 +3,12 @@
 // while it is open.
 #include "app/monitor_window.h"
 #include "history/history_lines.h"
+#include "platform/port_numbers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
 namespace {
-constexpr std::uint8_t kMcrDtr = 0x01;
-constexpr std::uint8_t kMcrRts = 0x02;
-
-bool IsSerialPort(std::int16_t port) { return port >= 1 && port <= 4; }
 bool IsModemLayout(std::int16_t layout) { return layout == 4 || layout == 5; }
 
 std::uint8_t ControlBitsOf(bool dtr, bool rts) {
@@ -20,10 +18,10 @@ std::uint8_t ControlBitsOf(bool dtr, bool rts) {
 
 void MonitorWindow::RestartHistory() {
     const std::int16_t port = shared_.state.PortNumber;
-    if (IsSerialPort(port)) {
+    if (IsComPortNumber(port)) {
         history_.Restart("COM" + std::to_string(port));
-    } else if (port > 128) {
-        const std::string name = "LPT" + std::to_string(port - 128);
+    } else if (port > kLptNumberBase) {
+        const std::string name = "LPT" + std::to_string(port - kLptNumberBase);
         history_.Restart(name, name + " is a parallel port: the history keeps the lines of "
                                       "serial ports");
     } else {
@@ -55,7 +53,7 @@ void MonitorWindow::LinesSampled() {
 // modem layouts, are read once a second otherwise (and at once after the user set them).
 void MonitorWindow::RecordHistory(bool readControlLines) {
     const MonitorState& st = shared_.state;
-    if (!IsSerialPort(st.PortNumber)) return;
+    if (!IsComPortNumber(st.PortNumber)) return;
     // A port that answers but cannot tell its lines still carries traffic.
     const bool linesUnknown = st.portCondition == PortCondition::LinesUnknown;
     if (st.portCondition != PortCondition::Ok && !linesUnknown) return;
@@ -64,7 +62,7 @@ void MonitorWindow::RecordHistory(bool readControlLines) {
     const bool modemLayout = IsModemLayout(shared_.settings.NewOrientation);
     if (readControlLines && !modemLayout && !linesUnknown) {
         const std::uint8_t mcr = ReadModemControl();
-        historyControlLines_ = ControlBitsOf(mcr & kMcrDtr, mcr & kMcrRts);
+        historyControlLines_ = ControlBitsOf(mcr & uart::kMcrDtr, mcr & uart::kMcrRts);
     }
     auto lines = [&] {
         if (linesUnknown) return kHistoryLinesUnknown;
@@ -79,7 +77,7 @@ void MonitorWindow::RecordHistory(bool readControlLines) {
     if (!modemLayout && !linesUnknown) {
         const std::uint8_t before = historyControlLines_;
         const std::uint8_t mcr = ReadModemControl();
-        historyControlLines_ = ControlBitsOf(mcr & kMcrDtr, mcr & kMcrRts);
+        historyControlLines_ = ControlBitsOf(mcr & uart::kMcrDtr, mcr & uart::kMcrRts);
         if (historyControlLines_ != before) history_.Sample(lines());
     }
     if (std::optional<CommTotals> totals = p_.comm.GetCommTotals(id)) history_.Totals(*totals);

@@ -8,10 +8,11 @@
 #include "app/command_line.h"
 #include "app/first_start.h"
 #include "app/port_probe.h"
-#include "app/starting_profile.h"
 #include "app/start_timer.h"
+#include "app/starting_profile.h"
 #include "modem/modem_init.h"
 #include "monitor/port_condition.h"
+#include "platform/port_numbers.h"
 #include "settings/number_syntax.h"
 #include "settings/settings_file.h"
 #include "spy/call_bytes.h"
@@ -25,9 +26,6 @@ constexpr std::uint32_t kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | W
 constexpr std::int16_t kSerialPorts[] = {1, 2, 3, 4};
 constexpr std::int16_t kParallelPorts[] = {129, 130, 131};
 constexpr const char* kUpdateNowText = "Update Lamps &Now!";
-
-bool isSerial(std::int16_t port) { return port >= 1 && port <= 4; }
-bool isParallel(std::int16_t port) { return port >= 129 && port <= 131; }
 
 }  // namespace
 
@@ -104,14 +102,15 @@ void MonitorWindow::SaveSettings() {
 }
 
 std::uint16_t MonitorWindow::MenuId(std::int16_t portNumber) const {
-    return static_cast<std::uint16_t>(portNumber > 128 ? portNumber + 72 : portNumber + 100);
+    return static_cast<std::uint16_t>(portNumber > kLptNumberBase ? portNumber + 72
+                                                                  : portNumber + 100);
 }
 
 void MonitorWindow::ChoosePortWithoutCheck() {
     MonitorState& st = shared_.state;
     if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
     st.PortAvailable.fill(true);
-    if (st.PortNumber > 128) FillLptBase(p_.hardware, st, st.PortNumber);
+    if (st.PortNumber > kLptNumberBase) FillLptBase(p_.hardware, st, st.PortNumber);
 }
 
 bool MonitorWindow::ChoosePortWithCheck() {
@@ -120,7 +119,7 @@ bool MonitorWindow::ChoosePortWithCheck() {
     for (std::int16_t port : kSerialPorts) ProbePort(p_.comm, p_.hardware, st, port);
     for (std::int16_t port : kParallelPorts) ProbePort(p_.comm, p_.hardware, st, port);
     auto available = [&](std::int16_t port) {
-        return (isSerial(port) || isParallel(port)) &&
+        return (IsComPortNumber(port) || IsLptPortNumber(port)) &&
                st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))];
     };
     if (!available(st.PortNumber)) st.PortNumber = 0;
@@ -172,8 +171,8 @@ void MonitorWindow::BuildPortMenu() {
     for (std::int16_t port : kParallelPorts) {
         if (st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))]) {
             p_.windowing.AppendMenu(st.systemMenu, MF_STRING,
-                                    static_cast<UINT>(kCmdFirstLpt + port - 129),
-                                    "LPT" + std::to_string(port - 128));
+                                    static_cast<UINT>(kCmdFirstLpt + port - kLptNumberBase - 1),
+                                    "LPT" + std::to_string(port - kLptNumberBase));
         }
     }
     // The device behind the watched port, after the ports.
@@ -187,7 +186,7 @@ void MonitorWindow::EnableNotification() {
     MonitorState& st = shared_.state;
     st.notifyGranted = false;
     if (shared_.settings.HighSpeed == 1 && shared_.settings.TimerInterval > 0 &&
-        isSerial(st.PortNumber) &&
+        IsComPortNumber(st.PortNumber) &&
         p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), window_, 1,
                                        1)) {
         st.notifyGranted = true;
@@ -239,12 +238,12 @@ bool MonitorWindow::SetupWindow() {
     if (p_.system.GuidesFirstStart() && st.PortNumber == 0) ApplyStartingProfile(ps);
     NoteFirstPortMissing(p_.comm, st, p_.system.GuidesFirstStart(), std::cerr);
 
-    if (isSerial(st.PortNumber) && ps.InitModem != 0) {
+    if (IsComPortNumber(st.PortNumber) && ps.InitModem != 0) {
         SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::Startup, window_);
     }
     shared_.lamps.clearAll();
     if (st.PortNumber > 0) {
-        if (st.PortNumber < 128) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
+        if (st.PortNumber < kLptNumberBase) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
         p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
     }
     ReadWatchedLineSettings(p_.comm, st);
@@ -333,7 +332,7 @@ bool MonitorWindow::Close(bool ask) {
     }
     if (st.PortNumber != 0) {
         int index = portAvailableIndex(st.PortNumber);
-        if (index >= 0 && index < 7 && st.PortAvailable[static_cast<std::size_t>(index)]) {
+        if (index >= 0 && index < kPortCount && st.PortAvailable[static_cast<std::size_t>(index)]) {
             WriteDefaultPort(p_.profile, iniPath_, st.PortNumber);
             SaveSettings();
         }
@@ -350,7 +349,7 @@ bool MonitorWindow::Close(bool ask) {
 void MonitorWindow::Terminate() {
     if (closed_) return;
     const std::int16_t port = shared_.state.PortNumber;
-    if (isSerial(port) && shared_.lamps.serial[kDCD]) {
+    if (IsComPortNumber(port) && shared_.lamps.serial[kDCD]) {
         EndCallBytes(p_.comm, static_cast<std::int16_t>(port - 1), shared_.spy);
     }
     log_.EndConnection(shared_);

@@ -10,6 +10,7 @@
 #include "dialogs/setup_about_dialog.h"
 #include "modem/modem_init.h"
 #include "monitor/port_condition.h"
+#include "platform/port_numbers.h"
 #include "spy/call_bytes.h"
 
 namespace lg {
@@ -24,7 +25,7 @@ LRESULT MonitorWindow::OnSysCommand(WPARAM command, LPARAM lParam) {
     } else if (command >= kCmdFirstCom && command <= kCmdFirstCom + 3) {
         SwitchPort(static_cast<std::int16_t>(command - 100));
     } else if (command >= kCmdFirstLpt && command <= kCmdFirstLpt + 2) {
-        SwitchPort(static_cast<std::int16_t>(command - 200 + 128));
+        SwitchPort(static_cast<std::int16_t>(command - 200 + kLptNumberBase));
     } else if (command == kCmdUpdateNow) {
         UpdateNow();
     } else if (command == kCmdHistory) {
@@ -63,7 +64,8 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
     PortSettings& ps = shared_.settings;
     if (port == st.PortNumber) return;
     if (!st.autoPortCheck && PortIsAbsent(OpenAndClose(p_.comm, st, port))) {
-        if (port > 128) st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))] = false;
+        if (port > kLptNumberBase)
+            st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))] = false;
         return;
     }
     int lift = p_.windowing.GetSystemMetrics(SM_CYSIZE) + 1;
@@ -79,7 +81,7 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
     }
     SaveSettings();
     EndLineWatch();
-    if (st.PortNumber >= 1 && st.PortNumber <= 4) {
+    if (IsComPortNumber(st.PortNumber)) {
         p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), 0, 0, 0);
     }
     st.notifyGranted = false;
@@ -92,7 +94,7 @@ void MonitorWindow::SwitchPort(std::int16_t port) {
     LoadSettings();
     OpenAndClose(p_.comm, st, port);
     ReadWatchedLineSettings(p_.comm, st);
-    if (port > 128) FillLptBase(p_.hardware, st, port);
+    if (port > kLptNumberBase) FillLptBase(p_.hardware, st, port);
     shared_.lamps.clearAll();
     EnableNotification();
     RestartSampleTimer();

@@ -1,5 +1,7 @@
 #include "display/status_texts.h"
 
+#include "platform/port_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -105,7 +107,7 @@ std::string TitleText(const SharedRecord& shared) {
     std::string text;
     if (const char* note = NoPortNote(state); !conditionShown && note) {
         text = note;
-    } else if (state.PortNumber < 128) {
+    } else if (state.PortNumber < kLptNumberBase) {
         text = "COM " + std::to_string(state.PortNumber) + " ";
         if (conditionShown) {
             AppendCondition(text, state.portCondition);

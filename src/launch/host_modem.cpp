@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "platform/core/directories.h"
+#include "platform/port_numbers.h"
 
 namespace lg {
 
@@ -23,7 +24,7 @@ std::unique_ptr<HostModem> HostModem::Start(Scheduler& scheduler,
                                             std::vector<std::string>& programArgs) {
     CommandLine given = ParseCommandLine(programArgs);
     int number = 1;
-    if (given.CommandLinePort >= 1 && given.CommandLinePort <= 4) {
+    if (IsComPortNumber(given.CommandLinePort)) {
         number = given.CommandLinePort;
     } else if (given.CommandLinePort != -99) {
         say("--modem-pty puts a serial port on the pty: give 1 to 4 for COM1 to COM4");

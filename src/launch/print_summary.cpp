@@ -17,6 +17,7 @@
 #include "platform/host/kernel_ports.h"
 #include "platform/host/serial_device_report.h"
 #include "platform/host/serial_devices.h"
+#include "platform/port_numbers.h"
 #include "platform/sim/sim_machine.h"
 #include "portinfo/port_summary.h"
 #include "portinfo/summary_report.h"
@@ -44,7 +45,7 @@ std::string summaryText(SummarySources sources, const std::vector<std::string>& 
 // Which port each kernel device name stands behind.
 std::map<std::string, std::string> portsOfDevices(const host::DeviceMap& map) {
     std::map<std::string, std::string> ports;
-    for (int i = 0; i < host::kPortCount; ++i) {
+    for (int i = 0; i < kPortCount; ++i) {
         const host::PortId port = host::PortAtIndex(i);
         const std::string name = host::KernelDeviceName(map.devicePath(port));
         auto [entry, added] = ports.emplace(name, host::PortName(port));

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/port_numbers.h"
 #include "platform/system.h"
 #include "platform/win_types.h"
 #include "settings/number_syntax.h"
@@ -187,7 +188,7 @@ std::string SettingsFilePath(const std::string& windowsDirectory) {
 }
 
 bool UsesParallelSection(std::int16_t portNumber, std::int16_t commandLinePort) {
-    return portNumber > 128 || (portNumber == 0 && commandLinePort > 128);
+    return portNumber > kLptNumberBase || (portNumber == 0 && commandLinePort > kLptNumberBase);
 }
 
 std::string PortSectionName(std::int16_t portNumber, std::int16_t commandLinePort) {

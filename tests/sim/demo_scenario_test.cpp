@@ -10,7 +10,7 @@
 #include "platform/core/transcript.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 #include "sim_test_support.h"
 
 namespace lg {

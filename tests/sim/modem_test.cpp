@@ -10,7 +10,7 @@
 #include "platform/comm_api.h"
 #include "platform/core/transcript.h"
 #include "platform/sim/sim_machine.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 #include "sim_test_support.h"
 
 namespace lg {

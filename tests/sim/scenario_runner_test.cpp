@@ -7,7 +7,7 @@
 
 #include "platform/core/transcript.h"
 #include "platform/sim/scenario_parser.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 #include "sim_test_support.h"
 
 namespace lg {

@@ -3,6 +3,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/kernel_release.h"
 #include "platform/host/network_comm.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
@@ -10,7 +11,6 @@ using host::PortId;
 using host::PortKind;
 
 namespace {
-constexpr int kUartSpan = 8;
 constexpr int kParallelSpan = 3;
 
 constexpr std::array<host::ParallelRegister, kParallelSpan> kParallelRegisters{
@@ -39,23 +39,23 @@ void HostHardware::buildAddressMap() {
         return false;
     };
     std::vector<PortId> withoutBase;
-    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+    for (int n = 1; n <= kComPortCount; ++n) {
         PortId port{PortKind::Serial, n};
         host::KernelPort kernel = ports_.kernelPort(port, false);
         uarts_[n - 1].setKind(kernel.known && !kernel.usb
                                   ? host::UartKindOfKernelType(kernel.type, kernel.fromSysfs)
                                   : host::UartKind::Unidentified);
         if (kernel.known && kernel.base != 0 && !taken(kernel.base)) {
-            ranges_.push_back({kernel.base, kUartSpan, port});
+            ranges_.push_back({kernel.base, uart::kRegisterCount, port});
         } else {
             withoutBase.push_back(port);
         }
     }
     for (PortId port : withoutBase) {
         std::uint16_t base = ports_.map().standardBase(port);
-        if (!taken(base)) ranges_.push_back({base, kUartSpan, port});
+        if (!taken(base)) ranges_.push_back({base, uart::kRegisterCount, port});
     }
-    for (int n = 1; n <= host::kParallelPortCount; ++n) {
+    for (int n = 1; n <= kLptPortCount; ++n) {
         PortId port{PortKind::Parallel, n};
         host::KernelPort kernel = ports_.kernelPort(port, false);
         if (kernel.known && kernel.base != 0 && !taken(kernel.base))
@@ -73,16 +73,17 @@ std::optional<HostHardware::Decoded> HostHardware::decode(std::uint16_t address)
 }
 
 std::uint8_t HostHardware::readSerial(PortId port, int offset) {
-    host::UartRegisters& uart = uarts_[port.number - 1];
+    host::UartRegisterView& view = uarts_[port.number - 1];
     std::optional<int> lines;
-    bool needsLines = uart.kind() != host::UartKind::Absent && (offset == 4 || offset == 6);
+    bool needsLines =
+        view.kind() != host::UartKind::Absent && (offset == uart::kMcr || offset == uart::kMsr);
     if (needsLines && ports_.onNetwork(port)) {
         host::rfc2217::NetworkPort* network = ports_.networkPort(port);
         if (network) lines = host::NetworkLines(*network);
     } else if (needsLines) {
         lines = ports_.device(port).readLines();
     }
-    return uart.read(offset, lines);
+    return view.read(offset, lines);
 }
 
 std::uint8_t HostHardware::readParallel(PortId port, int offset) {
@@ -144,9 +145,9 @@ std::uint16_t HostHardware::BiosDataWord(std::uint16_t offset) {
     if (offset == 0x10) {
         std::uint16_t serial = 0;
         std::uint16_t parallel = 0;
-        for (int n = 1; n <= host::kSerialPortCount; ++n)
+        for (int n = 1; n <= kComPortCount; ++n)
             if (biosBase(PortId{PortKind::Serial, n}) != 0) ++serial;
-        for (int n = 1; n <= host::kParallelPortCount; ++n)
+        for (int n = 1; n <= kLptPortCount; ++n)
             if (biosBase(PortId{PortKind::Parallel, n}) != 0) ++parallel;
         return static_cast<std::uint16_t>((parallel << 14) | (serial << 9));
     }

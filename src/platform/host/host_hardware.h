@@ -19,7 +19,7 @@
 #include "platform/hardware.h"
 #include "platform/host/direct_port_io.h"
 #include "platform/host/host_ports.h"
-#include "platform/host/uart_registers.h"
+#include "platform/host/uart_register_view.h"
 
 namespace lg {
 
@@ -74,7 +74,7 @@ class HostHardware : public Hardware {
     std::uint32_t mapEpoch_ = 0;
     std::uint32_t mapWatches_ = 0;
     std::uint32_t mapGeneration_ = 0;  // of the ports' device map when the ranges were built
-    std::array<host::UartRegisters, host::kSerialPortCount> uarts_{};
+    std::array<host::UartRegisterView, kComPortCount> uarts_{};
 };
 
 }  // namespace lg

@@ -11,6 +11,7 @@
 #include "platform/core/regular_file.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_clock.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
@@ -625,8 +626,8 @@ void CheckAddresses(const MachineConfig& machine, const MachineLines& lines,
     std::vector<Device> devices;
     for (int i = 0; i < kComPortCount; ++i) {
         if (machine.com[i].type == UartType::None) continue;
-        devices.push_back(
-            {"COM" + std::to_string(i + 1), machine.com[i].base, kUartRegisterCount, lines.com[i]});
+        devices.push_back({"COM" + std::to_string(i + 1), machine.com[i].base, uart::kRegisterCount,
+                           lines.com[i]});
     }
     for (int i = 0; i < kLptPortCount; ++i) {
         if (!machine.lpt[i].present) continue;

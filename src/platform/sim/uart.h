@@ -20,7 +20,7 @@
 #include "platform/core/scheduler.h"
 #include "platform/sim/io_bus.h"
 #include "platform/sim/machine_config.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
