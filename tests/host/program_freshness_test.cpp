@@ -11,6 +11,7 @@
 #include "fake_tty_io.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
+#include "platform/uart_registers.h"
 #include "pty_pair.h"
 #include "support/temp_dir.h"
 
@@ -20,8 +21,8 @@ namespace {
 constexpr const char* kSystemIni = "/windows/SYSTEM.INI";
 constexpr const char* kModem = "/dev/ttyFAKE0";
 constexpr std::int16_t kCom1 = 0;
-constexpr std::uint16_t kMsr = 0x3FE;
-constexpr std::uint16_t kMcr = 0x3FC;
+constexpr std::uint16_t kMsr = 0x3F8 + uart::kMsr;
+constexpr std::uint16_t kMcr = 0x3F8 + uart::kMcr;
 
 class ProgramFreshnessTest : public ::testing::Test {
   protected:

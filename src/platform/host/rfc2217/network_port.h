@@ -95,8 +95,8 @@ class NetworkPort {
     // Data bytes received from and sent to the server on all connections.
     TrafficCount traffic() const { return traffic_; }
 
-    // The server's modem status (MSR bits: CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) when it has
-    // reported one on this connection.
+    // The server's modem status (the MSR's line bits, uart::kMsrStateMask) when it has reported
+    // one on this connection.
     std::optional<std::uint8_t> modemStatus() const;
     std::optional<bool> dtr() const;
     std::optional<bool> rts() const;
