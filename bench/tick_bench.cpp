@@ -1,5 +1,6 @@
-// The sampling tick on fakes, on a port whose lines do not change: it reads the lines, compares
-// the lamps and asks for no paint, except for the two paints after each rate measurement.
+// The sampling tick on fakes and the platform's window system, headless, on a port whose lines
+// do not change: it reads the lines, compares the lamps and asks for no paint, except for the
+// two paints after each rate measurement.
 #include <benchmark/benchmark.h>
 
 #include "bench_iterations.h"
@@ -37,8 +38,10 @@ void BM_SampleTickNothingChanged(benchmark::State& run) {
     CommSpy spy(fp.code, shared);
     CallLog log(fp.system, fp.clock);
     Host host;
-    bench::PaintedWindow painted(fp.windowing, shared.state);
-    host.window = fp.windowing.CreateWindow(CreateWindowSpec{}, &painted);
+    bench::PaintedWindow painted(fp.windows.system, shared.state);
+    CreateWindowSpec spec;
+    spec.style = WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE;
+    host.window = fp.windows.system.CreateWindow(spec, &painted);
     MonitorTick tick(fp.platform, shared, spy, log, host);
     for (auto _ : run) {
         fp.clock.tick += 56;

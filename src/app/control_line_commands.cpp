@@ -28,7 +28,7 @@ struct ControlLine {
 
 constexpr std::array<ControlLine, 2> kControlLines{{
     {kDTR, kCmdRaiseDropDtr, "Raise/Drop &DTR", "DTR", uart::kMcrDtr, SETDTR, CLRDTR},
-    {kRTS, kCmdRaiseDropRts, "Raise/Drop &RTS", "RTS", uart::kMcrRts, SETRTS, CLRRTS},
+    {kRTS, kCmdRaiseDropRts, "Raise/Drop R&TS", "RTS", uart::kMcrRts, SETRTS, CLRRTS},
 }};
 
 const ControlLine* ControlLineOf(SerialLamp lamp) {

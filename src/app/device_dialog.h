@@ -1,4 +1,4 @@
-// The "&Device..." command's dialog: the devices of the machine that the watched port could
+// The "D&evice..." command's dialog: the devices of the machine that the watched port could
 // stand for, each as its user knows it (name, maker and serial number or chip and address,
 // driver, path, stable name, who has it), and the port moved to the one chosen. OK, or a double
 // click on a device, moves the port; when the machine refuses, it says why and the dialog

@@ -82,10 +82,15 @@ bool MonitorWindow::Create() {
     spec.width = shared_.state.panelWidth;
     spec.height = shared_.state.panelHeight;
     window_ = p_.windowing.CreateWindow(spec, this);
+    p_.windowing.SetToolTipSource(window_, this);
     if (!SetupWindow()) return false;
     p_.windowing.ShowWindow(window_,
                             shared_.settings.NewOrientation < 0 ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
     return true;
+}
+
+std::string MonitorWindow::ToolTipAt(HWND, Point client) {
+    return display_.ToolTipAt(client);
 }
 
 void MonitorWindow::LoadSettings() {
@@ -176,7 +181,7 @@ void MonitorWindow::BuildPortMenu() {
         }
     }
     // The device behind the watched port, after the ports.
-    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdDevice, "&Device...");
+    p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdDevice, "D&evice...");
     if (shared_.settings.TimerInterval == 0) {
         p_.windowing.AppendMenu(st.systemMenu, MF_STRING, kCmdUpdateNow, kUpdateNowText);
     }

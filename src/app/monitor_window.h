@@ -30,7 +30,10 @@ constexpr UINT kCmdHistory = 303;
 constexpr UINT kCmdRaiseDropDtr = 304;
 constexpr UINT kCmdRaiseDropRts = 305;
 
-class MonitorWindow final : public WindowProc, public TickHost, public SetupHost {
+class MonitorWindow final : public WindowProc,
+                            public TickHost,
+                            public SetupHost,
+                            public ToolTipSource {
 public:
     // Construction: reads "Default Port", the command line and the port's settings.
     explicit MonitorWindow(Platform& platform);
@@ -40,6 +43,8 @@ public:
     bool Create();
 
     LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Over a lamp: what it stands for and its state; elsewhere the whole caption.
+    std::string ToolTipAt(HWND window, Point client) override;
 
     // The close handler; false when the user chose to keep the program running. Without `ask`
     // the question during a call is not asked.

@@ -90,6 +90,8 @@ GeneralOptionsDialog::GeneralOptionsDialog(Platform& platform, SharedRecord& sha
 
 void GeneralOptionsDialog::SetupWindow() {
     const PortSettings& ps = shared_.settings;
+    for (const NumberKey& number : kNumbers)
+        p_.dialogs.LimitDlgItemText(Handle(), number.edit, kNumberFieldChars);
     SetCheck(kNoStartupLogo, Checked(shared_.state.showLogoAtStartup == 0));
     for (int id : kSerialBoxes)
         SetCheck(id, serial() ? Checked(BoxOf(id)->key(shared_) == 1) : BST_INDETERMINATE);

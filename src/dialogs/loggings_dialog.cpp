@@ -61,6 +61,8 @@ LoggingsDialog::LoggingsDialog(Platform& platform, SharedRecord& shared)
 
 void LoggingsDialog::SetupWindow() {
     const PortSettings& ps = shared_.settings;
+    for (const NumberKey& number : kNumbers)
+        p_.dialogs.LimitDlgItemText(Handle(), number.edit, kNumberFieldChars);
     SetCheck(kLogRings, serial() ? Checked(ps.LogRI == 1) : BST_INDETERMINATE);
     SetCheck(kLogConnects, serial() ? Checked(ps.LogDCD == 1) : BST_INDETERMINATE);
     const bool spyBoxes = serial() && ps.LogDCD == 1;

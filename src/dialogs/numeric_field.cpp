@@ -5,20 +5,27 @@
 
 namespace lg {
 
-std::int16_t FieldNumber(std::string_view text) {
+std::optional<std::int16_t> ParseFieldNumber(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
-    if (pos == text.size()) return 0;
-    std::uint32_t value = 0;  // modulo 2^16, so that the low 16 bits survive any length
+    if (pos == text.size()) return std::nullopt;
+    // Held just past the 16-bit range, so that any number of digits stays in an int.
+    constexpr int kBeyond = std::numeric_limits<std::int16_t>::max() + 2;
+    int magnitude = 0;
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
-        if (c < '0' || c > '9') return 0;
-        value = (value * 10 + static_cast<std::uint32_t>(c - '0')) & 0xFFFF;
+        if (c < '0' || c > '9') return std::nullopt;
+        magnitude = std::min(magnitude * 10 + (c - '0'), kBeyond);
     }
-    if (negative) value = (0x10000 - value) & 0xFFFF;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+    return static_cast<std::int16_t>(std::clamp<int>(negative ? -magnitude : magnitude,
+                                                     std::numeric_limits<std::int16_t>::min(),
+                                                     std::numeric_limits<std::int16_t>::max()));
+}
+
+std::int16_t FieldNumber(std::string_view text) {
+    return ParseFieldNumber(text).value_or(0);
 }
 
 int SpinnerStep(UINT code) {

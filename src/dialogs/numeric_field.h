@@ -5,6 +5,7 @@
 // once more). Neither rule wraps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,8 +14,15 @@
 
 namespace lg {
 
-// A signed decimal integer with leading blanks and nothing after the digits; any other text
-// counts as 0. A number outside 16 bits keeps its low 16 bits.
+// A field holds at most this many characters: "-32768", every 16-bit number.
+inline constexpr std::size_t kNumberFieldChars = 6;
+
+// A signed decimal integer with leading blanks and nothing after the digits, held to the 16-bit
+// range (a number too large for it counts as its largest or smallest value); nothing for any
+// other text.
+std::optional<std::int16_t> ParseFieldNumber(std::string_view text);
+
+// The field's number, 0 for text that is not a number.
 std::int16_t FieldNumber(std::string_view text);
 
 // +1 for SB_LINEUP, SB_PAGEUP and SB_TOP; -1 for SB_LINEDOWN, SB_PAGEDOWN and SB_BOTTOM; 0 for

@@ -1,7 +1,10 @@
 #include "dialogs/setup_about_dialog.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "dialogs/general_options_dialog.h"
 #include "dialogs/help_contexts.h"
@@ -60,6 +63,16 @@ constexpr RadioKey kRadioKeys[] = {
 
 UINT Checked(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
 
+// The rate that the rate field's text asks for: 0, sampling off, only for a typed 0; a negative
+// number is the slowest rate, one above 18 (however large) is 18; text that is no number asks
+// for nothing, so that a slip of the keyboard never stops the sampling.
+std::optional<int> TypedRate(std::string_view text) {
+    const std::optional<std::int16_t> number = ParseFieldNumber(text);
+    if (!number) return std::nullopt;
+    if (*number < 0) return 1;
+    return std::min<int>(*number, kMaxRate);
+}
+
 }  // namespace
 
 SetupAboutDialog::SetupAboutDialog(Platform& platform, SharedRecord& shared, SetupHost& host)
@@ -68,6 +81,10 @@ SetupAboutDialog::SetupAboutDialog(Platform& platform, SharedRecord& shared, Set
 void SetupAboutDialog::SetupWindow() {
     const PortSettings& ps = shared_.settings;
     if (ps.TimerInterval == 0 && !host_.StartMainTimer(kSetupSampleTimer, kMaxRate)) return;
+    // No field takes more than the setting keeps.
+    for (int field : {kRate, kOffset})
+        p_.dialogs.LimitDlgItemText(Handle(), field, kNumberFieldChars);
+    p_.dialogs.LimitDlgItemText(Handle(), kInitString, kInitStringMax);
     if (!serial()) {
         SetCheck(kInitAtStartup, BST_INDETERMINATE);
     } else {
@@ -117,7 +134,8 @@ void SetupAboutDialog::OnCommand(int id, UINT code) {
             if (serial()) ChooseOrientation(id);
             return;
         case kRate:
-            if (code == EN_CHANGE) ApplyRate(ChangedValue(Text(kRate), {0, kMaxRate}));
+            if (code != EN_CHANGE) return;
+            if (const std::optional<int> rate = TypedRate(Text(kRate))) ApplyRate(*rate);
             return;
         case kOffset:
             if (code == EN_CHANGE) OffsetChanged();

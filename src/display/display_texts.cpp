@@ -27,8 +27,16 @@ constexpr int kRowsTheLastLineLoses = 3;
 
 }  // namespace
 
+// The caption; while it tells of the port's condition, also the condition in a few words, for
+// a caption bar too narrow for the whole text (the tooltip over the caption and the panel
+// keeps the whole text).
 void LampDisplay::Impl::RefreshTitleText(HWND window) {
     std::string text = TitleText(shared);
+    std::string shortText = CaptionTellsCondition(state) ? ShortTitleText(state) : std::string();
+    if (shortText != shownShortText) {
+        p.windowing.SetWindowShortText(window, shortText);
+        shownShortText = std::move(shortText);
+    }
     std::string current = p.windowing.GetWindowText(window);
     LimitText(current);
     if (current != text) p.windowing.SetWindowText(window, text);

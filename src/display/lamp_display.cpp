@@ -6,7 +6,10 @@
 
 #include "display/bitmap_resource.h"
 #include "display/lamp_display_impl.h"
+#include "display/lamp_hit_test.h"
+#include "display/lamp_tooltips.h"
 #include "display/pixel_ops.h"
+#include "display/status_texts.h"
 #include "settings/drawn_layout.h"
 
 namespace lg {
@@ -106,13 +109,16 @@ bool LampDisplay::Impl::LineUnknown(const LampCell& cell) const {
            IsPortLine(cell.index);
 }
 
-// The one copy to the window. An icon is cut to the platform's icon size.
+// The one copy to the window. An icon is cut to the platform's icon size; the desktop gets
+// pictures of the lamps at its own sizes.
 void LampDisplay::Impl::HandOver(HWND window) {
     ++counters.paints;
     if (settings.NewOrientation >= 0) {
         p.windowing.PaintClient(window, composedPanel);
         return;
     }
+    const LayoutInfo* layout = FindLayout(DrawnLayout(settings.NewOrientation));
+    if (layout && !state.windows95) p.windowing.SetDesktopIcons(window, DesktopIcons(*layout));
     int iconWidth = p.windowing.GetSystemMetrics(SM_CXICON);
     int iconHeight = p.windowing.GetSystemMetrics(SM_CYICON);
     if (composedPanel.width <= iconWidth && composedPanel.height <= iconHeight) {
@@ -120,6 +126,23 @@ void LampDisplay::Impl::HandOver(HWND window) {
     } else {
         p.windowing.PaintClient(window, CropImage(composedPanel, iconWidth, iconHeight));
     }
+}
+
+std::string LampDisplay::Impl::ToolTipAt(Point client) {
+    if (settings.NewOrientation < 0) return {};
+    const int code = DrawnLayout(settings.NewOrientation);
+    const int clientWidth = mainWindow ? ClientRect().right : 0;
+    if (const LampCell* cell = client.y >= 0 ? LampCellAt(code, client, clientWidth) : nullptr) {
+        LampTipState tip;
+        tip.lineUnknown = LineUnknown(*cell);
+        tip.lit = state.PortNumber != 0 && !tip.lineUnknown &&
+                  LampLit(*cell, shared.lamps.shown(), settings, state.dcb.BaudRate);
+        tip.arqWatched = settings.SpyConnectInDisplay == 1 || settings.SpyConnectInTitle == 1;
+        return LampToolTip(*cell, code, tip);
+    }
+    std::string caption = TitleText(shared);
+    while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+    return caption;
 }
 
 int LampDisplay::Impl::TextLineCount() const {
@@ -182,6 +205,9 @@ void LampDisplay::DrawLamp(Image& target, bool state, int column, int row, int c
 }
 void LampDisplay::DeleteObjects() {
     impl_->DeleteObjects();
+}
+std::string LampDisplay::ToolTipAt(Point client) {
+    return impl_->ToolTipAt(client);
 }
 Image& LampDisplay::PrepareTitleStrip(int stripWidth) {
     return impl_->PrepareTitleStrip(stripWidth);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "display/display_counters.h"
@@ -35,6 +36,9 @@ class LampDisplay {
     void DrawLamp(Image& target, bool state, int column, int row, int code);
     // Releases every cached image, brush and font (close handler).
     void DeleteObjects();
+    // The tooltip at a client point of the panel: over a lamp its name, meaning and state;
+    // elsewhere, the caption over it too, the whole caption text. None on the icon.
+    std::string ToolTipAt(Point client);
 
     // Reloads the title strip of the magnitude of Orientation Title when titleRebuild asks for
     // it and returns it, for the lamps (DrawLamp with kTitleStripCode) to be drawn into.

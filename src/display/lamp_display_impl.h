@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "display/display_counters.h"
 #include "display/lamp_display.h"
@@ -23,6 +25,9 @@ class PlainWindow final : public WindowProc {
   private:
     Windowing& windowing_;
 };
+
+// The sizes of the pictures the desktop shows for the minimised window.
+inline constexpr int kDesktopIconSizes[] = {16, 32, 48};
 
 // Where the title-bar mode draws in a caption, in the caption window's coordinates.
 struct CaptionAnchors {
@@ -52,6 +57,7 @@ struct LampDisplay::Impl {
     HFONT spyFont = 0;
     HWND mainWindow = 0;
     HWND captionHolder = 0;  // the window whose caption holds what the title-bar mode drew
+    std::string shownShortText;  // the caption's short form, as last given to the window
     PlainWindow splashWindow;
     DisplayCounters counters;
 
@@ -77,11 +83,22 @@ struct LampDisplay::Impl {
     // unknownLine: the lamp shows a line that the port cannot tell.
     void DrawLamp(Image& target, bool lit, int column, int row, int code, bool unknownLine = false);
     void LoadLampImage(LampSlot slot, int width, int height);
+    // The image a lamp gets: lit, dark, no light (OH, SYN, an unwatched ARQ) or that of a line
+    // the port cannot tell; the images of the code are loaded.
+    const Image& LampImage(const LampImageSet& images, bool lit, int column, int code,
+                           bool unknownLine);
+    // The pictures of the minimised window for the desktop (task bar, tray), one for each of
+    // kDesktopIconSizes: the lamps of the icon scaled, never cut (desktop_icons.cpp).
+    std::vector<Image> DesktopIcons(const LayoutInfo& layout);
+    Image WholeIconPanel(const LayoutInfo& layout);
+    Image LampGridIcon(const LayoutInfo& layout, int size, std::span<const LampCell> cells,
+                       int columns, int rows);
     int Centring(int imageWidth);
 
     // Texts.
     void DrawDisplayTexts();
     void RefreshTitleText(HWND window);
+    std::string ToolTipAt(Point client);
     void CreateSpyFont();
     void ShowSplash(HWND owner);
 

@@ -41,4 +41,20 @@ std::optional<SerialLamp> SerialLampAt(int layoutCode, Point client, int clientW
     return std::nullopt;
 }
 
+const LampCell* LampCellAt(int layoutCode, Point client, int clientWidth) {
+    const LayoutInfo* layout = FindLayout(layoutCode);
+    if (!layout || layout->isIcon()) return nullptr;
+    const LampGrid& grid = layout->grid;
+    const int left = grid.x0 + Centring(*layout, clientWidth);
+    // The single-row panels' labels end at row 20; the other layouts' cells are dy high.
+    const int height = layout->hasTextLines() ? kSingleRowCellHeight + 1 : grid.dy;
+    for (const LampCell& cell : layout->lamps) {
+        const int x = left + cell.column * grid.dx;
+        const int y = grid.y0 + cell.row * grid.dy;
+        if (client.x >= x && client.x < x + grid.dx && client.y >= y && client.y < y + height)
+            return &cell;
+    }
+    return nullptr;
+}
+
 }  // namespace lg

@@ -89,16 +89,7 @@ void LampDisplay::Impl::DrawLamp(Image& target, bool lit, int column, int row, i
     rebuild = false;
     if (!images) return;
 
-    LampSlot chosen = images->lit;
-    if (unknownLine && images->unknownLine) {
-        chosen = *images->unknownLine;
-        if (lampSlots[chosen].width == 0) {  // lines that became unknown since the last rebuild
-            LoadLampImage(chosen, images->recolourWidth, images->recolourHeight);
-        }
-    } else if (!lit) {
-        bool noLight = images->noLight && UsesNoLightImage(code, column, settings);
-        chosen = noLight ? *images->noLight : images->dark;
-    }
+    const Image& image = LampImage(*images, lit, column, code, unknownLine);
     LampGrid grid;
     int centring = 0;
     if (code == kTitleStripCode) {
@@ -109,9 +100,23 @@ void LampDisplay::Impl::DrawLamp(Image& target, bool lit, int column, int row, i
         grid = layout->grid;
         if (code > 0) centring = Centring(layout->imageWidth);
     }
-    const Image& image = lampSlots[chosen];
     BitBlt(target, grid.x0 + column * grid.dx + centring, grid.y0 + row * grid.dy, image.width,
            image.height, image, 0, 0);
+}
+
+const Image& LampDisplay::Impl::LampImage(const LampImageSet& images, bool lit, int column,
+                                          int code, bool unknownLine) {
+    LampSlot chosen = images.lit;
+    if (unknownLine && images.unknownLine) {
+        chosen = *images.unknownLine;
+        if (lampSlots[chosen].width == 0) {  // lines that became unknown since the last rebuild
+            LoadLampImage(chosen, images.recolourWidth, images.recolourHeight);
+        }
+    } else if (!lit) {
+        bool noLight = images.noLight && UsesNoLightImage(code, column, settings);
+        chosen = noLight ? *images.noLight : images.dark;
+    }
+    return lampSlots[chosen];
 }
 
 void LampDisplay::Impl::LoadLampImage(LampSlot slot, int width, int height) {

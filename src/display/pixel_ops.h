@@ -29,6 +29,10 @@ void BitBlt(Image& target, int dstX, int dstY, int w, int h, const Image& source
 void StretchBlt(Image& target, int dstX, int dstY, int dstW, int dstH, const Image& source,
                 int srcX, int srcY, int srcW, int srcH);
 
+// source scaled to w x h, each target point the average of the part of source it covers (the
+// whole picture kept, no point dropped); empty for an empty source or size.
+Image ScaleImage(const Image& source, int w, int h);
+
 // The top-left w x h of image (smaller where the image is).
 Image CropImage(const Image& image, int w, int h);
 

@@ -100,6 +100,32 @@ std::string PortStatusText(const MonitorState& state) {
     return text;
 }
 
+namespace {
+// Words that fit the caption of the narrowest panel, whole, at the smallest size the caption is
+// drawn in.
+struct ShortCondition {
+    PortCondition condition;
+    const char* words;
+};
+constexpr ShortCondition kShortConditions[] = {
+    {PortCondition::NoDevice, "no device"},     {PortCondition::NotATty, "not a port"},
+    {PortCondition::NoPermission, "no access"}, {PortCondition::Gone, "gone"},
+    {PortCondition::LinesUnknown, "lines ?"},   {PortCondition::Connecting, "linking"},
+    {PortCondition::ServerDown, "no server"},   {PortCondition::SystemConsole, "console"},
+};
+}  // namespace
+
+bool CaptionTellsCondition(const MonitorState& state) {
+    return state.portCondition != PortCondition::Ok || NoPortNote(state) != nullptr;
+}
+
+std::string ShortTitleText(const MonitorState& state) {
+    for (const ShortCondition& entry : kShortConditions)
+        if (entry.condition == state.portCondition) return entry.words;
+    const char* note = NoPortNote(state);
+    return note ? note : "";
+}
+
 std::string TitleText(const SharedRecord& shared) {
     const PortSettings& settings = shared.settings;
     const MonitorState& state = shared.state;

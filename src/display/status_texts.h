@@ -38,6 +38,13 @@ long SpyRate(std::int64_t snapshot, std::int16_t n);
 // The caption of the main window for the watched port.
 std::string TitleText(const SharedRecord& shared);
 
+// Whether the caption tells of the port's condition ("COM 1  not a port", "no port") rather
+// than its settings.
+bool CaptionTellsCondition(const MonitorState& state);
+// The caption that tells of the port's condition in a few words, for a caption too narrow for
+// TitleText: "not a port", "no access", "lines ?" ...
+std::string ShortTitleText(const MonitorState& state);
+
 // Cuts text to kTextLimit characters.
 void LimitText(std::string& text);
 

@@ -23,6 +23,7 @@
 #include "platform/host/host_clock.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
+#include "platform/host/dialog_help.h"
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
 #include "platform/host/spy_replay.h"
@@ -92,7 +93,8 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     transcribedSound.playThrough(&speaker);
     Sound& sound = scenario ? static_cast<Sound&>(transcribedSound) : speaker;
     QtHelpWindow help(dataDirectory + "/help");
-    HostShell shell(std::nullopt, &help, &transcript);
+    DialogHelp dialogHelp(help);
+    HostShell shell(std::nullopt, &dialogHelp, &transcript);
     CodeSpace code;
     CommApi comm(driver, code);
     // lineglow-spy's programs find the rings in the user's runtime folder, when it is private.
@@ -115,6 +117,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         windows.setMessageBoxResponder(&messageBoxes);
     }
     DialogSystem dialogs(windows, transcript);
+    dialogs.setHelpKeyWatcher(&dialogHelp);
     QtDialogHost dialogHost(dialogs, &presenter);
     dialogHost.setImageSource([](std::string_view name) { return LoadBitmap(name); });
     QtColourChooser colours(windows, &dialogHost, &presenter);
@@ -142,6 +145,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
     });
 
     QtHistoryWindow history;
+    history.setHelp([&help] { help.showNamed("history"); });
     Platform platform{comm,    code, hardware, clock, system,  profile,
                       windows, text, sound,    shell, dialogs, options.programArgs};
     platform.history = &history;

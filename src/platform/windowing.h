@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/messages.h"
@@ -20,6 +21,15 @@ class WindowProc {
 public:
     virtual ~WindowProc() = default;
     virtual LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+};
+
+// What a window says when the pointer rests over it (a tooltip), asked at that moment.
+class ToolTipSource {
+  public:
+    virtual ~ToolTipSource() = default;
+    // The text (UTF-8) for a point in client coordinates (points over the caption have a
+    // negative y); empty: no tooltip there.
+    virtual std::string ToolTipAt(HWND window, Point client) = 0;
 };
 
 struct CreateWindowSpec {
@@ -55,9 +65,27 @@ public:
     virtual Rect GetClientRect(HWND window) = 0;
     virtual std::string GetWindowText(HWND window) = 0;
     virtual void SetWindowText(HWND window, std::string_view text) = 0;
+    // A shorter text for a caption bar too narrow for the window's text, shown there instead of
+    // a cut one; empty: none.
+    virtual void SetWindowShortText(HWND window, std::string_view text) {
+        (void)window;
+        (void)text;
+    }
     // The class background brush (GCW_HBRBACKGROUND).
     virtual void SetClassBackground(HWND window, COLORREF colour) = 0;
     virtual COLORREF GetClassBackground(HWND window) = 0;
+    // Where the window's tooltips come from; none: the window has no tooltips.
+    virtual void SetToolTipSource(HWND window, ToolTipSource* source) {
+        (void)window;
+        (void)source;
+    }
+    // The pictures the desktop shows for the window (its task-bar entry, the system tray), one
+    // for each size the desktop asks for, square; none: the icon of the last paint while
+    // minimised.
+    virtual void SetDesktopIcons(HWND window, std::vector<Image> icons) {
+        (void)window;
+        (void)icons;
+    }
 
     // Painting. InvalidateRect marks the whole window for a WM_PAINT once the queue is empty;
     // UpdateWindow sends it at once when the window is invalid. Inside WM_PAINT the procedure

@@ -109,7 +109,7 @@ std::optional<ControlItems> ItemsOf(WindowSystem& windows) {
         }
         if (item.id == 303) items.historyGreyed = item.grayed;
         if (item.id == 305) {
-            EXPECT_EQ(item.text, "Raise/Drop &RTS");
+            EXPECT_EQ(item.text, "Raise/Drop R&TS");
             items.rtsChecked = item.checked;
         }
     }

@@ -1,4 +1,4 @@
-// The "&Device..." command of the system menu on the Linux host machine, the whole program over
+// The "D&evice..." command of the system menu on the Linux host machine, the whole program over
 // a fake kernel tree with a pty behind the USB adapter's node: a first start on a machine
 // without /dev/ttyS0, the caption and the line on standard error that say so, the devices that
 // are there, and the port moved to the one chosen.
@@ -60,8 +60,8 @@ TEST_F(DeviceCommandTest, FirstStartOnCom1WithoutItsDevice) {
     EXPECT_EQ(captions.front(), "Caption: COM 1  no device") << "said in one line";
     EXPECT_EQ(captions.back(), "Caption: COM 1  lines unknown")
         << "the adapter is watched now (a pty cannot tell its lines)";
-    EXPECT_TRUE(Has(rig.menu, "&Device...")) << "after the port items";
-    EXPECT_EQ(rig.menu.back(), "&Device...");
+    EXPECT_TRUE(Has(rig.menu, "D&evice...")) << "after the port items";
+    EXPECT_EQ(rig.menu.back(), "D&evice...");
 
     const std::string dump = rig.windir.read("device.txt");
     EXPECT_NE(dump.find("102 static - 1 \"Now: " + rig.dev("ttyS0") + " (no device)\"\n"),

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "app/lineglow_main.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/window_system.h"
+#include "platform/host/dialog_help.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
+#include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/sim/scenario_parser.h"
@@ -53,7 +56,14 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     VirtualScheduler scheduler;
     SimClock clock(scheduler);
     SimSound sound(transcript);
-    SimShell shell(transcript);
+    SimShell simShell(transcript);
+    std::optional<DialogHelp> dialogHelp;
+    std::optional<HostShell> hostShell;
+    if (help) {
+        dialogHelp.emplace(*help);
+        hostShell.emplace(std::nullopt, &*dialogHelp, &transcript);
+    }
+    Shell& shell = hostShell ? static_cast<Shell&>(*hostShell) : simShell;
     CodeSpace code;
     CommApi comm(driver, code);
 
@@ -76,6 +86,7 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     });
     FakeTextRenderer text;
     DialogSystem dialogs(windows, transcript);
+    if (dialogHelp) dialogs.setHelpKeyWatcher(&*dialogHelp);
     ScenarioColourChooser colours;
     dialogs.setColourChooser(&colours);
     ScenarioDialogDriver dialogDriver(dialogs, colours);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/fake_sysfs.h"
+#include "platform/core/help_viewer.h"
 #include "platform/core/transcript.h"
 #include "support/temp_dir.h"
 
@@ -33,6 +34,9 @@ class HostRig {
     std::vector<std::string> drawnTexts;  // every text drawn into the panel, in order
     // The texts of the main window's system menu 400 ms into the run.
     std::vector<std::string> menu;
+    // When set, help goes through the host's shell and F1 routing to this viewer (otherwise
+    // help calls are only noted in the transcript).
+    HelpViewer* help = nullptr;
 };
 
 }  // namespace lg::test

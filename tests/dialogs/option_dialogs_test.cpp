@@ -106,8 +106,16 @@ TEST_F(GeneralOptionsTest, NumericFieldsBoundBelowAndTheSpinnerWritesBack) {
         rig.dialogs.typeText(d, kSpeedUpdate, "1");
         rig.dialogs.scroll(d, kSpeedUpdateSpinner, SB_PAGEDOWN);
         EXPECT_EQ(rig.text(d, kSpeedUpdate), "1");
-        rig.dialogs.typeText(d, kOnTopDelay, "70000");
-        EXPECT_EQ(ps.AutoDelay, 4464) << "the low 16 bits of a number too big for them";
+        for (const char* tooLarge : {"70000", "99999", "65535"}) {
+            rig.dialogs.typeText(d, kOnTopDelay, tooLarge);
+            EXPECT_EQ(ps.AutoDelay, 32767) << tooLarge << " is as large as the field holds";
+            rig.dialogs.typeText(d, kAutoExitDelay, tooLarge);
+            EXPECT_EQ(ps.CDAutoExitDelay, 32767) << tooLarge << " never becomes 0 or less";
+        }
+        rig.dialogs.typeText(d, kSpeedUpdate, "-70000");
+        EXPECT_EQ(ps.RDTDSpeedUpdate, 1);
+        rig.dialogs.typeText(d, kSpeedUpdate, "12345678");
+        EXPECT_EQ(rig.text(d, kSpeedUpdate), "123456") << "the field holds a 16-bit number";
     });
 }
 
@@ -364,6 +372,16 @@ TEST_F(LoggingsTest, ShowLogStartsTheEditorAndSaysWhenItCannot) {
                             " in a text editor:\nno log yet: LINEGLOW.RI does not exist. -> OK");
     EXPECT_EQ(boxes[3], "MessageBox[Lineglow]: Could not open " + log("DCD") +
                             " in a text editor:\nno editor: install one. -> OK");
+}
+
+TEST_F(LoggingsTest, ANumberTooLargeIsTheLargestTheFieldHolds) {
+    using namespace loggings;
+    rig.run(dialog, [&](HWND d) {
+        rig.dialogs.typeText(d, kUptime, "99999");
+        rig.dialogs.typeText(d, kNegotiation, "65536");
+    });
+    EXPECT_EQ(ps.DCDInterval, 32767);
+    EXPECT_EQ(ps.NegotiationDelay, 32767);
 }
 
 TEST_F(LoggingsTest, ParallelPortGreysTheLogsButKeepsTheNumbers) {

@@ -90,10 +90,39 @@ TEST_F(SetupAboutTest, RateFieldBoundsWithoutRewritingAndTheSpinnerWritesBack) {
         EXPECT_EQ(rig.host.calls, (std::vector<std::string>{"timer 1 at 24", "timer 1 at 18"}));
         rig.dialogs.scroll(d, kRateSpinner, SB_LINEUP);
         EXPECT_EQ(rig.text(d, kRate), "18") << "up stops at 18";
-        rig.dialogs.typeText(d, kRate, "x");
-        EXPECT_EQ(ps.TimerInterval, 0) << "text that is no number counts as 0";
+        rig.dialogs.typeText(d, kRate, "0");
         rig.dialogs.scroll(d, kRateSpinner, SB_BOTTOM);
         EXPECT_EQ(rig.text(d, kRate), "0") << "down stops at 0";
+    });
+}
+
+TEST_F(SetupAboutTest, OnlyATypedZeroTurnsSamplingOff) {
+    struct Case {
+        const char* typed;
+        std::int16_t rate;  // Timer Interval afterwards, from 5
+    };
+    const Case cases[] = {
+        {"99999", 18}, {"65535", 18}, {"70000", 18}, {"32768", 18}, {"18", 18},
+        {" 7", 7},     {"-5", 1},     {"-99999", 1}, {"x", 5},      {"", 5},
+        {"-", 5},      {"7a", 5},     {"0", 0},      {"00", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ps.TimerInterval = 5;
+        rig.run(dialog, [&](HWND d) { rig.dialogs.typeText(d, kRate, c.typed); });
+        EXPECT_EQ(ps.TimerInterval, c.rate);
+        EXPECT_EQ(rig.windows.timerExists(rig.main, kSampleTimer), c.rate > 0);
+    }
+}
+
+TEST_F(SetupAboutTest, NoFieldTakesMoreThanItsSettingKeeps) {
+    rig.run(dialog, [&](HWND d) {
+        rig.dialogs.typeText(d, kInitString, std::string(56, 'A'));
+        EXPECT_EQ(rig.text(d, kInitString), std::string(49, 'A'));
+        rig.dialogs.typeText(d, kRate, "12345678");
+        EXPECT_EQ(rig.text(d, kRate), "123456");
+        rig.dialogs.typeText(d, kOffset, "-1234567");
+        EXPECT_EQ(rig.text(d, kOffset), "-12345");
     });
 }
 

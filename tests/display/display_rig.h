@@ -1,8 +1,8 @@
-// A lamp display on fakes: a main window in a recording Windowing whose system metrics and
-// icon area a test can change, a text renderer with fixed metrics that records every call, and
-// the shared record with the settings a freshly loaded serial port has. The window follows its
-// WM_MOVE messages as the main window does, so that the position the paint places the window
-// at is the one the window system's messages leave.
+// A lamp display whose main window lives in the platform's own window system, headless, with a
+// text renderer of fixed metrics that records every call, the windows of other programs on the
+// emulated desktop, and the shared record with the settings a freshly loaded serial port has.
+// The window follows its WM_MOVE messages as the main window does, so that the position the
+// paint places the window at is the one the window system's messages leave.
 #pragma once
 
 #include <map>
@@ -13,31 +13,13 @@
 #include "display/lamp_display.h"
 #include "display/pixel_ops.h"
 #include "display/recolour.h"
+#include "platform/core/emulated_desktop.h"
 #include "support/fake_platform.h"
-#include "support/fake_windowing.h"
+#include "support/headless_windows.h"
 #include "support/memory_profile.h"
+#include "support/watched_windowing.h"
 
 namespace lg::test {
-
-class DisplayWindowing : public FakeWindowing {
-  public:
-    std::map<int, int> metrics;  // overrides of the fake's system metrics
-    Size iconArea{32, 32};       // the client area while iconic
-    int captionWrites = 0;
-
-    void SetWindowText(HWND window, std::string_view text) override {
-        ++captionWrites;
-        FakeWindowing::SetWindowText(window, text);
-    }
-    int GetSystemMetrics(int index) override {
-        auto it = metrics.find(index);
-        return it != metrics.end() ? it->second : FakeWindowing::GetSystemMetrics(index);
-    }
-    Rect GetClientRect(HWND window) override {
-        if (IsWindow(window) && windows[window].iconic) return Rect{0, 0, iconArea.cx, iconArea.cy};
-        return FakeWindowing::GetClientRect(window);
-    }
-};
 
 // Every character 6 pixels wide, the font's height high (16 for the system font).
 class RecordingTextRenderer : public FakeTextRenderer {
@@ -112,7 +94,9 @@ struct DisplayRig {
     FakeHardware hardware;
     FakeClock clock;
     FakeSystem system;
-    DisplayWindowing windowing;
+    HeadlessWindows windows;
+    WatchedWindowing windowing{windows.system};
+    EmulatedDesktop desktop{windows.system};
     RecordingTextRenderer text;
     FakeSound sound;
     FakeShell shell;
@@ -147,7 +131,7 @@ struct DisplayRig {
 
     PortSettings& settings() { return shared.settings; }
     MonitorState& state() { return shared.state; }
-    FakeWindowing::Window& mainWindow() { return windowing.window(window); }
+    const WindowState& mainWindow() const { return *windows.system.window(window); }
 
     void Paint() { display.Paint(window); }
     // A paint after the settings changed, as the setup dialogs ask for it.
@@ -156,7 +140,12 @@ struct DisplayRig {
         shared.state.titleRebuild = true;
         Paint();
     }
-    const Image& Painted() { return mainWindow().painted; }
+    // What the last paint handed over (an empty image before the first).
+    const Image& Painted() const {
+        static const Image none;
+        const Image* painted = windows.system.lastPainted(window);
+        return painted ? *painted : none;
+    }
 };
 
 // The lamp resource name recoloured with the lamp rules over w x h, as the display caches it.

@@ -45,7 +45,9 @@ TEST_F(Paint, AnyJustLoadedNoTitleBarBecomesOne) {
     rig.settings().NewOrientation = 1;
     for (std::int16_t loaded : {-2, -3, -32767, -32768}) {
         SCOPED_TRACE(loaded);
-        rig.mainWindow().style |= WS_DLGFRAME;
+        rig.windowing.SetWindowLong(
+            rig.window, GWL_STYLE,
+            rig.windowing.GetWindowLong(rig.window, GWL_STYLE) | WS_DLGFRAME);
         rig.state().windowTop = 200;
         rig.settings().NoTitleBar = loaded;
         rig.Paint();
@@ -110,7 +112,8 @@ TEST_F(Paint, ClassBackgroundRepaintOnceAndRepaintCount) {
     EXPECT_TRUE(rig.mainWindow().invalid);
     EXPECT_FALSE(rig.state().repaintOnce);
     EXPECT_EQ(rig.state().repaintCount, 1);
-    rig.mainWindow().invalid = false;
+    rig.windowing.UpdateWindow(rig.window);  // the window system paints it
+    EXPECT_FALSE(rig.mainWindow().invalid);
     rig.Paint();
     EXPECT_FALSE(rig.mainWindow().invalid);
     EXPECT_EQ(rig.state().repaintCount, 2);
@@ -124,7 +127,7 @@ TEST_F(Paint, RepaintCountStopsAtItsLargestValue) {
 
 TEST_F(Paint, EachPaintHandsOverOneImageOfTheClientArea) {
     rig.Paint();
-    EXPECT_EQ(rig.windowing.paintCount, 1);
+    EXPECT_EQ(rig.windowing.paints, 1);
     Rect client = rig.windowing.GetClientRect(rig.window);
     EXPECT_EQ(rig.Painted().width, client.width());
     EXPECT_EQ(rig.Painted().height, client.height());
@@ -154,11 +157,11 @@ TEST_F(Paint, NothingWhileTheSplashIsOpenAndTheWindowMinimised) {
     rig.settings().NewOrientation = -1;
     rig.state().repaintCount = 0;
     rig.Paint();
-    EXPECT_EQ(rig.windowing.paintCount, 0);
+    EXPECT_EQ(rig.windowing.paints, 0);
     EXPECT_EQ(rig.state().repaintCount, 0);
     rig.settings().NewOrientation = 1;
     rig.Paint();
-    EXPECT_EQ(rig.windowing.paintCount, 1);
+    EXPECT_EQ(rig.windowing.paints, 1);
 }
 
 TEST_F(Paint, OrdinaryPaintLoadsAndRecoloursNothing) {
@@ -202,7 +205,7 @@ TEST_F(Paint, WindowsNinetyFiveIconHasNoLampsAndNoPreparedPanel) {
     rig.Paint();
     EXPECT_EQ(rig.display.counters().bitmapLoads, before.bitmapLoads);
     EXPECT_TRUE(rig.state().panelRebuild);
-    EXPECT_EQ(rig.windowing.paintCount, 1);
+    EXPECT_EQ(rig.windowing.paints, 1);
 }
 
 // A value outside the layout table used to leave a 10 x 10 window that was never painted.

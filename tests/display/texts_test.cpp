@@ -288,26 +288,27 @@ TEST(SpyFont, LogicalFontFromTheSettingsReplacingThePreviousOne) {
 
 TEST(Splash, CentredBorderedPopupDrawnOnce) {
     DisplayRig rig;
-    rig.windowing.screen = Size{640, 480};
+    rig.windows.setScreen(Size{640, 480});
     rig.display.ShowSplash(rig.window);
     HWND splash = rig.state().splash;
     ASSERT_NE(splash, 0u);
-    const auto& w = rig.windowing.window(splash);
+    const WindowState& w = *rig.windows.system.window(splash);
     EXPECT_EQ(w.rect, (Rect{226, 146, 226 + 190, 146 + 191}));
-    EXPECT_EQ(w.style, WS_POPUP | WS_VISIBLE | WS_BORDER);
-    EXPECT_EQ(w.spec.title, "");
-    EXPECT_EQ(w.spec.owner, rig.window);
-    EXPECT_EQ(w.painted, LoadBitmap("SPLASH").value());
-    EXPECT_EQ(rig.windowing.paintCount, 1);
+    EXPECT_EQ(w.fullStyle(), WS_POPUP | WS_VISIBLE | WS_BORDER);
+    EXPECT_EQ(w.text, "");
+    EXPECT_EQ(w.owner, rig.window);
+    ASSERT_NE(rig.windows.system.lastPainted(splash), nullptr);
+    EXPECT_EQ(*rig.windows.system.lastPainted(splash), LoadBitmap("SPLASH").value());
+    EXPECT_EQ(rig.windowing.paints, 1);
 }
 
 TEST(Splash, OddScreenSizesRoundHalvesAwayFromZero) {
     DisplayRig rig;
     rig.display.SetBitmapLoader([](std::string_view) { return Image(5, 4); });
-    rig.windowing.screen = Size{10, 7};
+    rig.windows.setScreen(Size{10, 7});
     rig.display.ShowSplash(rig.window);
     // 5 - 2.5 = 2.5 gives 3; 3.5 - 2 = 1.5 gives 2.
-    EXPECT_EQ(rig.windowing.window(rig.state().splash).rect, (Rect{3, 2, 10, 8}));
+    EXPECT_EQ(rig.windows.system.GetWindowRect(rig.state().splash), (Rect{3, 2, 10, 8}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "display/display_rig.h"
+#include "display/lit_patches.h"
 #include "host/pty_pair.h"
 #include "platform/core/profile_ini.h"
 #include "platform/qt/qt_image.h"
@@ -23,6 +24,26 @@ using test::XSession;
 
 constexpr int kStripWidth = 94;  // Orientation Title 3
 constexpr Point kPanelAt{600, 500};
+
+// _NET_WM_ICON: width, height, then ARGB pixels, for each size.
+std::vector<Image> IconsOf(const std::vector<std::uint32_t>& property) {
+    std::vector<Image> icons;
+    for (std::size_t i = 0; i + 2 <= property.size();) {
+        const int w = static_cast<int>(property[i]), h = static_cast<int>(property[i + 1]);
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        if (i + 2 + count > property.size()) break;
+        Image icon(w, h);
+        for (std::size_t p = 0; p < count; ++p) {
+            const std::uint32_t argb = property[i + 2 + p];
+            icon.pixels[p] =
+                RGB(static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                    static_cast<std::uint8_t>(argb));
+        }
+        icons.push_back(std::move(icon));
+        i += 2 + count;
+    }
+    return icons;
+}
 
 class Desktop : public ::testing::Test {
   protected:
@@ -80,16 +101,14 @@ class Desktop : public ::testing::Test {
         test::DisplayRig rig;
         LoadPortSettings(profile, session.dir().file("win/LINEGLOW.INI"), 1, -99, false, 1024, 768,
                          rig.settings());
-        CreateWindowSpec spec;
-        spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-                     WS_MAXIMIZEBOX | WS_VISIBLE;
-        spec.width = 500;
-        spec.height = 300;
-        rig.windowing.active = rig.windowing.CreateWindow(spec, nullptr);
+        const HWND xterm = rig.desktop.open("xterm", "xterm",
+                                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU |
+                                                WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                                            Rect{0, 0, 500, 300}, 0);
         rig.state().portCondition = PortCondition::LinesUnknown;
         rig.Paint();
-        return rig.windowing.captionDrawings.empty() ? Image{}
-                                                     : rig.windowing.captionDrawings[0].image;
+        const auto& drawn = rig.desktop.find(xterm)->drawn;
+        return drawn.empty() ? Image{} : drawn[0].image;
     }
 
     // Where the strip stands over an xterm: at the right, before the minimise and maximise
@@ -108,6 +127,10 @@ class Desktop : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return true;
+    }
+
+    std::vector<Image> WindowIcons(xcb_window_t window) {
+        return IconsOf(session.cardinals(window, "_NET_WM_ICON"));
     }
 
     XSession session;
@@ -184,28 +207,42 @@ TEST_F(Desktop, PanelStaysOnTopAndShowsItsLiveIconWhenMinimised) {
     ASSERT_FALSE(wmState.empty());
     EXPECT_EQ(wmState[0], 3u) << "iconic";
 
-    // _NET_WM_ICON: width, height, then ARGB pixels, for each size.
-    const auto icon = session.cardinals(panel, "_NET_WM_ICON");
     std::vector<int> sizes;
-    Image icon32;
-    for (std::size_t i = 0; i + 2 <= icon.size();) {
-        const int w = static_cast<int>(icon[i]), h = static_cast<int>(icon[i + 1]);
-        sizes.push_back(w);
-        if (w == 32 && h == 32) {
-            icon32 = Image(32, 32);
-            for (int p = 0; p < 32 * 32; ++p) {
-                const std::uint32_t argb = icon[i + 2 + static_cast<std::size_t>(p)];
-                icon32.pixels[static_cast<std::size_t>(p)] =
-                    RGB(static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
-                        static_cast<std::uint8_t>(argb));
-            }
-        }
-        i += 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    }
+    for (const Image& icon : WindowIcons(panel)) sizes.push_back(icon.width);
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
-    const Image painted = FromQImage(QImage(iconFile));
-    ASSERT_EQ(painted.width, 32);
-    EXPECT_TRUE(icon32 == painted) << "the window's icon is the icon the program painted";
+}
+
+// The emulated PC with CTS, DSR, DCD and RI on: minimised, the window's icon at each size shows
+// its four lit lamps whole, DCD's column too, which the 32-pixel icon area cuts.
+TEST_F(Desktop, TheWindowsIconShowsItsLampsWholeAtEverySize) {
+    session.dir().write("win/LINEGLOW.INI",
+                        "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n");
+    session.dir().write(
+        "run.scn",
+        "at 100 line COM1 cts on\nat 100 line COM1 dsr on\nat 100 line COM1 dcd on\n"
+        "at 100 line COM1 ri on\nat 1500 menu 61472\nat 60000 end\n");
+    lineglow =
+        &session.start({LINEGLOW_BINARY, "--scenario", session.dir().file("run.scn"), "--windir",
+                        session.dir().file("win"), "--progdir", session.dir().file("prog"), "1"},
+                       {"QT_QPA_PLATFORM=xcb"});
+    xcb_window_t panel = XCB_NONE;
+    ASSERT_TRUE(session.waitFor([&] { return (panel = session.clientNamed("COM 1")) != XCB_NONE; }))
+        << session.log("lineglow");
+    std::vector<Image> icons;
+    ASSERT_TRUE(session.waitFor([&] {
+        icons = WindowIcons(panel);
+        return icons.size() == 3 && test::LitPatches(icons[0]).size() == 4;
+    })) << session.log("lineglow");
+    for (const Image& icon : icons) {
+        SCOPED_TRACE(icon.width);
+        const auto lamps = test::LitPatches(icon);
+        EXPECT_EQ(lamps.size(), 4u) << "CTS, RI, DCD and DSR";
+        for (const test::Patch& lamp : lamps) {
+            EXPECT_GT(lamp.left, 0);
+            EXPECT_LT(lamp.right, icon.width - 1) << "cut at the right";
+            EXPECT_LE(std::abs(lamp.width() - lamps.front().width()), 1);
+        }
+    }
 }
 
 TEST_F(Desktop, DragMovesThePanelWithThePointer) {
@@ -245,6 +282,35 @@ TEST_F(Desktop, DragMovesThePanelWithThePointer) {
         << ini;
     EXPECT_NE(ini.find("Window Position Y=" + std::to_string(expected.top)), std::string::npos)
         << ini;
+}
+
+TEST_F(Desktop, KeysOfThePanelOpenTheSystemMenuAndEscClosesTheHistory) {
+    const xcb_window_t panel = startLineglow("");
+    ASSERT_NE(panel, XCB_NONE) << session.log("lineglow");
+    const std::string id = std::to_string(panel);
+    auto shown = [&](const std::string& prefix) {
+        return session.waitFor([&] { return session.clientNamed(prefix) != XCB_NONE; });
+    };
+    auto gone = [&](const std::string& prefix) {
+        return session.waitFor([&] { return session.clientNamed(prefix) == XCB_NONE; });
+    };
+    // Shift+F10, then the item's own letter: History.
+    activate(panel);
+    session.xdotool({"key", "--window", id, "shift+F10"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.xdotool({"key", "h"});
+    ASSERT_TRUE(shown("Lineglow History")) << session.log("lineglow");
+    activate(session.clientNamed("Lineglow History"));
+    session.xdotool({"key", "Escape"});
+    EXPECT_TRUE(gone("Lineglow History")) << "Esc closes the history window";
+    // The Menu key, then S: Setup & About; Esc ends it.
+    activate(panel);
+    session.xdotool({"key", "--window", id, "Menu"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.xdotool({"key", "s"});
+    ASSERT_TRUE(shown("Lineglow - Setup & About")) << session.log("lineglow");
+    session.xdotool({"key", "Escape"});
+    EXPECT_TRUE(gone("Lineglow - Setup & About"));
 }
 
 TEST(NoX11Display, TitleBarModeIsOffAndSaysSoOnce) {

@@ -13,6 +13,7 @@
 
 #include "platform/host/host_shell.h"
 #include "platform/messages.h"
+#include "support/recording_help.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -225,19 +226,7 @@ TEST_F(HostShellTest, AnEditorThatEndsWithAnErrorIsNoted) {
                                               dir.file("LINEGLOW.RI")});
 }
 
-class RecordingHelp : public HelpViewer {
-  public:
-    std::vector<std::string> calls;
-    bool showContext(std::uint32_t context) override {
-        calls.push_back("context " + std::to_string(context));
-        return context != 99;
-    }
-    bool showIndex() override {
-        calls.push_back("index");
-        return true;
-    }
-    void quit() override { calls.push_back("quit"); }
-};
+using test::RecordingHelp;
 
 TEST_F(HostShellTest, HelpGoesToTheHelpWindowAndTheTranscript) {
     RecordingHelp help;

@@ -8,7 +8,7 @@
 
 #include "modem/modem_init.h"
 #include "platform/messages.h"
-#include "support/fake_windowing.h"
+#include "support/headless_windows.h"
 #include "support/quiet_comm_driver.h"
 
 namespace lg {
@@ -64,18 +64,20 @@ class ModemDriver : public test::QuietCommDriver {
     }
 };
 
-constexpr HWND kOwner = 0x4321;
-
 class ModemInitTest : public ::testing::Test {
   protected:
     ModemInitTest() {
         shared.state.PortNumber = 2;
         shared.settings.ModemInitString = "ATZ";
+        CreateWindowSpec spec;
+        spec.title = "Lineglow";
+        spec.style = WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE;
+        owner = windows.system.CreateWindow(spec, nullptr);
     }
 
     void send(InitVariant variant = InitVariant::OnDemand) {
         started = clock.now;
-        SendInitString(comm, windowing, clock, shared, variant, kOwner);
+        SendInitString(comm, windows.system, clock, shared, variant, owner);
     }
     std::int32_t elapsed() const { return static_cast<std::int32_t>(clock.now - started); }
 
@@ -91,7 +93,8 @@ class ModemInitTest : public ::testing::Test {
     ModemDriver driver;
     CodeSpace code;
     CommApi comm{driver, code};
-    test::FakeWindowing windowing;
+    test::HeadlessWindows windows;
+    HWND owner = 0;
     ManualClock clock;
     SharedRecord shared;
     std::uint32_t started = 0;
@@ -117,7 +120,7 @@ TEST_P(SentTextTest, SendsTheStringWithCarriageReturnAndLineFeed) {
     EXPECT_EQ(driver.writes, 1);
     EXPECT_EQ(driver.written, GetParam().sent);
     EXPECT_EQ(driver.closes, 1);
-    EXPECT_TRUE(windowing.boxes.empty());
+    EXPECT_TRUE(windows.boxes.shown.empty());
     EXPECT_EQ(shared.settings.ModemInitString, GetParam().initString);
 }
 
@@ -141,11 +144,11 @@ TEST_P(VariantTest, OpenFailureShowsTheVariantsMessageAndSendsNothing) {
 
     send(GetParam().variant);
 
-    ASSERT_EQ(windowing.boxes.size(), 1u);
-    EXPECT_EQ(windowing.boxes[0].owner, kOwner);
-    EXPECT_EQ(windowing.boxes[0].text, GetParam().openFailure);
-    EXPECT_EQ(windowing.boxes[0].caption, "Lineglow");
-    EXPECT_EQ(windowing.boxes[0].style, MB_ICONEXCLAMATION);
+    ASSERT_EQ(windows.boxes.shown.size(), 1u);
+    EXPECT_EQ(windows.boxes.shown[0].owner, owner);
+    EXPECT_EQ(windows.boxes.shown[0].text, GetParam().openFailure);
+    EXPECT_EQ(windows.boxes.shown[0].caption, "Lineglow");
+    EXPECT_EQ(windows.boxes.shown[0].style, MB_ICONEXCLAMATION);
     EXPECT_EQ(driver.writes, 0);
     EXPECT_EQ(driver.reads, 0);
     EXPECT_EQ(driver.closes, 0);
@@ -157,7 +160,7 @@ TEST_P(VariantTest, WithoutAnAnswerTheWaitEndsAfterItsTimeOut) {
     EXPECT_GE(elapsed(), GetParam().waitMs);
     EXPECT_LE(elapsed(), GetParam().waitMs + 20);
     EXPECT_EQ(driver.closes, 1);
-    EXPECT_TRUE(windowing.boxes.empty());
+    EXPECT_TRUE(windows.boxes.shown.empty());
 }
 
 TEST_P(VariantTest, TickCountWrappingDuringTheWaitDoesNotCutItShort) {
@@ -216,7 +219,7 @@ TEST_F(ModemInitTest, NoSerialPortMeansNothingHappens) {
     }
     EXPECT_EQ(driver.openedName, "");
     EXPECT_EQ(driver.writes, 0);
-    EXPECT_TRUE(windowing.boxes.empty());
+    EXPECT_TRUE(windows.boxes.shown.empty());
 }
 
 }  // namespace

@@ -20,15 +20,22 @@ constexpr std::uint16_t kMcrAddress = 0x3F8 + uart::kMcr;
 constexpr std::uint8_t kCts = uart::kMsrCts, kDsr = uart::kMsrDsr, kRi = uart::kMsrRi,
                        kDcd = uart::kMsrDcd;
 
-// Stands for the display: counts paints and, like every full paint, adds to repaintCount.
-class PaintCounter : public WindowProc {
+// Stands for the main window: counts paints and, like every full paint, adds to repaintCount;
+// hands the comm notifications it is sent to the tick, as the main window does.
+class MainWindowStandIn : public WindowProc {
 public:
-    explicit PaintCounter(SharedRecord& shared) : shared_(shared) {}
+    explicit MainWindowStandIn(SharedRecord& shared) : shared_(shared) {}
     int paints = 0;
-    LRESULT WndProc(HWND, UINT message, WPARAM, LPARAM) override {
+    std::vector<std::pair<WPARAM, LPARAM>> notifications;
+    MonitorTick* tick = nullptr;
+    LRESULT WndProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PAINT) {
             ++paints;
             ++shared_.state.repaintCount;
+        }
+        if (message == WM_COMMNOTIFY) {
+            notifications.emplace_back(wParam, lParam);
+            if (tick) tick->OnCommNotify(wParam, lParam);
         }
         return 0;
     }
@@ -54,7 +61,10 @@ class TickTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fp.system.programDirectory = dir.path();
-        host.window = fp.windowing.CreateWindow(CreateWindowSpec{}, &painter);
+        CreateWindowSpec spec;
+        spec.style = WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE;
+        host.window = fp.windows.system.CreateWindow(spec, &painter);
+        painter.tick = &tick;
         PortSettings& s = shared.settings;
         s.TimerInterval = 2;
         s.SmartUpdate = 1;
@@ -83,7 +93,7 @@ protected:
     SharedRecord shared;
     CommSpy spy{fp.code, shared};
     CallLog log{fp.system, fp.clock};
-    PaintCounter painter{shared};
+    MainWindowStandIn painter{shared};
     Host host;
     MonitorTick tick{fp.platform, shared, spy, log, host};
 };
@@ -381,12 +391,11 @@ TEST_F(TickTest, NotificationLightsAndTimerTwoClears) {
     tick.OnCommNotify(1, CN_TRANSMIT);  // another port's notification
     EXPECT_FALSE(shared.lamps.serial[kTD]);
     tick.OnTimer(kNotifyTimer);
-    ASSERT_EQ(fp.windowing.posted.size(), 1u);
-    const auto& posted = fp.windowing.posted[0];
-    EXPECT_EQ(posted.message, WM_COMMNOTIFY);
-    EXPECT_EQ(posted.wParam, 0);
-    EXPECT_EQ(posted.lParam, 0);
-    tick.OnCommNotify(posted.wParam, posted.lParam);
+    EXPECT_TRUE(shared.lamps.serial[kRD]) << "the clearing notification is posted, not sent";
+    EXPECT_EQ(fp.windows.system.postedCount(), 1u);
+    fp.windows.system.runUntilIdle();
+    using Notification = std::pair<WPARAM, LPARAM>;
+    EXPECT_EQ(painter.notifications, (std::vector<Notification>{{0, 0}}));
     EXPECT_FALSE(shared.lamps.serial[kRD]);
 }
 

@@ -128,8 +128,8 @@ TEST(PlatformOptionsErrorTest, BadOrMissingValuesAndUnknownOptionsAreErrors) {
         {{"--sim-speed", "0.0009"}, SimSpeedError("0.0009")},
         {{"--sim-speed", "1000001"}, SimSpeedError("1000001")},
         {{"--demo=yes"}, "--demo takes no value"},
-        {{"3", "--colour=red"}, "unknown option \"--colour\" (see --help)"},
-        {{"--"}, "unknown option \"--\" (see --help)"},
+        {{"3", "--colour=red"}, "unknown option \"--colour\""},
+        {{"--"}, "unknown option \"--\""},
     };
     for (const auto& [args, error] : cases) {
         EXPECT_EQ(ParsePlatformOptions(args).error, error) << args.front();

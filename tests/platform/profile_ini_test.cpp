@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "profile_test_dir.h"
+#include "support/unprivileged.h"
 
 namespace lg {
 namespace {
@@ -202,17 +203,22 @@ TEST_F(IniProfileTest, UnwritableFolderIsReportedOnceAndValuesStayReadable) {
     EXPECT_EQ(readFile("not-a-folder"), "plain file");
 }
 
+// Permissions do not stop root: the save runs as a user they stop.
 TEST_F(IniProfileTest, ReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     writeFile("LINEGLOW.INI", "[s]\nk=1\n");
     ::chmod(dir().c_str(), 0555);
-    IniProfile profile = makeProfile();
     const std::string ini = path("LINEGLOW.INI");
-    profile.WritePrivateProfileString("s", "k", "2", ini);
-    profile.Flush();
+    const test::UnprivilegedRun run = test::RunUnprivileged([&] {
+        IniProfile profile = makeProfile();
+        profile.WritePrivateProfileString("s", "k", "2", ini);
+        profile.Flush();
+        std::string said;
+        for (const std::string& line : reports) said += line + "\n";
+        return said;
+    });
+    ASSERT_TRUE(run.ran) << run.error;
     EXPECT_EQ(readFile("LINEGLOW.INI"), "[s]\nk=1\n");
-    EXPECT_EQ(reports,
-              std::vector<std::string>{"lineglow: cannot write " + ini + ": Permission denied"});
+    EXPECT_EQ(run.output, "lineglow: cannot write " + ini + ": Permission denied\n");
 }
 
 TEST_F(IniProfileTest, SymbolicLinkStaysALinkToTheUpdatedFile) {

@@ -487,7 +487,7 @@ TEST_F(WindowSystemTest, SystemMenuStartsWithTheDefaultsAndChangesByCommandId) {
     std::vector<std::string> texts;
     for (const MenuItem& item : ws.systemMenuItems(w))
         texts.push_back(item.separator ? "-" : item.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"&Restore", "&Move", "Mi&nimize", "-", "&Close",
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Restore", "&Move", "Minimi&ze", "-", "&Close",
                                                "&Setup && About...", "COM&1"}));
     EXPECT_FALSE(ws.AppendMenu(0x4444, MF_STRING, 1, "x"));
     EXPECT_EQ(ws.GetSystemMenu(w, true), 0);

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QRegularExpression>
+#include <QTextBrowser>
 
+#include "resources/dialog_templates.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -29,6 +33,26 @@ TEST(HelpWindowTest, EveryContextTheDialogsUseHasItsPage) {
     EXPECT_FALSE(help.isVisible());
 }
 
+TEST(HelpWindowTest, EveryDialogAndTheHistoryHaveAPageOfTheirOwn) {
+    QtHelpWindow help(kHelpFolder);
+    const std::pair<std::string, QString> pages[] = {
+        {SetupAboutTemplate().name, "settings.html"},
+        {GeneralOptionsTemplate().name, "general_options.html"},
+        {LayoutsTemplate().name, "layouts_sounds.html"},
+        {LoggingsTemplate().name, "loggings.html"},
+        {OpenFileTemplate().name, "layouts_sounds.html"},
+        {StatusTemplate().name, "port_summary.html"},
+        {DeviceTemplate().name, "devices.html"},
+        {"history", "history.html"},
+    };
+    for (const auto& [name, page] : pages) {
+        EXPECT_TRUE(help.showNamed(name)) << name;
+        EXPECT_EQ(help.currentPage(), page) << name;
+    }
+    EXPECT_EQ(help.pageNamed("OpenFile"), "layouts_sounds.html#select-sound");
+    EXPECT_FALSE(help.showNamed("NOSUCHDIALOG"));
+}
+
 TEST(HelpWindowTest, EveryLinkOfEveryPageLeadsToAPage) {
     const QDir folder(QString::fromStdString(kHelpFolder));
     const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
@@ -47,6 +71,16 @@ TEST(HelpWindowTest, EveryLinkOfEveryPageLeadsToAPage) {
         }
     }
     EXPECT_GT(pages, 0);
+}
+
+TEST(HelpWindowTest, EscClosesIt) {
+    QtHelpWindow help(kHelpFolder);
+    ASSERT_TRUE(help.showIndex());
+    QTextBrowser* page = help.findChild<QTextBrowser*>();
+    ASSERT_NE(page, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(page, &press);
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST(HelpWindowTest, AHelpFolderWithoutItsMapShowsNothing) {

@@ -17,8 +17,9 @@ struct PanelRig {
     test::MemoryProfile profile;
     test::FakePlatform fakes{profile};
     QtTextRenderer text;
-    Platform platform{fakes.comm,    fakes.code, fakes.hardware, fakes.clock, fakes.system, profile,
-                      fakes.windowing, text,     fakes.sound,    fakes.shell, fakes.dialogs, {}};
+    Platform platform{fakes.comm,   fakes.code,  fakes.hardware,       fakes.clock,
+                      fakes.system, profile,     fakes.windows.system, text,
+                      fakes.sound,  fakes.shell, fakes.dialogs,        {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     HWND window = 0;
@@ -51,14 +52,16 @@ struct PanelRig {
         spec.y = 200;
         spec.width = 10;
         spec.height = 10;
-        window = fakes.windowing.CreateWindow(spec, nullptr);
+        window = fakes.windows.system.CreateWindow(spec, nullptr);
         display.LoadResources();
         display.CreateSpyFont();
     }
     const Image& Paint() {
         display.Paint(window);
         display.Paint(window);  // the second paint sees the window at its size
-        return fakes.windowing.window(window).painted;
+        static const Image none;
+        const Image* painted = fakes.windows.system.lastPainted(window);
+        return painted ? *painted : none;
     }
 };
 

@@ -185,6 +185,66 @@ TEST_F(QtDialogHostTest, TypingListsEnterAndEscReachTheProgram) {
     EXPECT_TRUE(has({IDCANCEL, BN_CLICKED}));
 }
 
+// Two radio groups between an edit field and a check box, as the setup dialogs have them.
+DialogTemplate Groups() {
+    DialogTemplate t;
+    t.caption = "Groups";
+    t.cx = 160;
+    t.cy = 90;
+    const std::uint32_t first = kTabStop | kGroupStart;
+    t.controls = {
+        {10, ControlKind::Edit, "", 6, 6, 30, 12, first},
+        {21, ControlKind::Radio, "One", 6, 22, 40, 10, first},
+        {22, ControlKind::Radio, "Two", 50, 22, 40, 10, kTabStop},
+        {23, ControlKind::Radio, "Three", 94, 22, 40, 10, kTabStop},
+        {31, ControlKind::Radio, "Left", 6, 36, 40, 10, first},
+        {32, ControlKind::Radio, "Right", 50, 36, 40, 10, kTabStop},
+        {40, ControlKind::Check, "Box", 6, 50, 40, 10, first},
+        {IDOK, ControlKind::Button, "OK", 100, 70, 50, 14, first | kDefaultButton},
+    };
+    return t;
+}
+
+TEST_F(QtDialogHostTest, TabStopsOncePerRadioGroupAndArrowsChooseWithinIt) {
+    RecordingDialog proc(dialogs);
+    proc.onInit = [&](HWND d) { dialogs.CheckDlgButton(d, 22, BST_CHECKED); };
+    std::vector<int> focused;
+    auto press = [](QtDialogWidget& w, int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &event);
+    };
+    auto note = [&](QtDialogWidget& w) {
+        for (int id : {10, 21, 22, 23, 31, 32, 40, IDOK})
+            if (w.controlWidget(id) == QApplication::focusWidget()) focused.push_back(id);
+    };
+    run(Groups(), proc, {[&](QtDialogWidget& w) {
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            w.controlWidget(10)->setFocus(Qt::OtherFocusReason);
+            press(w, Qt::Key_Tab);
+            note(w);  // the checked one of the first group
+            press(w, Qt::Key_Tab);
+            note(w);  // the first of a group with none checked
+            press(w, Qt::Key_Tab);
+            note(w);  // past the group
+            press(w, Qt::Key_Backtab, Qt::ShiftModifier);
+            press(w, Qt::Key_Backtab, Qt::ShiftModifier);
+            note(w);  // back to the checked one
+            press(w, Qt::Key_Down);
+            note(w);
+            press(w, Qt::Key_Right);
+            note(w);  // round the group
+            press(w, Qt::Key_Up);
+            note(w);
+        }});
+    EXPECT_EQ(focused, (std::vector<int>{22, 31, 40, 22, 23, 21, 23}));
+    std::vector<int> clicked;
+    for (const Note& n : proc.commands)
+        if (n.code == BN_CLICKED && n.id != IDCANCEL) clicked.push_back(n.id);
+    EXPECT_EQ(clicked, (std::vector<int>{23, 21, 23})) << "an arrow chooses, Tab only moves";
+}
+
 TEST_F(QtDialogHostTest, TheSpinnersArrowsSendLineCodesAndTheEndOfTheScroll) {
     RecordingDialog proc(dialogs);
     run(Small(), proc, {[&](QtDialogWidget& w) {

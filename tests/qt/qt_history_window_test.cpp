@@ -8,9 +8,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+
+#include "platform/core/window_system.h"
+#include "platform/qt/qt_event_pumps.h"
+#include "support/temp_dir.h"
 
 namespace lg {
 namespace {
@@ -116,6 +125,71 @@ TEST(QtHistoryWindow, AStripThatIsOnIsDrawnInItsColour) {
     // The CTS strip: 18 pixels down, from x = 48.
     EXPECT_EQ(shot.pixelColor(48 + 10, 18 + 7), QColor(0, 128, 64));
     EXPECT_NE(shot.pixelColor(20, 18 + 7), QColor(0, 128, 64)) << "its name, not the strip";
+}
+
+TEST(QtHistoryWindow, EscClosesItAndF1AsksForItsHelpPage) {
+    RecordingSource source;
+    QtHistoryWindow viewer;
+    int helpAsked = 0;
+    viewer.setHelp([&] { ++helpAsked; });
+    viewer.Attach(&source);
+    viewer.Show();
+    QWidget* window = viewer.widget();
+    ASSERT_TRUE(window->isVisible());
+    // Keys go to a control of the window first; what it does not take reaches the window.
+    for (int key : {Qt::Key_F1, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(Button(window, QStringLiteral("&Export CSV...")), &press);
+    }
+    EXPECT_EQ(helpAsked, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(viewer.IsShown());
+}
+
+// The export's file dialog is modal to the history window, but the program's loop goes on
+// under it: what the scheduler holds (the samples of the lamps, the logs, the sounds) still
+// runs while the dialog is open, and the file chosen there is exported.
+TEST(QtHistoryWindow, TheProgramRunsOnWhileTheExportFileDialogIsOpen) {
+    RealScheduler scheduler;
+    Transcript transcript;
+    WindowSystem windows(scheduler, transcript);
+    QtRealTimePump pump(scheduler);
+    windows.setEventPump(&pump);
+    RecordingSource source;
+    QtHistoryWindow viewer;
+    viewer.Attach(&source);
+    viewer.Show();
+    QWidget* window = viewer.widget();
+    test::TempDir dir;
+    const std::string file = dir.file("history.csv");
+
+    bool ranWhileOpen = false;
+    bool done = false;
+    QPointer<QFileDialog> dialog;
+    // Looks for the open dialog, asks the scheduler for an event, and once that ran (or after
+    // two seconds) chooses the file.
+    int looks = 0;
+    std::function<void()> look = [&] {
+        if (!dialog) dialog = window->findChild<QFileDialog*>();
+        if (dialog && dialog->isVisible()) {
+            if (looks == 0)
+                scheduler.after(0, [&] { ranWhileOpen = dialog && dialog->isVisible(); });
+            if (ranWhileOpen || ++looks > 100) {
+                dialog->selectFile(QString::fromStdString(file));
+                static_cast<QDialog*>(dialog.data())->accept();  // public there
+                scheduler.after(50, [&] { done = true; });
+                return;
+            }
+        }
+        QTimer::singleShot(20, look);
+    };
+    scheduler.after(50, [&] {
+        QTimer::singleShot(20, look);
+        Button(window, QStringLiteral("&Export CSV..."))->click();
+    });
+    windows.runModalLoop([&] { return done; });
+    EXPECT_TRUE(ranWhileOpen) << "the scheduler stood still while the file dialog was open";
+    EXPECT_EQ(source.exported, file);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QToolTip>
 #include <functional>
 #include <map>
 #include <vector>
@@ -210,6 +213,58 @@ TEST_F(QtPresenterTest, SystemMenuShowsTheModelAndPostsTheChoice) {
     popup->hide();
     ws.runUntilIdle();
     EXPECT_EQ(proc.of(WM_SYSCOMMAND), (std::vector<LPARAM>{101}));
+}
+
+// Says where the pointer rests, in client coordinates; nothing left of x = 20.
+class PointTips : public ToolTipSource {
+  public:
+    std::string ToolTipAt(HWND, Point client) override {
+        if (client.x < 20) return {};
+        return "at " + std::to_string(client.x) + "," + std::to_string(client.y) + " \u2014 here";
+    }
+};
+
+TEST_F(QtPresenterTest, TooltipsComeFromTheWindowAtThePointerInClientCoordinates) {
+    HWND w = makeWindow();
+    PointTips tips;
+    ws.SetToolTipSource(w, &tips);
+    QWidget* widget = presenter.widgetOf(w);
+    widget->show();
+    auto tipAt = [&](QPoint local) {
+        QHelpEvent help(QEvent::ToolTip, local, widget->mapToGlobal(local));
+        QApplication::sendEvent(widget, &help);
+        ProcessQtEvents();
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(tipAt(QPoint(5, 30)), "") << "none there";
+    // The client area starts below the border and the caption (19 pixels).
+    EXPECT_EQ(tipAt(QPoint(41, 30)), "at 40,10 \u2014 here");
+    EXPECT_EQ(tipAt(QPoint(61, 9)), "at 60,-11 \u2014 here") << "over the caption";
+    QToolTip::hideText();
+}
+
+TEST_F(QtPresenterTest, ShiftF10AndTheMenuKeyOpenTheSystemMenu) {
+    HWND w = makeWindow();
+    QWidget* widget = presenter.widgetOf(w);
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_F10, Qt::ShiftModifier},
+        {Qt::Key_Menu, Qt::NoModifier},
+        {Qt::Key_Space, Qt::AltModifier},
+    };
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(widget, &press);
+        ProcessQtEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr);
+        popup->hide();
+        ProcessQtEvents();
+    }
+    QKeyEvent plainF10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(widget, &plainF10);
+    ProcessQtEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(QtPresenterTest, IconicWindowIsMinimisedWithItsPaintedIcon) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -260,14 +261,39 @@ TEST_F(NetworkPortTest, AHostThatDoesNotExistIsSaidOnce) {
         << said[0];
 }
 
+// Entries of a folder of /proc/self: the open descriptors, the running threads.
+std::size_t entriesOf(const char* folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+    return n;
+}
+
 TEST_F(NetworkPortTest, ALookupThatIsNoLongerWantedIsLetGo) {
+    const std::size_t descriptors = entriesOf("/proc/self/fd");
+    const std::size_t threads = entriesOf("/proc/self/task");
+    const std::string nobody = std::to_string(closedPort());
     {
-        NetworkPort& port = portFor("rfc2217://localhost:1");
+        NetworkPort& port = portFor("rfc2217://localhost:" + nobody);
         port.use();
+        EXPECT_EQ(loop.watched(), 1u) << "the lookup's descriptor (or the connection's)";
     }
-    portFor("rfc2217://127.0.0.1:1");  // the first port goes while its lookup may still run
-    loop.runFor(200);
-    SUCCEED();
+    // The first port goes while its lookup may still run.
+    NetworkPort& next = portFor("rfc2217://127.0.0.1:" + nobody);
+    EXPECT_EQ(loop.watched(), 0u) << "the port that went left a watch behind";
+    // Its lookup thread ends on its own and takes its descriptor with it.
+    EXPECT_TRUE(loop.runUntil([&] {
+        return entriesOf("/proc/self/fd") <= descriptors && entriesOf("/proc/self/task") <= threads;
+    })) << entriesOf("/proc/self/fd") - descriptors
+        << " descriptors and " << entriesOf("/proc/self/task") - threads << " threads left";
+    EXPECT_TRUE(said.empty()) << "a port that went said: " << said.front();
+
+    // The port that came after it is served as if there had been no other.
+    next.use();
+    ASSERT_TRUE(loop.runUntil([&] { return next.condition() == PortCondition::ServerDown; }));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("127.0.0.1:" + nobody + " cannot be reached (Connection refused)"),
+              std::string::npos)
+        << said[0];
 }
 
 TEST_F(NetworkPortTest, AServerWithoutTheOptionCarriesDataAndItsLinesAreUnknown) {

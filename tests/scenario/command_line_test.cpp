@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <sstream>
 
 #include "run_binary.h"
 #include "support/temp_dir.h"
@@ -74,6 +75,24 @@ TEST_F(CommandLine, MissingScenarioFileAndUnknownOption) {
     auto help = RunLineglow({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--scenario"), std::string::npos);
+}
+
+TEST_F(CommandLine, HelpFitsEightyColumnsAndAnErrorGivesOneHint) {
+    auto help = RunLineglow({"--help"});
+    ASSERT_EQ(help.status, 0);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+
+    for (const char* wrong : {"--frobnicate", "--windir"}) {
+        auto result = RunLineglow({wrong});
+        EXPECT_EQ(result.status, 2);
+        std::size_t hints = 0;
+        for (std::size_t at = result.err.find("--help"); at != std::string::npos;
+             at = result.err.find("--help", at + 1)) {
+            ++hints;
+        }
+        EXPECT_EQ(hints, 1u) << result.err;
+    }
 }
 
 // As over SSH: no X or Wayland display, no Qt platform chosen.

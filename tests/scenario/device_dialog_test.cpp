@@ -1,4 +1,4 @@
-// The "&Device..." command on the emulated PC, as a scenario drives it: the dialog lists the
+// The "D&evice..." command on the emulated PC, as a scenario drives it: the dialog lists the
 // machine's own UARTs or parallel ports, who has them and which is the port's; the port's own
 // device can be chosen, another one is refused with a message and the dialog stays open.
 #include <gtest/gtest.h>

@@ -15,7 +15,30 @@ std::int16_t idForName(std::string_view name) {
         return static_cast<std::int16_t>(128 + upper[3] - '1');
     return -1;
 }
+
+constexpr std::int16_t kFirstParallelId = 128;
+
+bool Parallel(std::int16_t id) {
+    return id >= kFirstParallelId;
+}
+
 }  // namespace
+
+FakeCommDriver::Port* FakeCommDriver::held(std::int16_t id) {
+    auto it = ports.find(id);
+    if (it == ports.end() || !(it->second.heldByOther || it->second.openedHere)) return nullptr;
+    return &it->second;
+}
+
+FakeCommDriver::Port* FakeCommDriver::heldSerial(std::int16_t id) {
+    return Parallel(id) ? nullptr : held(id);
+}
+
+FakeCommDriver::Port* FakeCommDriver::presentSerial(std::int16_t id) {
+    auto it = ports.find(id);
+    if (Parallel(id) || it == ports.end() || !it->second.present) return nullptr;
+    return &it->second;
+}
 
 std::int16_t FakeCommDriver::OpenComm(std::string_view name, std::uint16_t, std::uint16_t) {
     opened.emplace_back(name);
@@ -29,64 +52,85 @@ std::int16_t FakeCommDriver::OpenComm(std::string_view name, std::uint16_t, std:
 }
 
 std::int16_t FakeCommDriver::CloseComm(std::int16_t id) {
-    auto it = ports.find(id);
-    if (it == ports.end() || !it->second.openedHere) return IE_NOPEN;
-    it->second.openedHere = false;
+    Port* p = held(id);
+    if (!p) return IE_NOPEN;
+    p->openedHere = false;
+    p->heldByOther = false;
     return 0;
 }
 
 std::int16_t FakeCommDriver::ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
-    auto it = ports.find(id);
-    if (it == ports.end()) return 0;
+    Port* p = held(id);
+    if (!p) return IE_NOPEN;
     std::int16_t n = 0;
-    while (n < size && !it->second.input.empty()) {
-        buffer[n++] = it->second.input.front();
-        it->second.input.pop_front();
+    while (!Parallel(id) && buffer && n < size && !p->input.empty()) {
+        buffer[n++] = p->input.front();
+        p->input.pop_front();
     }
     return n;
 }
 
 std::int16_t FakeCommDriver::WriteComm(std::int16_t id, const std::uint8_t* buffer,
                                        std::int16_t size) {
-    auto it = ports.find(id);
-    if (it == ports.end() || size < 0) return 0;
-    it->second.written.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
+    Port* p = held(id);
+    if (!p) return IE_NOPEN;
+    if (Parallel(id) || !buffer || size <= 0) return 0;
+    p->written.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
     return size;
 }
 
 std::int16_t FakeCommDriver::GetCommState(std::int16_t id, DCB& dcb) {
-    if (!held(id)) return IE_NOPEN;
-    dcb = ports[id].dcb;
+    Port* p = heldSerial(id);
+    if (!p) return IE_NOPEN;
+    dcb = p->dcb;
     return 0;
 }
 
 const std::uint8_t* FakeCommDriver::SetCommEventMask(std::int16_t id, std::uint16_t) {
-    if (!held(id)) return nullptr;
-    Port& p = ports[id];
-    p.record[0] = static_cast<std::uint8_t>(p.events & 0xFF);
-    p.record[1] = static_cast<std::uint8_t>(p.events >> 8);
-    return p.record.data();
+    Port* p = heldSerial(id);
+    if (!p) return nullptr;
+    p->record[0] = static_cast<std::uint8_t>(p->events & 0xFF);
+    p->record[1] = static_cast<std::uint8_t>(p->events >> 8);
+    return p->record.data();
 }
 
 std::uint16_t FakeCommDriver::GetCommEventMask(std::int16_t id, std::uint16_t mask) {
-    auto it = ports.find(id);
-    if (it == ports.end()) return 0;
-    std::uint16_t bits = it->second.events & mask;
-    it->second.events &= static_cast<std::uint16_t>(~mask);
+    Port* p = heldSerial(id);
+    if (!p) return 0;
+    std::uint16_t bits = p->events & mask;
+    p->events &= static_cast<std::uint16_t>(~mask);
     return bits;
 }
 
 bool FakeCommDriver::EnableCommNotification(std::int16_t id, HWND window, std::int16_t,
                                             std::int16_t) {
-    if (!held(id) || !ports[id].notifications) return false;
+    Port* p = heldSerial(id);
+    if (!p || !p->notifications) return false;
     notifyWindow = window;
     return true;
 }
 
 std::int32_t FakeCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t function) {
-    auto it = ports.find(id);
-    if (it == ports.end() || function != GETBASEIRQ) return -1;
-    return it->second.baseIrq;
+    Port* p = presentSerial(id);
+    switch (function) {
+        case GETBASEIRQ:
+            return p ? p->baseIrq : -1;
+        case SETDTR:
+        case CLRDTR:
+            if (!p) return IE_HARDWARE;
+            p->dtr = function == SETDTR;
+            return 0;
+        case SETRTS:
+        case CLRRTS:
+            if (!p) return IE_HARDWARE;
+            p->rts = function == SETRTS;
+            return 0;
+        case SETXOFF:
+        case SETXON:
+            return heldSerial(id) ? 0 : IE_NOPEN;
+        default:
+            return -1;
+    }
 }
 
 std::string FakeSystem::GetModuleFileName(std::string_view module) {
@@ -130,7 +174,7 @@ int FakeTextRenderer::DrawText(Image& target, HFONT font, std::string_view text,
 
 FakePlatform::FakePlatform(Profile& profile)
     : comm(driver, code),
-      platform{comm,  code,  hardware, clock,   system, profile,
-               windowing, text, sound,    shell,   dialogs, {}} {}
+      platform{comm,           code, hardware, clock, system,  profile,
+               windows.system, text, sound,    shell, dialogs, {}} {}
 
 }  // namespace lg::test

@@ -1,5 +1,5 @@
 // Small fakes of the platform services for unit tests of program logic, and a bundle that
-// assembles them into a Platform together with FakeWindowing.
+// assembles them into a Platform together with the platform's own window system, headless.
 #pragma once
 
 #include <array>
@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/fake_windowing.h"
+#include "support/headless_windows.h"
 #include "support/no_dialogs.h"
 
 namespace lg::test {
 
-// A comm driver whose port lines and events the test sets.
+// A comm driver whose port lines and events the test sets. It refuses what the emulated PC's
+// driver refuses: a port nobody holds open reads, writes, reports and notifies nothing, and a
+// parallel port can only be opened, closed, read and written. CloseComm closes the port
+// whoever opened it; the modem lines of a port that is there can be set whether or not it is
+// open.
 class FakeCommDriver : public CommDriver {
 public:
     struct Port {
@@ -28,6 +32,8 @@ public:
         std::string written;
         bool notifications = true;  // EnableCommNotification succeeds while held
         std::int32_t baseIrq = -1;
+        bool dtr = false;  // as SETDTR and CLRDTR left it
+        bool rts = false;
         PortCondition condition = PortCondition::Ok;
         std::optional<CommTotals> totals;  // nothing: the driver counts no bytes
         CarrierEdges carrierEdges;         // numbers 0: the driver does not follow the carrier
@@ -58,10 +64,12 @@ public:
     CarrierEdges GetCarrierEdges(std::int16_t id) override { return ports[id].carrierEdges; }
 
   private:
-    bool held(std::int16_t id) {
-        auto it = ports.find(id);
-        return it != ports.end() && (it->second.heldByOther || it->second.openedHere);
-    }
+    // The port while a program holds it open; nullptr otherwise.
+    Port* held(std::int16_t id);
+    // The serial port while a program holds it open; nullptr for a parallel port.
+    Port* heldSerial(std::int16_t id);
+    // The serial port when it is there, open or not.
+    Port* presentSerial(std::int16_t id);
 };
 
 class FakeHardware : public Hardware {
@@ -157,7 +165,7 @@ struct FakePlatform {
     FakeHardware hardware;
     FakeClock clock;
     FakeSystem system;
-    FakeWindowing windowing;
+    HeadlessWindows windows;
     FakeTextRenderer text;
     FakeSound sound;
     FakeShell shell;

@@ -23,6 +23,15 @@
 
 namespace lg {
 
+// Told of F1 in a running dialog, around the message filters that see the key.
+class HelpKeyWatcher {
+  public:
+    virtual ~HelpKeyWatcher() = default;
+    // dialogName: the resource name of the dialog's template.
+    virtual void helpKeyDown(std::string_view dialogName) = 0;
+    virtual void helpKeyHandled() = 0;
+};
+
 class DialogSystem final : public Dialogs {
   public:
     DialogSystem(WindowSystem& windows, Transcript& transcript,
@@ -35,6 +44,7 @@ class DialogSystem final : public Dialogs {
     void setPresenter(DialogPresenter* presenter) { presenter_ = presenter; }
     void setColourChooser(ColourChooser* chooser) { chooser_ = chooser; }
     void setScreenBitsPerPixel(int bits) { bitsPerPixel_ = bits; }
+    void setHelpKeyWatcher(HelpKeyWatcher* watcher) { helpKeys_ = watcher; }
 
     // Dialogs.
     int DialogBoxIndirect(const DialogTemplate& dialog, HWND parent, DialogProc& proc) override;
@@ -95,7 +105,8 @@ class DialogSystem final : public Dialogs {
     // Enter (the default button, when it is enabled) and Esc (IDCANCEL).
     void enter(HWND dialog);
     void cancel(HWND dialog);
-    // A key went down in a running dialog: the message filters see it first.
+    // A key went down in a running dialog: the message filters see it first (for F1 after the
+    // help-key watcher).
     void keyDown(HWND dialog, WPARAM key);
 
   private:
@@ -121,6 +132,7 @@ class DialogSystem final : public Dialogs {
     DirectoryLister directories_;
     DialogPresenter* presenter_ = nullptr;
     ColourChooser* chooser_ = nullptr;
+    HelpKeyWatcher* helpKeys_ = nullptr;
     int bitsPerPixel_ = 24;
     std::map<HWND, std::unique_ptr<DialogState>> dialogs_;
     std::map<HWND, std::unique_ptr<Window>> procedures_;

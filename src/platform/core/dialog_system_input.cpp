@@ -137,7 +137,10 @@ void DialogSystem::keyDown(HWND dialog, WPARAM key) {
     const DialogState* state = find(dialog);
     if (!state || !state->shown || state->ended || state->destroyed) return;
     MSG message{dialog, WM_KEYDOWN, key, 0};
+    HelpKeyWatcher* watcher = key == VK_F1 ? helpKeys_ : nullptr;
+    if (watcher) watcher->helpKeyDown(state->dialog.name);
     runFilters(filters_.size(), MSGF_DIALOGBOX, message);
+    if (watcher) watcher->helpKeyHandled();
 }
 
 LRESULT DialogSystem::runFilters(std::size_t below, int code, const MSG& message) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace lg {
 
@@ -51,12 +53,12 @@ std::string SetSimSpeed(Options& o, const std::string& value) {
 }
 
 constexpr OptionSpec kOptions[] = {
-    {"windir", "DIR", "folder of LINEGLOW.INI (default $XDG_CONFIG_HOME/lineglow)",
+    {"windir", "DIR", "settings folder (default $XDG_CONFIG_HOME/lineglow)",
      [](Options& o, const std::string& v) {
          o.windir = v;
          return std::string();
      }},
-    {"progdir", "DIR", "folder of the call logs and lineglow.wav (default $XDG_DATA_HOME/lineglow)",
+    {"progdir", "DIR", "call logs, lineglow.wav (default $XDG_DATA_HOME/lineglow)",
      [](Options& o, const std::string& v) {
          o.progdir = v;
          return std::string();
@@ -67,8 +69,7 @@ constexpr OptionSpec kOptions[] = {
          o.scenarioFile = v;
          return std::string();
      }},
-    {"sim-speed", "N|max", "simulated time runs N times real time, or as fast as it can",
-     SetSimSpeed},
+    {"sim-speed", "N|max", "N times real time, or as fast as possible (max)", SetSimSpeed},
     {"demo", "", "show a demonstration call on the emulated PC",
      [](Options& o, const std::string&) {
          o.demo = true;
@@ -79,7 +80,7 @@ constexpr OptionSpec kOptions[] = {
          o.mute = true;
          return std::string();
      }},
-    {"direct-io", "", "host: real port I/O instead of the register view (needs root)",
+    {"direct-io", "", "host: real port I/O, not the register view (needs root)",
      [](Options& o, const std::string&) {
          o.directIo = true;
          return std::string();
@@ -90,7 +91,7 @@ constexpr OptionSpec kOptions[] = {
          o.modemPty = true;
          return std::string();
      }},
-    {"summary", "", "print the Comm Port Summary as text and exit (no display needed)",
+    {"summary", "", "print the Comm Port Summary and exit (no display needed)",
      [](Options& o, const std::string&) {
          o.summary = true;
          return std::string();
@@ -128,8 +129,7 @@ PlatformOptions ParsePlatformOptions(const std::vector<std::string>& args) {
         const std::string_view name = std::string_view(arg).substr(2, equals - 2);
         const OptionSpec* spec = FindOption(name);
         if (spec == nullptr) {
-            options.error =
-                "unknown option \"" + std::string(arg.substr(0, equals)) + "\" (see --help)";
+            options.error = "unknown option \"" + std::string(arg.substr(0, equals)) + "\"";
             break;
         }
         std::string value;
@@ -165,24 +165,62 @@ PlatformOptions ParsePlatformOptions(const std::vector<std::string>& args) {
     return options;
 }
 
+namespace {
+
+constexpr std::size_t kUsageColumns = 79;  // a terminal of 80 columns shows every line whole
+constexpr std::size_t kHelpColumn = 23;    // where the descriptions of the options begin
+
+// The words of text after lead, broken into lines of at most kUsageColumns; the lines after the
+// first begin with indent blanks.
+std::string Wrapped(std::string lead, std::string_view text, std::size_t indent) {
+    std::string out;
+    std::string line = std::move(lead);
+    bool lineHasWords = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (lineHasWords && line.size() + 1 + word.size() > kUsageColumns) {
+            out += line + "\n";
+            line.assign(indent, ' ');
+            lineHasWords = false;
+        }
+        if (lineHasWords) line += ' ';
+        line += word;
+        lineHasWords = true;
+    }
+    return out + line + "\n";
+}
+
+}  // namespace
+
 std::string UsageText() {
-    std::string text =
-        "Usage: lineglow [OPTION]... [PORT] [DEVICE] [-AUTOCHECK]\n"
-        "  PORT                 1-4 for COM1-COM4, 129-131 for LPT1-LPT3\n"
-        "  DEVICE               a device such as /dev/ttyUSB0, or a serial port on the\n"
-        "                       network as rfc2217://HOST:PORT, watched as PORT if given,\n"
-        "                       else as the port SYSTEM.INI maps to it, else as COM1\n"
-        "                       (LPT1 for /dev/parportN)\n"
-        "  -AUTOCHECK           probe the ports at start and offer only those present\n";
+    std::string text = "Usage: lineglow [OPTION]... [PORT] [DEVICE] [-AUTOCHECK]\n";
+    const std::pair<std::string_view, std::string_view> parameters[] = {
+        {"PORT", "1-4 for COM1-COM4, 129-131 for LPT1-LPT3"},
+        {"DEVICE",
+         "a device such as /dev/ttyUSB0, or a serial port on the network as "
+         "rfc2217://HOST:PORT, watched as PORT if given, else as the port SYSTEM.INI maps to it, "
+         "else as COM1 (LPT1 for /dev/parportN)"},
+        {"-AUTOCHECK", "probe the ports at start and offer only those present"},
+    };
+    auto entry = [&text](std::string left, std::string_view help) {
+        left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+        text += Wrapped(std::move(left), help, kHelpColumn);
+    };
+    for (const auto& [name, help] : parameters) entry("  " + std::string(name), help);
     for (const OptionSpec& spec : kOptions) {
         std::string left = "  --" + std::string(spec.name);
         if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
-        left.resize(std::max<std::size_t>(left.size() + 1, 23), ' ');
-        text += left + std::string(spec.help) + "\n";
+        entry(std::move(left), spec.help);
     }
-    text +=
-        "To let Lineglow see what another program says on the port, start that program through\n"
-        "lineglow-spy, for example: lineglow-spy minicom -D /dev/ttyUSB0\n";
+    text += Wrapped({},
+                    "To let Lineglow see what another program says on the port, start that "
+                    "program through lineglow-spy, for example:",
+                    0);
+    text += "  lineglow-spy minicom -D /dev/ttyUSB0\n";
     return text;
 }
 

@@ -8,7 +8,7 @@ namespace lg {
 
 namespace {
 const MenuItem kDefaultItems[] = {
-    {SC_RESTORE, "&Restore"}, {SC_MOVE, "&Move"}, {SC_MINIMIZE, "Mi&nimize"}, {0, "", true},
+    {SC_RESTORE, "&Restore"}, {SC_MOVE, "&Move"}, {SC_MINIMIZE, "Minimi&ze"}, {0, "", true},
     {SC_CLOSE, "&Close"},
 };
 constexpr UINT kNoSuchItem = 0xFFFF;

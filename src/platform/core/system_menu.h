@@ -20,7 +20,8 @@ struct MenuItem {
 
 class SystemMenu {
   public:
-    // "&Restore", "&Move", "Mi&nimize", a separator and "&Close" with their SC_ commands.
+    // "&Restore", "&Move", "Minimi&ze" (the program's "Update Lamps &Now!" has the N), a separator
+    // and "&Close" with their SC_ commands.
     SystemMenu();
 
     const std::vector<MenuItem>& items() const { return items_; }

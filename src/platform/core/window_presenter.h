@@ -20,6 +20,7 @@ enum WindowChange : std::uint32_t {
     kChangeRaise = 1u << 8,     // brought to the top of the z-order
     kChangeActivate = 1u << 9,  // the program made this window the active one
     kChangeBackground = 1u << 10,
+    kChangeDesktopIcons = 1u << 11,  // SetDesktopIcons gave other pictures
 };
 
 class WindowPresenter {

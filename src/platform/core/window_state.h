@@ -20,6 +20,7 @@ struct WindowState {
     HWND owner = 0;
     Rect rect;  // screen rectangle of the whole window (the restored one while iconic)
     std::string text;
+    std::string shortText;  // for a caption bar too narrow for text
     COLORREF background = 0;
     bool visible = false;
     bool iconic = false;
@@ -30,6 +31,8 @@ struct WindowState {
     bool dialog = false;         // shown by the dialog host
     Image clientImage;           // what the last paint of the client area handed over
     Image iconImage;             // what the last paint while iconic handed over
+    std::vector<Image> desktopIcons;  // SetDesktopIcons: one for each size, square
+    ToolTipSource* toolTips = nullptr;
     bool lastPaintWasIcon = false;
     Rect paintedChange;          // the part of the image the last paint changed
     std::unique_ptr<SystemMenu> menu;  // made on first use

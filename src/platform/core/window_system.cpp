@@ -257,6 +257,31 @@ void WindowSystem::SetClassBackground(HWND window, COLORREF colour) {
     notify(window, kChangeBackground);
 }
 
+void WindowSystem::SetWindowShortText(HWND window, std::string_view text) {
+    WindowState* state = find(window);
+    if (!state || state->shortText == text) return;
+    state->shortText = std::string(text);
+    notify(window, kChangeText);
+}
+
+void WindowSystem::SetToolTipSource(HWND window, ToolTipSource* source) {
+    if (WindowState* state = find(window)) state->toolTips = source;
+}
+
+void WindowSystem::SetDesktopIcons(HWND window, std::vector<Image> icons) {
+    WindowState* state = find(window);
+    if (!state || state->desktopIcons == icons) return;
+    state->desktopIcons = std::move(icons);
+    notify(window, kChangeDesktopIcons);
+}
+
+std::string WindowSystem::toolTipAt(HWND window, Point point) {
+    const WindowState* state = find(window);
+    if (!state || !state->toolTips || state->iconic) return {};
+    const Rect client = ClientAreaOf(state->fullStyle(), state->size());
+    return state->toolTips->ToolTipAt(window, Point{point.x - client.left, point.y - client.top});
+}
+
 COLORREF WindowSystem::GetClassBackground(HWND window) {
     const WindowState* state = find(window);
     return state ? state->background : 0;

@@ -59,6 +59,9 @@ class WindowSystem final : public Windowing {
     std::string GetWindowText(HWND window) override;
     void SetWindowText(HWND window, std::string_view text) override;
     void SetClassBackground(HWND window, COLORREF colour) override;
+    void SetToolTipSource(HWND window, ToolTipSource* source) override;
+    void SetWindowShortText(HWND window, std::string_view text) override;
+    void SetDesktopIcons(HWND window, std::vector<Image> icons) override;
     COLORREF GetClassBackground(HWND window) override;
     void InvalidateRect(HWND window, bool erase) override;
     void UpdateWindow(HWND window) override;
@@ -124,11 +127,14 @@ class WindowSystem final : public Windowing {
     void mouseDoubleClick(HWND window, Point screen);
     void mouseRightPress(HWND window, Point screen);
     void systemMenuChosen(HWND window, UINT command);  // posts WM_SYSCOMMAND
-    void systemMenuKey(HWND window);                   // Alt+Space
+    void systemMenuKey(HWND window);                   // Shift+F10, Menu, Alt+Space
     // The system menu is about to open (from the caption, Alt+Space or the tray): the window
     // hears WM_INITMENU and may check its items.
     void prepareSystemMenu(HWND window);
     void nativeMoved(HWND window, Point topLeft);
+    // The tooltip at a point of the window (window coordinates: 0, 0 is its top-left pixel);
+    // empty where there is none.
+    std::string toolTipAt(HWND window, Point point);
     // The desktop wants to open the icon: WM_QUERYOPEN decides. True when it was restored.
     bool restoreRequest(HWND window);
     // The desktop minimised the window: the program hears WM_SYSCOMMAND SC_MINIMIZE.

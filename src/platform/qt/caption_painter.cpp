@@ -53,36 +53,68 @@ void PaintMinimizeBox(QPainter& painter, const QRect& box) {
 // The smallest size a caption is drawn at to show it whole.
 constexpr int kSmallestFittedPixels = 11;
 
+// As many whole words of text as fit room with an ellipsis after them, so that no number is
+// shown cut short (19200 as "1920..."); Qt's cut between glyphs when not even the first word fits.
+QString ElidedAtAWord(const QString& text, const QFontMetrics& metrics, int room) {
+    const QString ellipsis(QChar(0x2026));
+    for (qsizetype end = text.lastIndexOf(QLatin1Char(' ')); end > 0;
+         end = text.lastIndexOf(QLatin1Char(' '), end - 1)) {
+        const QString shown = text.left(end).trimmed() + QLatin1Char(' ') + ellipsis;
+        if (metrics.horizontalAdvance(shown) <= room) return shown;
+    }
+    return metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+}
+
 struct FittedTitle {
     QFont font;
     int width = 0;
+    QString shown;  // the text, or its start and an ellipsis
 };
 
 // The caption font, or, for a text too wide for the bar between the boxes (a port's condition
 // after its name on a narrow panel), the largest of the next smaller sizes that shows it whole.
-// A text that fits none of them stays at the caption's size and is cut at the right.
-FittedTitle FitTitle(const QString& text, int room) {
+// A text that fits none of them gives way to the window's short text; what fits no size even
+// then is shown at the caption's size as far as whole words fit, followed by an ellipsis,
+// never cut through a glyph.
+FittedTitle FitTitle(const QString& text, const QString& shortText, int room) {
     const QFont& font = SystemQtFont().font;
-    const int width = QFontMetrics(font).horizontalAdvance(text);
-    if (width <= room) return {font, width};
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(text);
+    if (width <= room) return {font, width, text};
     static QString lastText;
+    static QString lastShort;
     static int lastRoom = -1;
     static FittedTitle last;
-    if (text == lastText && room == lastRoom) return last;
-    FittedTitle fitted{font, width};
-    for (int pixels = font.pixelSize() - 1; pixels >= kSmallestFittedPixels; --pixels) {
-        QFont smaller = font;
-        smaller.setPixelSize(pixels);
-        const int smallerWidth = QFontMetrics(smaller).horizontalAdvance(text);
-        if (smallerWidth <= room) {
-            fitted = {smaller, smallerWidth};
-            break;
+    if (text == lastText && shortText == lastShort && room == lastRoom) return last;
+    const QString elided = ElidedAtAWord(text, metrics, room);
+    FittedTitle fitted{font, metrics.horizontalAdvance(elided), elided};
+    bool found = false;
+    for (const QString& candidate : {text, shortText}) {
+        if (candidate.isEmpty()) continue;
+        for (int pixels = font.pixelSize(); pixels >= kSmallestFittedPixels && !found; --pixels) {
+            QFont smaller = font;
+            smaller.setPixelSize(pixels);
+            const int smallerWidth = QFontMetrics(smaller).horizontalAdvance(candidate);
+            if (smallerWidth <= room) {
+                fitted = {smaller, smallerWidth, candidate};
+                found = true;
+            }
         }
+        if (found) break;
     }
     lastText = text;
+    lastShort = shortText;
     lastRoom = room;
     last = fitted;
     return fitted;
+}
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+FittedTitle FitTitleOf(const WindowState& window, int room) {
+    return FitTitle(Latin1(window.text), Latin1(window.shortText), room);
 }
 
 void PaintTitle(QPainter& painter, const QRect& title, const WindowState& window) {
@@ -90,9 +122,7 @@ void PaintTitle(QPainter& painter, const QRect& title, const WindowState& window
         ToQColor(SystemColour(window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     painter.fillRect(title, bar);
     const QtFont& font = SystemQtFont();
-    const QString text =
-        QString::fromLatin1(window.text.data(), static_cast<qsizetype>(window.text.size()));
-    const FittedTitle fitted = FitTitle(text, title.width());
+    const FittedTitle fitted = FitTitleOf(window, title.width());
     const int x = title.left() + std::max(0, (title.width() - fitted.width) / 2);
     // A smaller size keeps the base line of the caption's own.
     const int y = title.top() + (title.height() - font.height) / 2 + font.ascent;
@@ -101,11 +131,17 @@ void PaintTitle(QPainter& painter, const QRect& title, const WindowState& window
     painter.setFont(fitted.font);
     painter.setPen(ToQColor(
         SystemColour(window.captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)));
-    painter.drawText(QPoint(x, y), text);
+    painter.drawText(QPoint(x, y), fitted.shown);
     painter.restore();
 }
 
 }  // namespace
+
+CaptionTitleFit FitCaptionTitle(const WindowState& window) {
+    const CaptionLayout caption = LayoutCaption(window.style, window.size());
+    const FittedTitle fitted = FitTitleOf(window, caption.title.width());
+    return CaptionTitleFit{fitted.shown, fitted.font.pixelSize()};
+}
 
 void PaintWindowFrame(QPainter& painter, const WindowState& window) {
     const Size size = window.size();

@@ -20,4 +20,11 @@ QIcon LiveIcon(const Image& painted) {
     return icon;
 }
 
+QIcon DesktopIcon(const std::vector<Image>& pictures) {
+    QIcon icon;
+    for (const Image& picture : pictures)
+        if (!picture.empty()) icon.addPixmap(QPixmap::fromImage(ToQImage(picture)));
+    return icon;
+}
+
 }  // namespace lg

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 
@@ -31,6 +33,15 @@ Point ToPoint(const QPoint& p) {
 QPoint GlobalOf(const QMouseEvent* event) {
     return event->globalPosition().toPoint();
 }
+// Shift+F10 and the Menu key, the desktop's keys for a window's menu, and Alt+Space where the
+// window manager leaves that to the window.
+bool OpensSystemMenu(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) ||
+           (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_Space && (modifiers & Qt::AltModifier));
+}
+
 WPARAM KeysOf(const QMouseEvent* event) {
     WPARAM keys = 0;
     if (event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
@@ -49,10 +60,25 @@ bool NativeWindow::event(QEvent* event) {
     // This widget may be destroyed by the window system while it handles the event; the
     // presenter then keeps it until the handler has returned.
     QtPresenter& presenter = presenter_;
+    if (event->type() == QEvent::ToolTip) {
+        showToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
     presenter.enterEvent();
     const bool handled = QWidget::event(event);
     presenter.leaveEvent();
     return handled;
+}
+
+// The window's own words for the point under the pointer; they follow the pointer from lamp to
+// lamp and go where it has none.
+void NativeWindow::showToolTip(const QHelpEvent& help) {
+    const std::string text = windows_.toolTipAt(handle_, ToPoint(help.pos()));
+    if (text.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(help.globalPos(), QString::fromStdString(text), this);
 }
 
 void NativeWindow::placeAt(const QRect& geometry) {
@@ -248,7 +274,7 @@ void NativeWindow::keyPressEvent(QKeyEvent* event) {
         QCursor::setPos(pos() + dragOffset_);
         return;
     }
-    if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::AltModifier)) {
+    if (OpensSystemMenu(*event)) {
         windows_.systemMenuKey(handle_);
         return;
     }

@@ -3,6 +3,7 @@
 // the keyboard move are handled here, as they belong to the native window.
 #pragma once
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -37,6 +38,7 @@ class NativeWindow final : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+    void showToolTip(const QHelpEvent& help);
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

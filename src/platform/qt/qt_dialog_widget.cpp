@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialog_widget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/qt_dialog_controls.h"
@@ -129,6 +131,7 @@ void QtDialogWidget::build(const DialogState& state, const QtDialogHost::ImageSo
     for (const Control& control : controls_)
         if (control.kind == ControlKind::Group) control.widget->lower();
     linkLabels(state);
+    groupRadios(state);
     setTabOrder();
     for (std::size_t i = 0; i < controls_.size(); ++i)
         sync(controls_[i], state.controls[i], 0xFFFFFFFF & ~kDialogSelectAll);
@@ -262,6 +265,72 @@ void QtDialogWidget::setTabOrder() {
     }
 }
 
+void QtDialogWidget::groupRadios(const DialogState& state) {
+    int group = -1;
+    bool inGroup = false;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ControlTemplate& t = state.controls[i].control;
+        if (t.kind != ControlKind::Radio) {
+            inGroup = false;
+            continue;
+        }
+        if (!inGroup || (t.style & kGroupStart)) ++group;
+        inGroup = true;
+        controls_[i].radioGroup = group;
+    }
+}
+
+bool QtDialogWidget::canFocus(const Control& control) const {
+    return control.widget->focusPolicy() == Qt::StrongFocus && control.widget->isEnabled() &&
+           control.widget->isVisibleTo(this);
+}
+
+const QtDialogWidget::Control* QtDialogWidget::tabStopOf(const Control& control) const {
+    if (control.radioGroup < 0) return &control;
+    const Control* first = nullptr;
+    for (const Control& other : controls_) {
+        if (other.radioGroup != control.radioGroup || !canFocus(other)) continue;
+        if (static_cast<QAbstractButton*>(other.widget)->isChecked()) return &other;
+        if (!first) first = &other;
+    }
+    return first ? first : &control;
+}
+
+bool QtDialogWidget::focusNextPrevChild(bool next) {
+    std::vector<const Control*> stops;
+    for (const Control& control : controls_) {
+        if (!canFocus(control) || tabStopOf(control) != &control) continue;
+        stops.push_back(&control);
+    }
+    if (stops.empty()) return false;
+    const Control* focused = findWidget(focusWidget());
+    const Control* at = focused ? tabStopOf(*focused) : nullptr;
+    auto here = std::find(stops.begin(), stops.end(), at);
+    std::size_t index = 0;
+    if (here == stops.end()) {
+        index = next ? 0 : stops.size() - 1;
+    } else {
+        const auto position = static_cast<std::size_t>(here - stops.begin());
+        index = next ? (position + 1) % stops.size() : (position + stops.size() - 1) % stops.size();
+    }
+    stops[index]->widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void QtDialogWidget::arrowInRadioGroup(const Control& from, bool forward) {
+    std::vector<const Control*> members;
+    for (const Control& control : controls_)
+        if (control.radioGroup == from.radioGroup && canFocus(control)) members.push_back(&control);
+    auto here = std::find(members.begin(), members.end(), &from);
+    if (members.size() < 2 || here == members.end()) return;
+    const auto position = static_cast<std::size_t>(here - members.begin());
+    const Control* target = members[forward ? (position + 1) % members.size()
+                                            : (position + members.size() - 1) % members.size()];
+    target->widget->setFocus(Qt::TabFocusReason);
+    const int id = target->id;
+    input([id](DialogSystem& d, HWND h) { d.click(h, id); });
+}
+
 const QtDialogWidget::Control* QtDialogWidget::find(int id) const {
     auto found = byId_.find(id);
     return found == byId_.end() ? nullptr : &controls_[found->second];
@@ -390,6 +459,22 @@ bool QtDialogWidget::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_F1 && widget && widget->window() == this && !key->isAutoRepeat()) {
             input([](DialogSystem& d, HWND h) { d.keyDown(h, VK_F1); });
             return true;
+        }
+        const Control* control = findWidget(watched);
+        if (control && control->radioGroup >= 0 &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            switch (key->key()) {
+                case Qt::Key_Down:
+                case Qt::Key_Right:
+                    arrowInRadioGroup(*control, true);
+                    return true;
+                case Qt::Key_Up:
+                case Qt::Key_Left:
+                    arrowInRadioGroup(*control, false);
+                    return true;
+                default:
+                    break;
+            }
         }
     } else if (event->type() == QEvent::FocusIn) {
         const Control* control = findWidget(watched);

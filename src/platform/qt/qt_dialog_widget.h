@@ -44,6 +44,9 @@ class QtDialogWidget final : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Backtab: one stop per radio group (its checked button, else its first that can
+    // take the focus), as the desktop's own dialogs have it.
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -52,12 +55,20 @@ class QtDialogWidget final : public QDialog {
         int id;
         ControlKind kind;
         QWidget* widget;
+        int radioGroup = -1;  // the radio buttons from one group start to the next share one
     };
 
     void build(const DialogState& state, const QtDialogHost::ImageSource& images);
     QWidget* makeControl(const ControlState& control, const QtDialogHost::ImageSource& images);
     void linkLabels(const DialogState& state);
     void setTabOrder();
+    void groupRadios(const DialogState& state);
+    bool canFocus(const Control& control) const;
+    // The control that stands for control's place in the Tab order.
+    const Control* tabStopOf(const Control& control) const;
+    // An arrow key on a radio button: the next (or previous) one of its group takes the focus
+    // and is clicked, round the group.
+    void arrowInRadioGroup(const Control& from, bool forward);
     const Control* find(int id) const;
     const Control* findWidget(const QObject* widget) const;
     void sync(const Control& control, const ControlState& state, std::uint32_t changes);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
@@ -66,6 +67,8 @@ void QtHelpWindow::readMap() {
             contexts_[context] = words[1];
         else if (words[0] == QLatin1String("index"))
             index_ = words[1];
+        else
+            named_[words[0].toUpper()] = words[1];
     }
 }
 
@@ -77,14 +80,28 @@ QString QtHelpWindow::pageOf(std::uint32_t context) {
                                                                          : QString();
 }
 
+QString QtHelpWindow::pageNamed(std::string_view name) {
+    readMap();
+    const QString key =
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUpper();
+    auto found = named_.find(key);
+    if (found == named_.end()) return QString();
+    const QString file = found->second.section(QLatin1Char('#'), 0, 0);
+    return QFileInfo::exists(folder_ + QLatin1Char('/') + file) ? found->second : QString();
+}
+
 QString QtHelpWindow::currentPage() const {
     return browser_->source().fileName();
 }
 
-bool QtHelpWindow::showPage(const QString& file) {
+bool QtHelpWindow::showPage(const QString& page) {
+    const QString file = page.section(QLatin1Char('#'), 0, 0);
+    const QString section = page.section(QLatin1Char('#'), 1);
     const QString path = folder_ + QLatin1Char('/') + file;
     if (file.isEmpty() || !QFileInfo::exists(path)) return false;
-    browser_->setSource(QUrl::fromLocalFile(path));
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!section.isEmpty()) url.setFragment(section);
+    browser_->setSource(url);
     if (!isVisible()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
@@ -102,9 +119,21 @@ bool QtHelpWindow::showContext(std::uint32_t context) {
     return showPage(pageOf(context));
 }
 
+bool QtHelpWindow::showNamed(std::string_view name) {
+    return showPage(pageNamed(name));
+}
+
 bool QtHelpWindow::showIndex() {
     readMap();
     return showPage(index_);
+}
+
+void QtHelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void QtHelpWindow::quit() {

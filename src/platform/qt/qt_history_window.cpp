@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -74,6 +76,20 @@ class QtHistoryWindow::Window final : public QWidget {
         }
     }
 
+  protected:
+    // Esc closes the window, as it does a dialog; F1 opens the help page of the history.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        if (event->key() == Qt::Key_F1 && viewer_.onHelp_) {
+            viewer_.onHelp_();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
   private:
     void makeZoomButtons(const HistoryPicture& picture) {
         if (zoomGroup_.buttons().size() != static_cast<qsizetype>(picture.zoomNames.size())) {
@@ -89,15 +105,30 @@ class QtHistoryWindow::Window final : public QWidget {
         zoom_ = picture.zoom;
     }
 
+    // The file dialog and the message box are modal to this window but run no loop of their
+    // own: the program's loop goes on while they are open, so the lamps, logs, sounds and the
+    // history itself keep following the port.
     void exportCsv() {
         HistorySource* source = viewer_.source_;
-        if (!source) return;
+        if (!source || fileDialog_) return;
         const QString suggested = QDir::home().filePath(Text(source->ExportFileName()));
-        const QString path = QFileDialog::getSaveFileName(
-            this, tr("Export the history"), suggested, tr("CSV files (*.csv)"));
-        if (path.isEmpty()) return;
-        const std::string error = source->ExportCsv(path.toStdString());
-        if (!error.empty()) QMessageBox::warning(this, QStringLiteral("Lineglow"), Text(error));
+        fileDialog_ =
+            new QFileDialog(this, tr("Export the history"), suggested, tr("CSV files (*.csv)"));
+        fileDialog_->setObjectName(QStringLiteral("export"));
+        fileDialog_->setAcceptMode(QFileDialog::AcceptSave);
+        fileDialog_->setFileMode(QFileDialog::AnyFile);
+        fileDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(fileDialog_, &QFileDialog::fileSelected, this, [this](const QString& path) {
+            HistorySource* chosenFor = viewer_.source_;
+            if (!chosenFor || path.isEmpty()) return;
+            const std::string error = chosenFor->ExportCsv(path.toStdString());
+            if (error.empty()) return;
+            auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Lineglow"),
+                                        Text(error), QMessageBox::Ok, this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+        fileDialog_->open();
     }
 
     QtHistoryWindow& viewer_;
@@ -106,6 +137,7 @@ class QtHistoryWindow::Window final : public QWidget {
     QPushButton* exportButton_ = nullptr;
     QHBoxLayout* zoomButtons_ = nullptr;
     QButtonGroup zoomGroup_;
+    QPointer<QFileDialog> fileDialog_;  // the export's, while it is open
     int zoom_ = 2;  // 1 h until the program says otherwise
     int hover_ = -1;
 };

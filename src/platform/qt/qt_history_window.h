@@ -1,8 +1,9 @@
 // The history window on the screen: the zoom buttons and the export above the chart, the words
 // for the column under the pointer (or the program's note) below it. It is made when it is
-// first shown; closing it only hides it, and it keeps its zoom.
+// first shown; closing it (or Esc) only hides it, and it keeps its zoom.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/history.h"
@@ -27,10 +28,13 @@ class QtHistoryWindow final : public HistoryViewer {
 
     // The window itself, for tests and screenshots; nullptr before the first Show.
     QWidget* widget();
+    // What F1 in the window does: open the help page of the history.
+    void setHelp(std::function<void()> onHelp) { onHelp_ = std::move(onHelp); }
 
   private:
     class Window;
     HistorySource* source_ = nullptr;
+    std::function<void()> onHelp_;
     std::unique_ptr<Window> window_;
 };
 

@@ -110,6 +110,11 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
         else
             native->showClientChange(state->paintedChange);
     }
+    if ((changes & kChangeDesktopIcons) && !state->desktopIcons.empty()) {
+        const QIcon icon = DesktopIcon(state->desktopIcons);
+        native->setWindowIcon(icon);
+        if (window == windows_.mainWindow()) showInTray(window, icon);
+    }
     if (changes & (kChangeVisible | kChangeIconic | kChangeTopmost)) syncShowState(*native, *state);
     if (changes & kChangeRaise) native->raise();
     if ((changes & kChangeActivate) && native->isVisible()) {
@@ -123,9 +128,11 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
 }
 
 // The icon that a paint of the minimised window handed over becomes the window's icon (at the
-// sizes task bars ask for) and the tray icon, whenever its lamps change.
+// sizes task bars ask for) and the tray icon, whenever its lamps change, unless the program
+// drew pictures of its own for the desktop (SetDesktopIcons).
 void QtPresenter::showLiveIcon(NativeWindow& native, const WindowState& state) {
-    if (native.liveIcon() == state.iconImage) return;
+    // The program's own pictures for the desktop take the place of the painted icon.
+    if (!state.desktopIcons.empty() || native.liveIcon() == state.iconImage) return;
     native.setLiveIcon(state.iconImage);
     const QIcon icon = LiveIcon(state.iconImage);
     native.setWindowIcon(icon);
