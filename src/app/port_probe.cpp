@@ -28,7 +28,7 @@ void FillLptBase(Hardware& hardware, MonitorState& state, std::int16_t portNumbe
     if (!IsLptPortNumber(portNumber)) return;
     const int n = portNumber - kLptNumberBase;
     state.LptBaseTable[static_cast<std::size_t>(n - 1)] =
-        hardware.BiosDataWord(static_cast<std::uint16_t>(0x08 + 2 * (n - 1)));
+        hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosLptTable + 2 * (n - 1)));
 }
 
 bool ProbePort(CommApi& comm, Hardware& hardware, MonitorState& state, std::int16_t portNumber) {

@@ -20,7 +20,7 @@ PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& st
                        int n) {
     const auto id = static_cast<std::int16_t>(n - 1);
     PortProbe probe;
-    probe.biosBase = hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosComBaseTable + 2 * id));
+    probe.biosBase = hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosComTable + 2 * id));
     probe.irq = irqOf(comm.EscapeCommFunction(id, GETBASEIRQ));
     if (!state.autoPortCheck) return probe;
 

@@ -46,7 +46,7 @@ std::vector<SummaryField> GatherPortSummary(SummarySources s, const MonitorState
     set(kSummaryWatchedPort, WatchedPortText(state.PortNumber));
     set(kSummaryIrqSharing, valueText(ReadComIrqSharing(s.profile, systemIni)));
     set(kSummaryCommDriver, commDriverText(s, systemIni, state.PortNumber));
-    const int serialCount = SerialPortCount(s.hardware.BiosDataWord(kBiosEquipment));
+    const int serialCount = SerialPortCount(s.hardware.BiosDataWord(kBiosEquipmentWord));
     set(kSummarySerialCount, valueText(std::to_string(serialCount)));
     set(kSummaryParallelCount, valueText(std::to_string(ParallelPortCount(s.hardware))));
     if (const std::optional<SystemDescription> described = s.system.DescribeSystem()) {

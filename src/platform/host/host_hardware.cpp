@@ -138,18 +138,25 @@ std::uint16_t HostHardware::biosBase(PortId port) {
 }
 
 std::uint16_t HostHardware::BiosDataWord(std::uint16_t offset) {
-    if (offset <= 0x06 && offset % 2 == 0)
-        return biosBase(PortId{PortKind::Serial, offset / 2 + 1});
-    if (offset >= 0x08 && offset <= 0x0C && offset % 2 == 0)
-        return biosBase(PortId{PortKind::Parallel, (offset - 0x08) / 2 + 1});
-    if (offset == 0x10) {
+    // The port whose entry of a base address table is at offset: 1 for the first.
+    auto entry = [offset](std::uint16_t table, int count) -> std::optional<int> {
+        const int distance = offset - table;
+        if (distance < 0 || distance % 2 != 0 || distance / 2 >= count) return std::nullopt;
+        return distance / 2 + 1;
+    };
+    if (auto com = entry(kBiosComTable, kComPortCount))
+        return biosBase(PortId{PortKind::Serial, *com});
+    if (auto lpt = entry(kBiosLptTable, kLptPortCount))
+        return biosBase(PortId{PortKind::Parallel, *lpt});
+    if (offset == kBiosEquipmentWord) {
         std::uint16_t serial = 0;
         std::uint16_t parallel = 0;
         for (int n = 1; n <= kComPortCount; ++n)
             if (biosBase(PortId{PortKind::Serial, n}) != 0) ++serial;
         for (int n = 1; n <= kLptPortCount; ++n)
             if (biosBase(PortId{PortKind::Parallel, n}) != 0) ++parallel;
-        return static_cast<std::uint16_t>((parallel << 14) | (serial << 9));
+        return static_cast<std::uint16_t>((parallel << kEquipmentParallelShift) |
+                                          (serial << kEquipmentSerialShift));
     }
     return 0;
 }
