@@ -39,8 +39,11 @@ TEST_F(RegisterViewTest, ChipDetectionFindsTheUartTheKernelDetected) {
         kernel.files["/sys/class/tty/ttyFAKE0/port"] = "0x3F8";
         test::FakeProfile map;
         map.set(test::kSystemIni, "Devices", "COM1", "/dev/ttyFAKE0");
-        host::HostPorts ports(map, test::kSystemIni,
-                              {&kernel, locks.path(), [this] { return now; }, {}, {}, {}});
+        host::HostPortOptions options;
+        options.io = &kernel;
+        options.lockDirectory = locks.path();
+        options.nowMs = [this] { return now; };
+        host::HostPorts ports(map, test::kSystemIni, std::move(options));
         HostHardware hw(ports);
         hw.inp(0x3FE);  // the monitor's first read opens the watch
         now += 1000;

@@ -146,8 +146,6 @@ class NetworkPort {
     std::uint64_t retryDelay_ = kFirstRetryMs;
     std::uint64_t upSince_ = 0;
     bool outage_ = false;  // the user was told that the server is down
-    bool everUp_ = false;
-    bool failedOnce_ = false;
     std::unique_ptr<ComPortClient> client_;
     std::optional<ReadAllowance> allowance_;  // of the current connection
     bool readPaused_ = false;                 // the allowance is used up: the socket waits
