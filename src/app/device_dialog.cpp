@@ -80,6 +80,7 @@ void DeviceDialog::ShowSelected() {
     };
     for (int row = 0; row < 6; ++row) SetText(kDevicePath + row, fields[row]);
     p_.dialogs.EnableDlgItem(Handle(), IDOK, chosen);
+    p_.dialogs.EnableDlgItem(Handle(), kDeviceWatchAlso, chosen && p_.shell.CanWatchAlso());
 }
 
 void DeviceDialog::OnCommand(int id, UINT code) {
@@ -90,6 +91,9 @@ void DeviceDialog::OnCommand(int id, UINT code) {
             break;
         case IDOK:
             Choose();
+            break;
+        case kDeviceWatchAlso:
+            WatchAlso();
             break;
         case kDeviceHelp:
             OpenHelp();
@@ -112,6 +116,20 @@ void DeviceDialog::Choose() {
     if (!change.moved && !change.error.empty()) return;
     moved_ = change.moved;
     End(IDOK);
+}
+
+void DeviceDialog::WatchAlso() {
+    const int index = p_.dialogs.ListCurSel(Handle(), kDeviceList);
+    if (index < 0 || index >= static_cast<int>(list_.devices.size())) return;
+    const PortDevice& device = list_.devices[static_cast<std::size_t>(index)];
+    // The name that SYSTEM.INI would keep: the stable one where there is one.
+    const std::string error =
+        p_.shell.WatchAlso(device.choice.empty() ? device.path : device.choice);
+    if (!error.empty()) {
+        p_.windowing.MessageBox(Handle(), error, kCaption, MB_ICONSTOP | MB_OK);
+        return;
+    }
+    End(IDCANCEL);
 }
 
 void DeviceDialog::OnHelpKey() {

@@ -2,7 +2,9 @@
 // stand for, each as its user knows it (name, maker and serial number or chip and address,
 // driver, path, stable name, who has it), and the port moved to the one chosen. OK, or a double
 // click on a device, moves the port; when the machine refuses, it says why and the dialog
-// stays open. "&Help" and F1 open help context 10.
+// stays open. "Watch &also" watches the selected device in a panel of its own beside this one,
+// as the program started again for it would, where the machine can (the host); the port stays
+// as it is. "&Help" and F1 open help context 10.
 #pragma once
 
 #include "dialogs/dialog_help_hook.h"
@@ -18,6 +20,7 @@ constexpr int kDeviceNow = 102;
 constexpr int kDeviceList = 103;
 constexpr int kDeviceNote = 104;
 constexpr int kDeviceHelp = 105;
+constexpr int kDeviceWatchAlso = 106;
 constexpr int kDevicePath = 111;  // then stable name, hardware, driver, ports, use
 
 class DeviceDialog final : public ModalDialog {
@@ -39,6 +42,7 @@ class DeviceDialog final : public ModalDialog {
     void FillList();
     void ShowSelected();
     void Choose();
+    void WatchAlso();
     void OpenHelp();
     std::int16_t commId() const { return static_cast<std::int16_t>(portNumber_ - 1); }
 

@@ -54,12 +54,6 @@ const SoundChoice kSounds[] = {
      &PortSettings::DisconnectSound, "Select a WAV-file for Disconnect"},
 };
 
-// On palette displays every button shares one table for the program's run.
-CustomColours& SharedPaletteColours() {
-    static CustomColours colours{};
-    return colours;
-}
-
 // The folder of the program's file, with "/" at the end: where its own sounds are.
 std::string ProgramFolder(Platform& p) {
     const std::string module = p.system.GetModuleFileName("lineglow.exe");
@@ -145,7 +139,8 @@ bool LayoutsDialog::ChooseColour(int id) {
         CHOOSECOLOR record;
         record.hwndOwner = Handle();
         record.rgbResult = static_cast<COLORREF>(key);
-        record.lpCustColors = palette ? &SharedPaletteColours() : &copy;
+        // On palette displays every button shares one table for the program's run.
+        record.lpCustColors = palette ? &shared_.state.paletteCustomColours : &copy;
         record.Flags = CC_RGBINIT | (palette ? CC_PREVENTFULLOPEN : CC_FULLOPEN);
         if (p_.dialogs.ChooseColor(record)) {
             key = static_cast<std::int32_t>(record.rgbResult);

@@ -77,4 +77,43 @@ DeviceArgument TakeDeviceArgument(std::vector<std::string>& args, const host::De
     return result;
 }
 
+DevicePanels TakeDeviceArguments(const std::vector<std::string>& args, const host::DeviceMap& map) {
+    std::vector<std::string> devices;
+    std::vector<std::string> rest;
+    for (const std::string& arg : args) (NamesADevice(arg) ? devices : rest).push_back(arg);
+    if (devices.size() < 2) {
+        DevicePanel panel;
+        panel.args = args;
+        DeviceArgument named = TakeDeviceArgument(panel.args, map);
+        if (!named.ok) return {false, named.error, {}};
+        panel.device = named.device;
+        return {true, {}, {panel}};
+    }
+    const CommandLine numbers = ParseCommandLine(rest);
+    if (numbers.CommandLinePort != kNoCommandLinePort) {
+        return {false,
+                "a port number goes with one device only; several devices are each watched as "
+                "the port they stand for",
+                {}};
+    }
+    DevicePanels result;
+    std::vector<std::string> seen;
+    for (const std::string& device : devices) {
+        host::NamedDeviceChoice choice = host::ChoosePortForDevice(device, map, std::nullopt);
+        if (!choice.choice) return {false, choice.error, {}};
+        const std::string real = host::RealDevicePath(choice.choice->path);
+        if (std::find(seen.begin(), seen.end(), real) != seen.end()) {
+            return {false, device + " is named twice", {}};
+        }
+        seen.push_back(real);
+        DevicePanel panel;
+        panel.args.push_back(numberOfPort(choice.choice->port));
+        panel.args.insert(panel.args.end(), rest.begin(), rest.end());
+        if (!choice.choice->mapped) panel.device = {{choice.choice->port, choice.choice->path}};
+        panel.path = choice.choice->path;
+        result.panels.push_back(std::move(panel));
+    }
+    return result;
+}
+
 }  // namespace lg

@@ -30,4 +30,24 @@ std::string DeviceOnTheEmulatedPc(const std::vector<std::string>& args);
 // Rewrites args (the program's parameters) in place. Without a device there is nothing to do.
 DeviceArgument TakeDeviceArgument(std::vector<std::string>& args, const host::DeviceMap& map);
 
+// One panel of a run: the program's parameters as a run of its own would have them, and the
+// device it watches.
+struct DevicePanel {
+    std::vector<std::string> args;
+    std::optional<std::pair<host::PortId, std::string>> device;  // to map for this run
+    std::string path;  // of several devices: this one, as given and made absolute
+};
+struct DevicePanels {
+    bool ok = true;
+    std::string error;  // one line, without the program's name
+    std::vector<DevicePanel> panels;
+};
+
+// The panels the parameters ask for: one for a run without a device or with one (as
+// TakeDeviceArgument has it), one per device when several are named ("lineglow /dev/ttyUSB0
+// /dev/ttyUSB1"). Each of several devices is watched as the port a run of its own would watch
+// it as; a port number cannot go with them, and a device named twice is an error. The other
+// parameters (-AUTOCHECK) go to every panel.
+DevicePanels TakeDeviceArguments(const std::vector<std::string>& args, const host::DeviceMap& map);
+
 }  // namespace lg

@@ -23,6 +23,10 @@ inline int portAvailableIndex(std::int16_t portNumber) {
 enum class DcdLogState : std::int16_t { Idle = 0, CarrierSeen = 1, Written = 2 };
 
 struct MonitorState {
+    // The colour dialog's custom colours on palette displays, which every colour button shares
+    // for the program's run.
+    std::array<COLORREF, 16> paletteCustomColours{};
+
     // Start-up and port choice.
     std::int16_t PortNumber = 0;
     std::int16_t CommandLinePort = kNoCommandLinePort;

@@ -30,6 +30,15 @@ public:
                          std::uint32_t data) = 0;
     // After a WinExec that failed: why.
     virtual ExecFailure LastExecFailure() { return {}; }
+    // Watches the device in a panel of its own beside this one, as the program started again
+    // for that device would. Empty when the panel opens; otherwise why not, in one sentence
+    // for the user.
+    virtual std::string WatchAlso(std::string_view device) {
+        (void)device;
+        return "This machine watches one port at a time.";
+    }
+    // Whether WatchAlso can open panels here at all.
+    virtual bool CanWatchAlso() const { return false; }
 };
 
 }  // namespace lg

@@ -171,5 +171,55 @@ TEST_F(ConsoleTest, IsNeverOpenedWhenItsPortIsWatched) {
                              rig.windir.file("SYSTEM.INI") + " [Devices]"}));
 }
 
+// "Watch also" asks the machine for a panel of the selected device by its stable name, closes
+// the dialog and leaves the watched port as it was; a refusal is said and the dialog stays.
+TEST_F(DeviceCommandTest, WatchAlsoAsksForAPanelOfTheDeviceAndMovesNothing) {
+    ASSERT_TRUE(adapter.ok());
+    std::vector<std::string> asked;
+    rig.watchAlso = [&](std::string_view device) {
+        asked.emplace_back(device);
+        return asked.size() == 1 ? std::string("Not now.") : std::string();
+    };
+    rig.windir.write("SYSTEM.INI", "[Devices]\nCOM1=" + adapter.slaveName() + "\n");
+    const std::string scenario =
+        "at 500 menu 302\n"
+        "at 500 select 103 \"" +
+        kAdapterEntry +
+        "\"\n"
+        "at 500 click 106\n"
+        "at 500 click 106\n"
+        "at 500 dump " +
+        rig.windir.file("after.txt") +
+        "\n"
+        "at 1500 end\n";
+    EXPECT_EQ(rig.run(scenario, {"1"}), 0);
+    EXPECT_EQ(asked, (std::vector<std::string>{rig.dev("serial/by-id/" + kAdapterId),
+                                               rig.dev("serial/by-id/" + kAdapterId)}));
+    const auto boxes = rig.linesStartingWith("MessageBox[");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Not now."), std::string::npos) << boxes[0];
+    EXPECT_EQ(rig.windir.read("after.txt").find("Watch &also"), std::string::npos)
+        << "the dialog closed after the second click";
+    EXPECT_EQ(rig.windir.read("SYSTEM.INI"), "[Devices]\nCOM1=" + adapter.slaveName() + "\n");
+}
+
+// Where the machine watches one port at a time the button is grey.
+TEST_F(DeviceCommandTest, WatchAlsoIsGreyWhereTheMachineCannot) {
+    ASSERT_TRUE(adapter.ok());
+    const std::string scenario =
+        "at 500 menu 302\n"
+        "at 500 select 103 \"" +
+        kAdapterEntry +
+        "\"\n"
+        "at 500 dump " +
+        rig.windir.file("device.txt") +
+        "\n"
+        "at 500 cancel\n"
+        "at 1500 end\n";
+    EXPECT_EQ(rig.run(scenario, {"1"}), 0);
+    const std::string dump = rig.windir.read("device.txt");
+    EXPECT_NE(dump.find("106 button - 0 \"Watch &also\""), std::string::npos) << dump;
+}
+
 }  // namespace
 }  // namespace lg

@@ -28,6 +28,20 @@ namespace lg::test {
 namespace {
 constexpr std::uint64_t kDriverPollMs = 20;
 constexpr std::uint64_t kMenuLookMs = 400;
+
+// The emulated PC's shell, with the host's "Watch also" where the rig has one.
+class RigShell final : public SimShell {
+  public:
+    RigShell(Transcript& transcript, std::function<std::string(std::string_view)> watchAlso)
+        : SimShell(transcript), watchAlso_(std::move(watchAlso)) {}
+    std::string WatchAlso(std::string_view device) override {
+        return watchAlso_ ? watchAlso_(device) : Shell::WatchAlso(device);
+    }
+    bool CanWatchAlso() const override { return static_cast<bool>(watchAlso_); }
+
+  private:
+    std::function<std::string(std::string_view)> watchAlso_;
+};
 }  // namespace
 
 std::vector<std::string> HostRig::linesStartingWith(const std::string& prefix) const {
@@ -56,12 +70,13 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     VirtualScheduler scheduler;
     SimClock clock(scheduler);
     SimSound sound(transcript);
-    SimShell simShell(transcript);
+    RigShell simShell(transcript, watchAlso);
     std::optional<DialogHelp> dialogHelp;
     std::optional<HostShell> hostShell;
     if (help) {
         dialogHelp.emplace(*help);
         hostShell.emplace(std::nullopt, &*dialogHelp, &transcript);
+        if (watchAlso) hostShell->setWatchAlso(watchAlso);
     }
     Shell& shell = hostShell ? static_cast<Shell&>(*hostShell) : simShell;
     CodeSpace code;

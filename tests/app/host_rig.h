@@ -4,7 +4,9 @@
 // open, and a scenario of program actions in virtual time.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/fake_sysfs.h"
@@ -37,6 +39,8 @@ class HostRig {
     // When set, help goes through the host's shell and F1 routing to this viewer (otherwise
     // help calls are only noted in the transcript).
     HelpViewer* help = nullptr;
+    // What "Watch also" does on this machine; none: it watches one port at a time.
+    std::function<std::string(std::string_view device)> watchAlso;
 };
 
 }  // namespace lg::test

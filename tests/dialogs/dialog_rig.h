@@ -53,9 +53,11 @@ class RecordingColours : public ColourChooser {
     std::optional<COLORREF> answer;  // nothing: cancel
     std::vector<CHOOSECOLOR> asked;
     std::vector<CustomColours> customs;
+    std::optional<COLORREF> firstCustom;  // what the user makes of the first custom colour
     bool choose(CHOOSECOLOR& record) override {
         asked.push_back(record);
         customs.push_back(record.lpCustColors ? *record.lpCustColors : CustomColours{});
+        if (firstCustom && record.lpCustColors) (*record.lpCustColors)[0] = *firstCustom;
         if (!answer) return false;
         record.rgbResult = *answer;
         return true;

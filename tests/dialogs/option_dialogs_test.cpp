@@ -161,6 +161,27 @@ TEST_F(LayoutsTest, CancellingTheBackgroundStoresTheNearestOldColourAndRepaintsO
     EXPECT_TRUE(rig.windows.window(rig.main)->invalid) << "the whole main window is repainted";
 }
 
+// On a palette display the buttons share one table of custom colours for the program's run;
+// another program (a panel of another port in the same process) has a table of its own.
+TEST_F(LayoutsTest, PaletteCustomColoursLastTheRunOfTheirProgramOnly) {
+    using namespace layouts;
+    rig.dialogs.setScreenBitsPerPixel(8);
+    rig.colours.firstCustom = RGB(1, 2, 3);
+    rig.run(dialog, [&](HWND d) {
+        rig.dialogs.click(d, kBackground);
+        rig.dialogs.click(d, kLampOn);
+    });
+    ASSERT_EQ(rig.colours.customs.size(), 2u);
+    EXPECT_EQ(rig.colours.customs[1][0], RGB(1, 2, 3)) << "kept for the next button";
+
+    DialogRig other;
+    LayoutsDialog otherDialog{other.platform, other.shared, other.host};
+    other.dialogs.setScreenBitsPerPixel(8);
+    other.run(otherDialog, [&](HWND d) { other.dialogs.click(d, kBackground); });
+    ASSERT_EQ(other.colours.customs.size(), 1u);
+    EXPECT_EQ(other.colours.customs[0][0], 0u) << "not the other program's";
+}
+
 TEST_F(LayoutsTest, OnAParallelPortSoundsAndTitlebarAreInert) {
     using namespace layouts;
     rig.setPort(130);

@@ -11,6 +11,7 @@
 #include "display/display_rig.h"
 #include "display/lit_patches.h"
 #include "host/pty_pair.h"
+#include "platform/core/image_blit.h"
 #include "platform/core/profile_ini.h"
 #include "platform/qt/qt_image.h"
 #include "running_program.h"
@@ -112,11 +113,15 @@ class Desktop : public ::testing::Test {
     }
 
     // Where the strip stands over an xterm: at the right, before the minimise and maximise
-    // boxes (19 pixels each) and the sizing frame (4), at the top of the caption.
+    // boxes (19 pixels each) and the sizing frame (4), filling the caption from below the
+    // frame's top line to above its bottom line. How tall that is depends on the window
+    // manager's font, and so on the fonts the machine has.
     Rect stripRect(xcb_window_t xterm) {
         const Rect frame = session.frameRect(xterm);
+        const auto extents = session.cardinals(xterm, "_NET_FRAME_EXTENTS");
+        const int captionRows = extents.size() == 4 ? static_cast<int>(extents[2]) - 2 : 0;
         const int left = frame.left + frame.width() - kStripWidth - 2 * 19 - 4;
-        return Rect{left, frame.top + 1, left + kStripWidth, frame.top + 1 + 18};
+        return Rect{left, frame.top + 1, left + kStripWidth, frame.top + 1 + captionRows};
     }
 
     // The overlays stay as they are for a while (several samples of the program).
@@ -145,9 +150,12 @@ TEST_F(Desktop, StripOverTheActiveXtermsCaptionOnlyThere) {
     ASSERT_NE(panel, XCB_NONE) << session.log("lineglow");
     activate(xterm);
 
-    const Image expected = expectedStrip();
-    ASSERT_EQ(expected.width, kStripWidth);
+    const Image drawn = expectedStrip();
+    ASSERT_EQ(drawn.width, kStripWidth);
     const Rect at = stripRect(xterm);
+    ASSERT_GT(at.height(), 0);
+    // Drawn for the program's own caption, fitted into the real one.
+    const Image expected = StretchImage(drawn, Size{at.width(), at.height()});
     const bool shown = session.waitFor([&] { return session.screenshot(at) == expected; });
     EXPECT_TRUE(shown) << "no strip at " << at.left << "," << at.top << "\n"
                        << session.log("lineglow");

@@ -30,11 +30,14 @@ class ControlLinesTest : public HostFixture {
     void SetUp() override {
         modem = &attach("COM1", kModem);
         modem->lines = host::kLineCts | host::kLineDsr;
+        modem->openRaisesLines = true;
     }
     test::FakeDevice* modem = nullptr;
 };
 
-TEST_F(ControlLinesTest, EachFunctionSetsItsLineThroughAShortOpenAfterTheWatch) {
+// Each function changes its own line alone: no descriptor is opened for it, since every open
+// raises DTR and RTS (a dropped DTR would come back with a dropped RTS).
+TEST_F(ControlLinesTest, EachFunctionSetsItsLineAloneThroughTheWatch) {
     struct Case {
         std::int16_t function;
         int before;
@@ -46,7 +49,10 @@ TEST_F(ControlLinesTest, EachFunctionSetsItsLineThroughAShortOpenAfterTheWatch) 
         {CLRDTR, host::kLineDtr | host::kLineRts, host::kLineRts, "tiocmbic"},
         {SETRTS, host::kLineDtr, host::kLineDtr | host::kLineRts, "tiocmbis"},
         {CLRRTS, host::kLineRts, 0, "tiocmbic"},
+        {CLRRTS, host::kLineRts | host::kLineDtr, host::kLineDtr, "tiocmbic"},
+        {SETRTS, 0, host::kLineRts, "tiocmbis"},
     };
+    ASSERT_EQ(driver().GetPortCondition(kCom1), PortCondition::Ok);  // the watch is open
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
         modem->lines = host::kLineCts | c.before;
@@ -55,12 +61,8 @@ TEST_F(ControlLinesTest, EachFunctionSetsItsLineThroughAShortOpenAfterTheWatch) 
         EXPECT_EQ(driver().ModemControlError(kCom1), "");
         EXPECT_EQ(io.callsOn(kModem).back(), c.call);
     }
-    // The watch was opened first, so that no short open is the first or the last one.
-    ASSERT_EQ(io.opensOf(kModem), 1 + static_cast<int>(std::size(cases)));
+    ASSERT_EQ(io.opensOf(kModem), 1) << "the watch alone";
     EXPECT_EQ(io.opens.front().flags, O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    for (std::size_t i = 1; i < io.opens.size(); ++i) {
-        EXPECT_EQ(io.opens[i].flags, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    }
     EXPECT_EQ(io.openDescriptors(), 1) << "only the watch stays open";
     EXPECT_TRUE(std::filesystem::is_empty(locks.path())) << "no lock file is taken";
 }
@@ -104,7 +106,7 @@ TEST_F(ControlLinesTest, RefusalsSayWhyAndWhatToDo) {
         SCOPED_TRACE(c.what);
         modem->controlLines = c.controlLines;
         modem->present = c.present;
-        // The watch opens read-only; only the short open for writing is refused.
+        // The watch opens read-only; only writing is refused.
         if (c.openError != 0) driver().GetPortCondition(kCom1);
         modem->openError = c.openError;
         EXPECT_LT(driver().EscapeCommFunction(c.id, SETDTR), 0);
@@ -157,7 +159,7 @@ TEST_F(ControlLinesTest, AnExclusiveHolderIsNamed) {
 
     host::WatchedDevice& device = driver().ports().device({host::PortKind::Serial, 1});
     ASSERT_GE(device.queryFd(), 0);
-    modem->openError = -EBUSY;
+    modem->exclusive = true;
     host::ControlLineRequest request;
     request.lines = host::kLineDtr;
     request.on = true;
@@ -173,6 +175,11 @@ TEST_F(ControlLinesTest, AnExclusiveHolderIsNamed) {
                   "/dev/ttyFAKE0 is held by another program, which", 0),
               0u)
         << "a holder this user cannot see";
+
+    io.root = true;  // root's open passes the hold, and so does the change
+    EXPECT_EQ(host::SetControlLines(io, device, request), "");
+    EXPECT_TRUE(*modem->lines & host::kLineDtr);
+    EXPECT_TRUE(modem->exclusive) << "the holder's flag stays";
 }
 
 // The modem of --modem-pty hears DTR as a modem on a cable would: it hangs up when it drops.

@@ -67,6 +67,8 @@ int FakeTtyIo::open(const std::string& path, int flags) {
         paths_[result] = path;
         flags_[result] = flags;
         nodes_[result] = nodeOf(path, found->second);
+        if (found->second.openRaisesLines && found->second.lines)
+            *found->second.lines |= host::kLineDtr | host::kLineRts;
     }
     opens.push_back({path, flags, result});
     return result;
@@ -234,7 +236,15 @@ int FakeTtyIo::pprelease(int fd) {
     return device && !device->parallel ? -ENOTTY : r;
 }
 
+int FakeTtyIo::mayWrite(const std::string& path) {
+    auto found = devices.find(path);
+    if (found == devices.end() || !found->second.present) return -ENOENT;
+    const int error = found->second.openError;
+    return error == -EACCES || error == -EPERM ? error : 0;
+}
+
 std::optional<std::string> FakeTtyIo::readTextFile(const std::string& path) {
+    fileReads.push_back(path);
     auto found = files.find(path);
     if (found != files.end()) return found->second;
     if (path == "/proc/consoles") return "";  // the fake kernel has no console but the test's

@@ -26,6 +26,8 @@ struct FakeDevice {
     std::uint32_t group = 20;  // dialout
     termios settings{};
     bool exclusive = false;  // TIOCEXCL set, by us or by another program
+    // Each open raises DTR and RTS, as the kernel's tty layer does while the speed is not 0.
+    bool openRaisesLines = false;
     std::optional<int> lines = 0;               // nothing: TIOCMGET unsupported
     bool controlLines = true;                   // false: TIOCMBIS / TIOCMBIC unsupported
     std::optional<host::TrafficCount> count{};  // nothing: TIOCGICOUNT unsupported
@@ -75,10 +77,16 @@ class FakeTtyIo : public host::TtyIo {
     int ppread(int fd, host::ParallelRegister reg, std::uint8_t& value) override;
     int pprelease(int fd) override;
     std::optional<std::string> readTextFile(const std::string& path) override;
+    // -EACCES or -EPERM where the device's open answers so, -ENOENT where there is none.
+    int mayWrite(const std::string& path) override;
+    bool passesExclusiveHold() override { return root; }
+
+    bool root = false;  // the process passes exclusive holds
 
     std::map<std::string, FakeDevice> devices;
     // Kernel text files by path; any other file is read from disk (a fake sysfs tree).
     std::map<std::string, std::string> files;
+    std::vector<std::string> fileReads;  // every path readTextFile was asked for
     std::vector<OpenCall> opens;
     struct Call {
         std::string path;

@@ -1,6 +1,7 @@
 // How often the host machine looks at its devices between the program's calls: once a second
-// while idle, 50 times a second while a window has notification on or the comm spy holds an
-// interception, and at once when either begins.
+// while idle, riding along with the program's timers (alone every 1.5 s), 50 times a second
+// while a window has notification on or the comm spy holds an interception, and at once when
+// either begins.
 #include "platform/host/host_polling.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +89,29 @@ class HostPollingTest : public ::testing::Test, protected FakeMachine {
 
 using Gaps = std::vector<std::uint64_t>;
 
-TEST_F(HostPollingTest, IdleItLooksOnceASecondAfterAFirstLookAtTheStart) {
-    EXPECT_EQ(nextGaps(4), (Gaps{0, 1000, 1000, 1000}));
+TEST_F(HostPollingTest, IdleAloneItLooksEveryOneAndAHalfSecondsAfterAFirstLookAtTheStart) {
+    EXPECT_EQ(nextGaps(4), (Gaps{0, 1500, 1500, 1500}));
+}
+
+// Beside a sampling timer the slow look wakes nothing of its own: it comes with a sample.
+TEST_F(HostPollingTest, IdleItWakesNothingBesideTheSamples) {
+    for (std::uint64_t period : {56u, 500u, 1000u}) {
+        SCOPED_TRACE(period);
+        const std::uint64_t start = scheduler.now();
+        bool sampling = true;
+        scheduler.at(start + period, [&] {
+            if (sampling) scheduler.repeatAt(scheduler.now() + period);
+        });
+        while (scheduler.now() < start + 10'000) {
+            const std::uint64_t due = *scheduler.nextDue();
+            EXPECT_EQ((due - start) % period, 0u) << "a wake-up of its own at " << due - start;
+            scheduler.advanceTo(due);
+            scheduler.runDue();
+        }
+        sampling = false;
+        scheduler.advanceTo(scheduler.now() + period);
+        scheduler.runDue();
+    }
 }
 
 TEST_F(HostPollingTest, NotificationsAreLookedForFiftyTimesASecondFromTheirStart) {
@@ -98,7 +120,7 @@ TEST_F(HostPollingTest, NotificationsAreLookedForFiftyTimesASecondFromTheirStart
     ASSERT_TRUE(driver.EnableCommNotification(kCom1, kWindow, 1, 1));
     EXPECT_EQ(nextGaps(3), (Gaps{20, 20, 20}));
     driver.EnableCommNotification(kCom1, 0, 0, 0);
-    EXPECT_EQ(nextGaps(3), (Gaps{20, 1000, 1000}));
+    EXPECT_EQ(nextGaps(3), (Gaps{20, 1500, 1500}));
 }
 
 TEST_F(HostPollingTest, AnInterceptionIsFedFiftyTimesASecondFromItsInstall) {
@@ -107,7 +129,7 @@ TEST_F(HostPollingTest, AnInterceptionIsFedFiftyTimesASecondFromItsInstall) {
     patchReadComm();
     EXPECT_EQ(nextGaps(3), (Gaps{20, 20, 20}));
     restoreReadComm();
-    EXPECT_EQ(nextGaps(3), (Gaps{20, 1000, 1000}));
+    EXPECT_EQ(nextGaps(3), (Gaps{20, 1500, 1500}));
 }
 
 }  // namespace

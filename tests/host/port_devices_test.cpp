@@ -283,7 +283,8 @@ TEST_F(PortDevicesTest, FirstStartWithoutCom1sDevice) {
 }
 
 // The register view answers for the new device at the port's address at once, not a second
-// later: COM1 moves from an on-board UART at 0x2F8 to an adapter, which answers at 0x3F8.
+// later: COM1 moves from an on-board UART at 0x2F8 (which the monitor reads at COM1's 0x3F8 too)
+// to an adapter, which answers at 0x3F8.
 class RegisterViewAfterMoveTest : public test::HostFixture {};
 
 TEST_F(RegisterViewAfterMoveTest, AnswersForTheNewDeviceAtOnce) {
@@ -291,7 +292,7 @@ TEST_F(RegisterViewAfterMoveTest, AnswersForTheNewDeviceAtOnce) {
     sysfs("ttyS40", "4", "0x2F8", "3");
     io.add("/dev/ttyFAKE1").lines = host::kLineDcd | host::kLineCts;
     constexpr std::uint16_t kMsr = 0x3F8 + uart::kMsr;
-    EXPECT_EQ(hardware().inp(kMsr), 0xFF) << "nothing at 0x3F8 yet";
+    EXPECT_EQ(hardware().inp(kMsr) & 0xF0, 0x00) << "the old device's lines, all off";
     ASSERT_TRUE(driver().SetPortDevice(kCom1, "/dev/ttyFAKE1").moved);
     EXPECT_EQ(hardware().inp(kMsr) & 0xF0, 0x90) << "DCD and CTS of the new device";
 }

@@ -41,7 +41,11 @@ class PortSummaryOnTheHost : public ::testing::Test {
         sysfs.kernelRelease("6.1.0-18-amd64\n");
         sysfs.osRelease(sysfs.roots.etc, "NAME=\"Debian GNU/Linux\"\n"
                                          "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+        build();
+    }
 
+    // The machine as SYSTEM.INI maps it now.
+    void build() {
         host::HostPortOptions options;
         options.lockDirectory = locks.path();
         options.roots = sysfs.roots;
@@ -97,6 +101,21 @@ TEST_F(PortSummaryOnTheHost, TheKernelsBasesIrqsAndChips) {
         {103, "  3      "}, {113, "  3           "},  // a pty has neither
         {104, "  4      "}, {114, "  4           "},  // no UART answered there
     });
+}
+
+// A port mapped to a path outside the device folder is no port of the kernel's, even where the
+// path's last part names one: neither its UART nor the parallel port is counted or shown.
+TEST_F(PortSummaryOnTheHost, APathOutsideTheDeviceFolderIsNoKernelPort) {
+    std::filesystem::create_directories(sysfs.roots.proc + "/sys/dev/parport/parport40");
+    std::ofstream(sysfs.roots.proc + "/sys/dev/parport/parport40/base-addr") << "888\t1912\n";
+    profile.set(kSystemIni, "Devices", "COM1", "/nonexistent/ttyS40");
+    profile.set(kSystemIni, "Devices", "LPT1", "/nonexistent/parport40");
+    build();
+    expectFields(gather(), {{204, ": 0"}, {207, ": 0"}, {101, "  1      "}, {111, "  1           "}});
+    profile.set(kSystemIni, "Devices", "COM1", dev("ttyS40"));
+    profile.set(kSystemIni, "Devices", "LPT1", dev("parport40"));
+    build();
+    expectFields(gather(), {{204, ": 1"}, {207, ": 1"}, {101, "  1   03F8  16550A"}});
 }
 
 TEST_F(PortSummaryOnTheHost, CommDriverOfTheWatchedPort) {

@@ -28,6 +28,9 @@ class ProgramFreshnessTest : public ::testing::Test {
   protected:
     ProgramFreshnessTest() {
         profile.set(kSystemIni, "Devices", "COM1", kModem);
+        for (const char* port : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
+            profile.set(kSystemIni, "Devices", port, std::string("/dev/none-") + port);
+        }
         modem = &io.add(kModem);
         modem->lines = host::kLineCts | host::kLineDsr;
         modem->count = host::TrafficCount{};
@@ -104,6 +107,27 @@ TEST_F(ProgramFreshnessTest, ALockIsSeenAtTheNextSlowLookOurOwnOpenAndCloseAtOnc
     EXPECT_EQ(driver->SetCommEventMask(kCom1, 0), nullptr);  // no second's wait
 }
 
+// A pty answers neither TIOCMGET nor TIOCGICOUNT: the ticks do not ask it at every sample, and
+// a device that can tell its lines after all is seen within a second.
+TEST_F(ProgramFreshnessTest, ADeviceThatCannotTellItsLinesIsAskedOnceASecond) {
+    modem->lines.reset();
+    modem->count.reset();
+    tick();
+    const long lines = callsOf("tiocmget");
+    const long counts = callsOf("tiocgicount");
+    for (int i = 0; i < 17; ++i) tick();  // 952 ms
+    EXPECT_EQ(callsOf("tiocmget"), lines);
+    EXPECT_EQ(callsOf("tiocgicount"), counts);
+    EXPECT_EQ(driver->GetPortCondition(kCom1), PortCondition::LinesUnknown);
+
+    modem->lines = host::kLineDcd;
+    modem->count = host::TrafficCount{};
+    tick();
+    EXPECT_EQ(tick() & 0xF0, 0x80);
+    EXPECT_EQ(callsOf("tiocmget") - lines, 2);
+    EXPECT_EQ(driver->GetPortCondition(kCom1), PortCondition::Ok);
+}
+
 TEST_F(ProgramFreshnessTest, TheRegisterViewFollowsTheKernelsTableOnTheSlowClock) {
     io.files["/sys/class/tty/ttyFAKE0/type"] = "4";
     io.files["/sys/class/tty/ttyFAKE0/port"] = "0x3F8";
@@ -115,7 +139,13 @@ TEST_F(ProgramFreshnessTest, TheRegisterViewFollowsTheKernelsTableOnTheSlowClock
     EXPECT_EQ(hardware->inp(0x3A6), 0xFF);
     now += 10000;
     driver->poll();
+    io.fileReads.clear();
     EXPECT_EQ(hardware->inp(0x3A6) & 0xF0, 0x30);
+    // Ports the kernel knows nothing of (no device) are not looked for again on the slow clock.
+    for (const std::string& path : io.fileReads) {
+        EXPECT_NE(path.find("ttyFAKE0"), std::string::npos) << path;
+    }
+    EXPECT_FALSE(io.fileReads.empty());
 }
 
 TEST_F(ProgramFreshnessTest, LinesKeptFromAWatchAreNotTakenForTheWatchOpenedAfter) {

@@ -107,6 +107,24 @@ TEST_F(RegisterViewTest, AddressesFollowKernelBasesThenStandardBases) {
     hardware().outp(0x200, 0x12);
 }
 
+// The monitor reads a port at its standard base: COM1 on ttyS1 (the kernel's 0x2F8, where the
+// port summary finds it) answers at 0x3F8 as well, and a port whose standard base another
+// port's device holds keeps to its kernel base.
+TEST_F(RegisterViewTest, PortsAnswerAtTheirStandardBaseWhereverTheKernelFoundThem) {
+    FakeDevice& second = attach("COM1", "/dev/ttyFAKE1");
+    sysfs("ttyFAKE1", "4", "0x2F8", "3");
+    second.lines = host::kLineDcd | host::kLineDsr;
+    FakeDevice& card = attach("COM3", "/dev/ttyFAKE4");
+    sysfs("ttyFAKE4", "4", "0xC090", "10");
+    card.lines = host::kLineCts;
+
+    EXPECT_EQ(hardware().inp(0x3FE) & 0xF0, 0xA0) << "COM1 at its standard base";
+    EXPECT_EQ(hardware().inp(0x2FE) & 0xF0, 0xA0) << "COM1 at the kernel's base";
+    EXPECT_EQ(hardware().inp(0x3EE) & 0xF0, 0x10) << "COM3 at its standard base";
+    EXPECT_EQ(hardware().inp(0xC096) & 0xF0, 0x10) << "COM3 at the kernel's base";
+    EXPECT_EQ(hardware().BiosDataWord(0x00), 0x2F8) << "the BIOS keeps the kernel's base";
+}
+
 TEST_F(RegisterViewTest, ParallelRegistersThroughPpdev) {
     FakeDevice& lpt = attach("LPT1", "/dev/parportFAKE0");
     lpt.parallel = true;
@@ -122,6 +140,27 @@ TEST_F(RegisterViewTest, ParallelRegistersThroughPpdev) {
                                         "ppclaim", "ppread", "pprelease", "ppclaim", "ppread",
                                         "pprelease"}));
     EXPECT_EQ(io.opensOf("/dev/parportFAKE0"), 1);
+}
+
+// A claim waits while another driver or program holds the port (a print job, a programmer), and
+// the program's loop would wait with it: the registers keep the values last read meanwhile.
+TEST_F(RegisterViewTest, ParallelRegistersOfAPortClaimedElsewhereKeepTheirLastValues) {
+    FakeDevice& lpt = attach("LPT1", "/dev/parportFAKE0");
+    lpt.parallel = true;
+    lpt.parallelRegisters = {0x55, 0x7F, 0x0C};
+    io.files["/proc/sys/dev/parport/parportFAKE0/base-addr"] = "888\t1912\n";
+    const std::string active = "/proc/sys/dev/parport/parportFAKE0/devices/active";
+    io.files[active] = "none\n";
+    EXPECT_EQ(hardware().inp(0x378), 0x55);
+
+    io.files[active] = "lp0\n";
+    lpt.parallelRegisters = {0xAA, 0x7F, 0x0C};
+    const std::size_t calls = io.callsOn("/dev/parportFAKE0").size();
+    EXPECT_EQ(hardware().inp(0x378), 0x55) << "the value last read";
+    EXPECT_EQ(io.callsOn("/dev/parportFAKE0").size(), calls) << "no claim that would wait";
+
+    io.files[active] = "none\n";
+    EXPECT_EQ(hardware().inp(0x378), 0xAA);
 }
 
 TEST_F(RegisterViewTest, BiosDataAreaFromTheKernelsPortTable) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -102,6 +104,26 @@ TEST(QtRealTimePumpTest, WaitsForTheDeadlineWithoutSpinning) {
         ++waits;
     }
     EXPECT_LE(waits, 5);
+}
+
+// A sampling timer's deadlines come a period apart: each wait ends at its deadline, not before
+// it and not a frame after it, and wakes once.
+TEST(QtRealTimePumpTest, PeriodicDeadlinesAreMetOneWakeUpEach) {
+    RealScheduler scheduler;
+    QtRealTimePump pump(scheduler);
+    constexpr std::uint64_t kPeriod = 20;
+    std::uint64_t deadline = scheduler.now() + kPeriod;
+    int waits = 0;
+    std::uint64_t latest = 0;
+    for (int round = 0; round < 10; ++round, deadline += kPeriod) {
+        while (scheduler.now() < deadline) {
+            ASSERT_TRUE(pump.waitUntil(deadline));
+            ++waits;
+        }
+        latest = std::max(latest, scheduler.now() - deadline);
+    }
+    EXPECT_LE(waits, 12);
+    EXPECT_LE(latest, 10u);
 }
 
 }  // namespace

@@ -246,7 +246,9 @@ TEST_F(NetworkPortTest, RetriesComeLessOftenWhileTheServerKeepsHangingUp) {
 
 TEST_F(NetworkPortTest, LooksUpNamesWithoutHoldingUpTheLoop) {
     Rfc2217TestServer server;
-    NetworkPort& port = portFor("rfc2217://localhost:" + std::to_string(server.port()));
+    // No address as the port reads one itself, so it takes the lookup of host names; getaddrinfo
+    // makes 127.0.0.1 of it without a hosts file or a name server, which a machine may lack.
+    NetworkPort& port = portFor("rfc2217://127.1:" + std::to_string(server.port()));
     port.use();
     EXPECT_TRUE(loop.runUntil([&] { return port.condition() == PortCondition::Ok; }));
 }

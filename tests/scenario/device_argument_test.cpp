@@ -105,8 +105,13 @@ TEST_F(DeviceArgument, BadDevicesStopBeforeTheWindowOpens) {
         {"InvalidPortBesideIt", {pty_.slaveName(), "7"},
          "the port number beside " + pty_.slaveName() +
              " must be 1-4 (COM1-COM4) or 129-131 (LPT1-LPT3)"},
-        {"TwoDevices", {pty_.slaveName(), dir_.file("absent")},
-         "one device at a time, please (" + pty_.slaveName() + ", " + dir_.file("absent") + ")"},
+        {"OneOfSeveralMissing", {pty_.slaveName(), dir_.file("absent")},
+         dir_.file("absent") + ": no such device"},
+        {"APortNumberBesideSeveral", {"2", pty_.slaveName(), pty_.slaveName() + "x"},
+         "a port number goes with one device only; several devices are each watched as the "
+         "port they stand for"},
+        {"TheSameDeviceTwice", {pty_.slaveName(), pty_.slaveName()},
+         pty_.slaveName() + " is named twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

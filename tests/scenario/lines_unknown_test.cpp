@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -137,6 +138,49 @@ TEST(LinesUnknown, TheHistoryKeepsTheTrafficAndTellsTheLinesAsUnknown) {
     }
     EXPECT_GE(rows, 7) << "a row for every second the pty was watched";
     EXPECT_EQ(sent, 900) << result.err;
+}
+
+// What the process holds open: the targets of /proc/PID/fd.
+std::vector<std::string> OpenDescriptors(pid_t pid) {
+    std::vector<std::string> targets;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        targets.push_back(std::filesystem::read_symlink(entry.path(), ec).string());
+    }
+    return targets;
+}
+
+// A pty cannot wait for line changes: the line-change thread it could not use gives its
+// descriptors back, and the pty is held by the watch and by the readiness watch for its RD lamp
+// alone.
+TEST(LinesUnknown, TheLineChangeThreadItCannotUseGivesItsDescriptorsBack) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    std::string pty = ptsname(master);
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("win"));
+    std::string none = dir.file("no-such-device");
+    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty + "\nCOM2=" + none + "\nCOM3=" + none +
+                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
+                                    "\nLPT3=" + none + "\n");
+    dir.write("win/LINEGLOW.INI",
+              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
+              "[LineglowMonitor on COM1]\nTimer Interval=18\n");
+    test::BackgroundProgram lineglow(
+        LINEGLOW_BINARY,
+        {"--machine", "host", "--windir", dir.file("win"), "--progdir", dir.file("prog"), "1"},
+        {"QT_QPA_PLATFORM=offscreen", "LINEGLOW_SOUND_DEVICE=null"});
+    ASSERT_TRUE(lineglow.waitForWordAfter(pty + " cannot tell its ", std::chrono::seconds(10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // samples go on
+    const std::vector<std::string> open = OpenDescriptors(lineglow.pid());
+    EXPECT_EQ(std::count(open.begin(), open.end(), pty), 2) << "the watch and the RD watch";
+    EXPECT_LE(std::count(open.begin(), open.end(), "anon_inode:[eventfd]"), 1)
+        << "Qt's own wake-up, and no line-change thread's";
+    EXPECT_EQ(lineglow.stop(), 0) << lineglow.err();
+    close(master);
 }
 
 }  // namespace

@@ -47,6 +47,13 @@ HWND WindowSystem::mainWindow() const {
     return 0;
 }
 
+std::vector<HWND> WindowSystem::mainWindows() const {
+    std::vector<HWND> mains;
+    for (const auto& [handle, state] : windows_)
+        if (state.owner == 0 && state.topLevel()) mains.push_back(handle);
+    return mains;
+}
+
 void WindowSystem::notify(HWND window, std::uint32_t changes) {
     if (presenter_ && find(window)) presenter_->windowChanged(window, changes);
 }

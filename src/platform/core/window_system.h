@@ -101,6 +101,13 @@ class WindowSystem final : public Windowing {
     std::vector<HWND> windows() const;
     // The first top-level window without owner; 0 when there is none.
     HWND mainWindow() const;
+    // Every top-level window without owner: the main windows of the programs of the run.
+    std::vector<HWND> mainWindows() const;
+    // A run of several programs on this window system (the panels of several ports): the loop
+    // ends once each of them has posted its quit message. One by default.
+    void setProgramCount(int count) { programs_ = count < 1 ? 1 : count; }
+    // Ends the loop once the posted messages are done, however many programs are left.
+    void endRun(int exitCode);
     // What the last paint handed over: the client area, or the icon while iconic.
     const Image* lastPainted(HWND window) const;
     // The system menu's items (the defaults when the program never asked for the menu).
@@ -198,6 +205,8 @@ class WindowSystem final : public Windowing {
     WPARAM heldKeys_ = 0;    // MK_ bits of the input being handled
     HWND clientPress_ = 0;  // the window whose client area has the left button down
     bool quitRequested_ = false;  // PostQuitMessage: quit once the posted messages are done
+    int programs_ = 1;
+    int quitsPosted_ = 0;
     bool quit_ = false;
     int quitCode_ = 0;
 };

@@ -67,6 +67,11 @@ LRESULT WindowSystem::SendMessage(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 void WindowSystem::PostQuitMessage(int exitCode) {
+    if (exitCode != 0 || quitsPosted_ == 0) quitCode_ = exitCode;
+    if (++quitsPosted_ >= programs_) quitRequested_ = true;
+}
+
+void WindowSystem::endRun(int exitCode) {
     quitRequested_ = true;
     quitCode_ = exitCode;
 }

@@ -59,7 +59,7 @@ void WindowTimers::expire(const Key& key) {
     const std::uint64_t now = scheduler_.now();
     timer.due += timer.period;
     if (timer.due <= now) timer.due += ((now - timer.due) / timer.period + 1) * timer.period;
-    schedule(key, timer);
+    timer.event = scheduler_.repeatAt(timer.due);
     if (!timer.waiting) {
         timer.waiting = true;
         post_(key.first, key.second);

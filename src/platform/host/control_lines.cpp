@@ -1,7 +1,5 @@
 #include "platform/host/control_lines.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -52,7 +50,10 @@ std::string setThrough(TtyIo& io, int fd, const std::string& path,
     return path + " has no modem lines that can be set (" + std::strerror(-r) + ")";
 }
 
-// Sets the lines; empty when done, else why not.
+// Sets the lines; empty when done, else why not. Every open of a tty raises DTR and RTS (the
+// tty layer does so for each open while the line speed is not 0), so a descriptor opened for the
+// moment would raise a line that the user had dropped: the change goes through the watch
+// descriptor, which is open already, after the questions that such an open would answer.
 std::string SetLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest& request) {
     const std::string& path = device.path();
     if (path.empty()) {
@@ -62,18 +63,14 @@ std::string SetLines(TtyIo& io, WatchedDevice& device, const ControlLineRequest&
     if (device.ownerFd() >= 0) return setThrough(io, device.ownerFd(), path, request);
     const int watch = device.queryFd();
     if (watch < 0 || device.gone()) return notThere(path, request);
-    const int fd = io.open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return openRefusal(io, path, fd, request);
-    // The path may have come to name another device since the watch was opened.
-    NodeInfo opened;
-    std::string error;
-    if (io.fstat(fd, opened) < 0 || opened.deviceNumber != device.deviceNumber()) {
-        error = path + " now names another device; try again in a second";
-    } else {
-        error = setThrough(io, fd, path, request);
+    if (const int allowed = io.mayWrite(path); allowed < 0) {
+        return openRefusal(io, path, allowed, request);
     }
-    io.close(fd);
-    return error;
+    bool exclusive = false;
+    if (io.tiocgexcl(watch, exclusive) >= 0 && exclusive && !io.passesExclusiveHold()) {
+        return openRefusal(io, path, -EBUSY, request);
+    }
+    return setThrough(io, watch, path, request);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // DTR and RTS of a watched serial device, raised and dropped at the user's command. The change
-// goes through our own descriptor while we hold the port; otherwise through one opened for that
-// moment (read-write, without a lock file, nothing else set through it), so that it works while
-// a terminal program holds the port too. The watch is opened first: the short open is then
-// neither the first open of the device nor its last close, and the kernel raises or drops no
-// line by itself around it.
+// goes through our own descriptor while we hold the port; otherwise through the watch
+// descriptor (without a lock file, nothing else set through it), so that it works while a
+// terminal program holds the port too. No descriptor is opened for it: every open of a tty
+// raises DTR and RTS. What such an open would refuse is refused the same way: a user who may
+// not write to the device, and another program's exclusive hold (TIOCEXCL) unless we are root.
 #pragma once
 
 #include <string>

@@ -133,6 +133,7 @@ class HostCommDriver : public CommDriver {
         std::uint32_t generation = 0;                 // and its watch's generation
         bool following = false;        // the device tells us itself
         std::unique_ptr<host::LineChangeThread> thread;
+        bool threadEnded = false;  // the device could not wait: no thread until a new watch
         std::unique_ptr<host::InputArrival> input;  // the first bytes in, where not followed
         int fd = -1;                   // the descriptor followed
         std::uint8_t posted = 0;       // the lines last posted, as modem status bits

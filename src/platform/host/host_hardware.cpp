@@ -1,6 +1,7 @@
 #include "platform/host/host_hardware.h"
 
 #include "platform/host/host_comm_driver.h"
+#include "platform/host/kernel_ports.h"
 #include "platform/host/kernel_release.h"
 #include "platform/host/network_comm.h"
 #include "platform/uart_registers.h"
@@ -25,8 +26,9 @@ HostHardware::HostHardware(host::HostPorts& ports, HostHardwareOptions options)
 
 // The kernel's port table changes with the devices: the map is built again when a watch was
 // opened afresh (a device that came back may be another one) or a port moved to another
-// device, and otherwise on the slow clock of the ports' maintenance.
-void HostHardware::buildAddressMap() {
+// device, and otherwise on the slow clock of the ports' maintenance, for what setserial may
+// have changed of the ports the kernel knows.
+void HostHardware::buildAddressMap(bool onTheSlowClock) {
     mapBuilt_ = true;
     mapEpoch_ = ports_.portTableEpoch();
     mapWatches_ = ports_.watchesOpened();
@@ -38,10 +40,17 @@ void HostHardware::buildAddressMap() {
         }
         return false;
     };
+    auto kernelPort = [&](PortId port) {
+        bool& knew = kernelKnew_[static_cast<std::size_t>(host::PortIndex(port))];
+        if (onTheSlowClock && !knew) return host::KernelPort{};
+        host::KernelPort kernel = ports_.kernelPort(port, false);
+        knew = kernel.known;
+        return kernel;
+    };
     std::vector<PortId> withoutBase;
     for (int n = 1; n <= kComPortCount; ++n) {
         PortId port{PortKind::Serial, n};
-        host::KernelPort kernel = ports_.kernelPort(port, false);
+        host::KernelPort kernel = kernelPort(port);
         uarts_[n - 1].setKind(kernel.known && !kernel.usb
                                   ? host::UartKindOfKernelType(kernel.type, kernel.fromSysfs)
                                   : host::UartKind::Unidentified);
@@ -55,9 +64,17 @@ void HostHardware::buildAddressMap() {
         std::uint16_t base = ports_.map().standardBase(port);
         if (!taken(base)) ranges_.push_back({base, uart::kRegisterCount, port});
     }
+    // The monitor reads a COM port at the port's standard base (COM3Base and COM4Base move
+    // those of COM3 and COM4), wherever the kernel found its UART: COM1 on ttyS1 (0x2F8) answers
+    // at 0x3F8 too, unless another port's device is there.
+    for (int n = 1; n <= kComPortCount; ++n) {
+        PortId port{PortKind::Serial, n};
+        std::uint16_t base = ports_.map().standardBase(port);
+        if (!taken(base)) ranges_.push_back({base, uart::kRegisterCount, port});
+    }
     for (int n = 1; n <= kLptPortCount; ++n) {
         PortId port{PortKind::Parallel, n};
-        host::KernelPort kernel = ports_.kernelPort(port, false);
+        host::KernelPort kernel = kernelPort(port);
         if (kernel.known && kernel.base != 0 && !taken(kernel.base))
             ranges_.push_back({kernel.base, kParallelSpan, port});
     }
@@ -86,10 +103,21 @@ std::uint8_t HostHardware::readSerial(PortId port, int offset) {
     return view.read(offset, lines);
 }
 
+// The claim would wait while another driver or program has the port claimed (a print job, a
+// programmer that keeps it), and the loop with it: the registers then keep the values last read.
+bool HostHardware::claimedByAnother(host::WatchedDevice& device) {
+    const std::string active = ports_.roots().proc + "/sys/dev/parport/" +
+                               host::KernelDeviceName(device.path()) + "/devices/active";
+    const std::optional<std::string> text = ports_.io().readTextFile(active);
+    return text && text->rfind("none", 0) != 0 && !text->empty();
+}
+
 std::uint8_t HostHardware::readParallel(PortId port, int offset) {
     host::WatchedDevice& device = ports_.device(port);
     int fd = device.queryFd();
     if (fd < 0) return 0;
+    std::uint8_t& last = parallelLast_[port.number - 1][offset];
+    if (claimedByAnother(device)) return last;
     host::TtyIo& io = ports_.io();
     int r = io.ppclaim(fd);
     if (r < 0) {
@@ -103,6 +131,7 @@ std::uint8_t HostHardware::readParallel(PortId port, int offset) {
         device.reportFailure(r);
         return 0;
     }
+    last = value;
     return value;
 }
 

@@ -52,12 +52,18 @@ class HostHardware : public Hardware {
     // register access, so kept in line).
     void refreshAddressMap() {
         if (!mapBuilt_ || ports_.watchesOpened() != mapWatches_ ||
-            ports_.portTableEpoch() != mapEpoch_ || ports_.mapGeneration() != mapGeneration_)
-            buildAddressMap();
+            ports_.mapGeneration() != mapGeneration_) {
+            buildAddressMap(false);
+        } else if (ports_.portTableEpoch() != mapEpoch_) {
+            buildAddressMap(true);
+        }
     }
-    void buildAddressMap();
+    // onTheSlowClock: only the slow clock's time has come; the devices are those of the last
+    // build, so a port the kernel knew nothing of then is not asked again.
+    void buildAddressMap(bool onTheSlowClock);
     std::uint8_t readSerial(host::PortId port, int offset);
     std::uint8_t readParallel(host::PortId port, int offset);
+    bool claimedByAnother(host::WatchedDevice& device);
     std::uint16_t biosBase(host::PortId port);
 
     struct Range {
@@ -75,6 +81,9 @@ class HostHardware : public Hardware {
     std::uint32_t mapWatches_ = 0;
     std::uint32_t mapGeneration_ = 0;  // of the ports' device map when the ranges were built
     std::array<host::UartRegisterView, kComPortCount> uarts_{};
+    // Data, status and control of each parallel port as last read.
+    std::array<std::array<std::uint8_t, 3>, kLptPortCount> parallelLast_{};
+    std::array<bool, kPortCount> kernelKnew_{};  // at the last build, by PortIndex
 };
 
 }  // namespace lg

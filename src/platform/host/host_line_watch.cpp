@@ -34,10 +34,15 @@ bool HostCommDriver::WatchCommLines(std::int16_t id, HWND window) {
     const bool sameDevice =
         watch.device == &device && watch.generation == device.generation() && watch.fd == fd;
     if (sameDevice && watch.following) return true;
-    if (sameDevice && (watch.thread || watch.input)) {
+    if (sameDevice && (watch.thread || watch.input || watch.threadEnded)) {
+        // A device that cannot wait is not asked again until its watch is opened afresh; its
+        // thread, which has ended, gives back its descriptors.
+        if (watch.thread && watch.thread->failed()) {
+            watch.thread.reset();
+            watch.threadEnded = true;
+        }
         if (watch.input) watch.input->arm();
-        // A device that cannot wait is not asked again until its watch is opened afresh.
-        return watch.thread && !watch.thread->failed();
+        return watch.thread != nullptr;
     }
     startLineWatch(host::PortIndex(port), device, fd);
     return watch.following || watch.thread != nullptr;

@@ -2,7 +2,9 @@
 // second while a window has notification on (TD and RD follow the traffic) or the comm spy has
 // an interception installed (other programs' traffic reaches it through the spy replay), and
 // once a second otherwise, for devices that come back, paths that change and the spy rings'
-// heartbeat. An idle program then wakes only for its own timers and this one a second.
+// heartbeat. The slow look rides along with the program's own timers (within half a second of
+// its time) and wakes the loop itself only when no timer came: an idle program wakes for its
+// own timers alone.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@ class HostPolling {
   public:
     static constexpr std::uint64_t kBusyMs = 20;
     static constexpr std::uint64_t kIdleMs = 1000;
+    static constexpr std::uint64_t kIdleSlackMs = 500;
 
     HostPolling(Scheduler& scheduler, HostCommDriver& driver, host::SpyReplay& spy, CommApi& comm,
                 CodeSpace& code);
@@ -34,7 +37,7 @@ class HostPolling {
     bool busy() const;
     bool spyListens() const;
     void poll();
-    void scheduleIn(std::uint64_t ms);
+    void scheduleIn(std::uint64_t ms, std::uint64_t slackMs = 0);
 
     Scheduler& scheduler_;
     HostCommDriver& driver_;

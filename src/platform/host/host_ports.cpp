@@ -124,6 +124,9 @@ KernelPort HostPorts::kernelPort(PortId port, bool mayOpen) {
     if (onNetwork(port)) return {};  // no UART of this machine: lines only
     const std::string& path = map_.devicePath(port);
     if (path.empty()) return {};
+    // The kernel's tables are looked up by the device's name, which only a path in the device
+    // folder (or a link into it) carries: /nonexistent/ttyS4 is no kernel port.
+    if (!InDeviceFolder(path, roots_.dev)) return {};
     if (port.kind == PortKind::Parallel) return QueryParallelPort(io_, roots_, path);
     KernelPort sysfs = QuerySerialPort(io_, roots_, path, -1);
     if (sysfs.known) return sysfs;

@@ -37,11 +37,14 @@ struct Freshness {
     std::uint64_t countsMs = 0;        // traffic counts (TIOCGICOUNT)
     std::uint64_t lockMs = 0;          // whether another program holds the port (UUCP lock)
     std::uint64_t portTableMs = 1000;  // the register view's addresses (sysfs, TIOCGSERIAL)
+    // Lines or counts that the device refused to tell (ENOTTY, EINVAL: a pty has none).
+    std::uint64_t refusedMs = 0;
 };
 // A tick asks several times within microseconds; ticks are 56 ms apart or more. A lock taken
 // or a port reconfigured by another program is seen within the slow times; a device that comes
-// back, and every open and close of our own, at once.
-constexpr Freshness ProgramFreshness{5, 5, 1000, 10000};
+// back, and every open and close of our own, at once. A device that cannot tell its lines or
+// counts is asked again once a second, not at every tick.
+constexpr Freshness ProgramFreshness{5, 5, 1000, 10000, 1000};
 
 struct HostPortOptions {
     TtyIo* io = nullptr;  // nullptr: the kernel

@@ -208,4 +208,8 @@ bool HostShell::WinHelp(HWND, std::string_view helpFile, UINT command, std::uint
     }
 }
 
+std::string HostShell::WatchAlso(std::string_view device) {
+    return watchAlso_ ? watchAlso_(device) : Shell::WatchAlso(device);
+}
+
 }  // namespace lg

@@ -45,9 +45,17 @@ class HostShell : public Shell {
     std::uint16_t WinExec(std::string_view commandLine, int show) override;
     // HELP_CONTEXT, HELP_INDEX and HELP_QUIT of the help viewer; false when it showed nothing.
     bool WinHelp(HWND window, std::string_view helpFile, UINT command, std::uint32_t data) override;
+    // Through what the run gave with setWatchAlso; without it, as every shell.
+    std::string WatchAlso(std::string_view device) override;
+    bool CanWatchAlso() const override { return static_cast<bool>(watchAlso_); }
+    void setWatchAlso(std::function<std::string(std::string_view device)> watchAlso) {
+        watchAlso_ = std::move(watchAlso);
+    }
+
     ExecFailure LastExecFailure() override { return failure_; }
 
   private:
+    std::function<std::string(std::string_view device)> watchAlso_;
     std::uint16_t fail(ExecFailure failure);
     // Starts args; its end is waited for on a thread of its own, and an error end noted.
     bool spawn(const EditorCommand& editor, const std::vector<std::string>& args,

@@ -28,6 +28,21 @@ std::string KernelDeviceName(const std::string& devicePath) {
     return path.substr(path.find_last_of('/') + 1);
 }
 
+bool InDeviceFolder(const std::string& devicePath, const std::string& deviceFolder) {
+    std::string path = devicePath;
+    if (char* real = ::realpath(devicePath.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    std::string folder = deviceFolder;
+    if (char* real = ::realpath(deviceFolder.c_str(), nullptr)) {
+        folder = real;
+        std::free(real);
+    }
+    return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
 KernelPort QuerySerialPort(TtyIo& io, const KernelRoots& roots, const std::string& devicePath,
                            int fd) {
     KernelPort result;

@@ -29,5 +29,7 @@ KernelPort QueryParallelPort(TtyIo& io, const KernelRoots& roots, const std::str
 
 // The device's name in the kernel: "ttyS0" for /dev/ttyS0 or a symlink to it.
 std::string KernelDeviceName(const std::string& devicePath);
+// The path, or the device it links to, lies in the device folder (/dev).
+bool InDeviceFolder(const std::string& devicePath, const std::string& deviceFolder);
 
 }  // namespace lg::host

@@ -114,6 +114,8 @@ void LineChangeThread::deliver() {
     if (error != 0) {
         failed_ = true;
         error_ = error;
+        // The thread has ended: nothing comes through the eventfd any more.
+        watch_.watch(wake_, 0, nullptr);
     }
     for (const Change& change : changes) changed_(change.lines, change.counts);
 }

@@ -91,6 +91,14 @@ int RealTtyIo::tiocnxcl(int fd) {
     return result(::ioctl(fd, TIOCNXCL));
 }
 
+int RealTtyIo::mayWrite(const std::string& path) {
+    return result(::access(path.c_str(), W_OK));
+}
+
+bool RealTtyIo::passesExclusiveHold() {
+    return ::geteuid() == 0;
+}
+
 int RealTtyIo::tiocgexcl(int fd, bool& exclusive) {
     int flag = 0;
     int r = result(::ioctl(fd, TIOCGEXCL, &flag));

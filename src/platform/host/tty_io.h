@@ -128,6 +128,12 @@ class TtyIo {
 
     // Small kernel text files (sysfs, procfs); nothing when the file cannot be read.
     virtual std::optional<std::string> readTextFile(const std::string& path) = 0;
+
+    // What an open for writing would answer, without opening (every open of a tty raises DTR
+    // and RTS): 0 when this process may write to the device, else -EACCES or -EPERM.
+    virtual int mayWrite(const std::string& path) = 0;
+    // Whether an open would pass another program's exclusive hold (TIOCEXCL): root's would.
+    virtual bool passesExclusiveHold() = 0;
 };
 
 // The kernel itself.
@@ -156,6 +162,8 @@ class RealTtyIo : public TtyIo {
     int ppread(int fd, ParallelRegister reg, std::uint8_t& value) override;
     int pprelease(int fd) override;
     std::optional<std::string> readTextFile(const std::string& path) override;
+    int mayWrite(const std::string& path) override;
+    bool passesExclusiveHold() override;
 
     // One shared instance for callers that do not bring their own seam.
     static RealTtyIo& instance();

@@ -49,8 +49,16 @@ PortCondition WatchedDevice::condition() const {
     return openCondition_;
 }
 
+namespace {
+// The device's driver does not answer this question at all (a pty's lines and counts).
+bool refusedByTheDevice(int negativeErrno) {
+    return negativeErrno == -ENOTTY || negativeErrno == -EINVAL;
+}
+}  // namespace
+
 template <typename T>
 bool WatchedDevice::stillFresh(const Kept<T>& kept, std::uint64_t freshMs, std::uint64_t& now) {
+    if (kept.refused && freshness_.refusedMs > freshMs) freshMs = freshness_.refusedMs;
     if (freshMs == 0) return false;
     now = context_.nowMs();
     return kept.valid && kept.generation == generation_ && watchFd_ >= 0 &&
@@ -78,7 +86,8 @@ std::optional<int> WatchedDevice::readLines() {
                     "); their lamps show no light, and no ring or call is seen on it");
     }
     linesUnknown_ = true;
-    lines_ = Kept<std::optional<int>>{true, generation_, now, std::nullopt};
+    if (now == 0) now = context_.nowMs();
+    lines_ = Kept<std::optional<int>>{true, generation_, now, std::nullopt, refusedByTheDevice(r)};
     return std::nullopt;
 }
 
@@ -95,7 +104,9 @@ std::optional<TrafficCount> WatchedDevice::readCounts() {
     }
     std::optional<TrafficCount> answer;
     if (r >= 0) answer = count;
-    counts_ = Kept<std::optional<TrafficCount>>{true, generation_, now, answer};
+    if (now == 0) now = context_.nowMs();
+    counts_ = Kept<std::optional<TrafficCount>>{true, generation_, now, answer,
+                                                r < 0 && refusedByTheDevice(r)};
     return answer;
 }
 

@@ -119,6 +119,7 @@ class WatchedDevice {
         std::uint32_t generation = 0;
         std::uint64_t askedMs = 0;
         T value{};
+        bool refused = false;  // the device does not answer this question
     };
     template <typename T>
     bool stillFresh(const Kept<T>& kept, std::uint64_t freshMs, std::uint64_t& now);

@@ -18,6 +18,8 @@ class ModemLineIo : public host::TtyIo {
 
     int open(const std::string& path, int flags) override { return kernel_.open(path, flags); }
     void close(int fd) override { kernel_.close(fd); }
+    int mayWrite(const std::string& path) override { return kernel_.mayWrite(path); }
+    bool passesExclusiveHold() override { return kernel_.passesExclusiveHold(); }
     int stat(const std::string& path, host::NodeInfo& node) override {
         return kernel_.stat(path, node);
     }

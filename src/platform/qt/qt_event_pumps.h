@@ -10,6 +10,23 @@
 
 namespace lg {
 
+// The timer that ends a wait in the Qt event loop at a deadline. Deadlines that follow one
+// another at a steady period (a sampling timer) are met by one repeating timer that Qt keeps
+// going on its own: a wait for the next of them starts and stops nothing.
+class QtWakeTimer {
+  public:
+    QtWakeTimer();
+    // Handles events, waiting for them for at most msLeft (none: without limit).
+    void wait(std::optional<std::int64_t> msLeft);
+
+  private:
+    bool armedFor(std::int64_t msLeft) const;
+
+    QTimer timer_;
+    std::int64_t period_ = 0;
+    std::int64_t previous_ = -1;  // the msLeft of the last wait
+};
+
 // Waits in the Qt event loop until the scheduler's next deadline or native input. Made once the
 // QApplication exists.
 class QtRealTimePump final : public EventPump {
@@ -22,7 +39,7 @@ class QtRealTimePump final : public EventPump {
 
   private:
     Scheduler& scheduler_;
-    QTimer wake_;  // one timer for every wait, not a new one each time
+    QtWakeTimer wake_;
     bool justWaited_ = false;
 };
 

@@ -81,8 +81,8 @@ void ScenarioProgramControl::end() {
     ended_ = true;
     WindowSystem& windows = windows_;
     windows_.deliverInput([&windows] {
-        if (HWND main = windows.mainWindow()) windows.SendMessage(main, WM_CLOSE, 0, 0);
-        windows.PostQuitMessage(0);
+        for (HWND main : windows.mainWindows()) windows.SendMessage(main, WM_CLOSE, 0, 0);
+        windows.endRun(0);
     });
 }
 

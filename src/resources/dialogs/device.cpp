@@ -25,6 +25,7 @@ DialogTemplate MakeDevice() {
         t.controls.push_back({kNoId, K::Static, kLabels[row], 12, y, 52, 8, 0});
         t.controls.push_back({111 + row, K::Static, "", 66, y, 244, 8, style});
     }
+    t.controls.push_back({106, K::Button, "Watch &also", 6, 194, 56, 14, Tab | kGroupStart});
     t.controls.push_back(
         {IDOK, K::Button, "OK", 160, 194, 48, 14, Tab | kGroupStart | kDefaultButton});
     t.controls.push_back({IDCANCEL, K::Button, "Cancel", 213, 194, 48, 14, Tab});

@@ -1,0 +1,12 @@
+// The tests that run inside the rig's guest, on its real drivers: one QApplication (offscreen)
+// for the in-process runs of the program. Outside the guest every test skips.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
