@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 
 namespace lg {
@@ -15,12 +16,14 @@ constexpr int kPortCount = kComPortCount + kLptPortCount;
 
 constexpr int kLptNumberBase = 128;
 
-// COM1-COM4: 1-4.
-constexpr bool IsComPortNumber(int number) {
+// COM1-COM4: 1-4. (Templates: a test of a 16-bit number compiles as if written out in place.)
+template <std::integral Number>
+constexpr bool IsComPortNumber(Number number) {
     return number >= 1 && number <= kComPortCount;
 }
 // LPT1-LPT3: 129-131.
-constexpr bool IsLptPortNumber(int number) {
+template <std::integral Number>
+constexpr bool IsLptPortNumber(Number number) {
     return number > kLptNumberBase && number <= kLptNumberBase + kLptPortCount;
 }
 
