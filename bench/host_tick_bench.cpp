@@ -2,7 +2,6 @@
 // the real comm driver, register view, window system and profile. Arg 0: nobody else holds
 // the pty; 1: a terminal program holds it (a live UUCP lock).
 #include <benchmark/benchmark.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,15 +10,17 @@
 #include "bench_iterations.h"
 #include "monitor/sampling_tick.h"
 #include "painted_window.h"
-#include "quiet_tick_host.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/host_system.h"
+#include "quiet_tick_host.h"
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"
+#include "support/ini_text.h"
 #include "support/no_dialogs.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -27,37 +28,18 @@ namespace {
 
 using Host = bench::QuietTickHost;
 
-class Pty {
-  public:
-    Pty() {
-        char name[128] = {};
-        if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) slaveName_ = name;
-    }
-    ~Pty() {
-        if (slave_ >= 0) ::close(slave_);
-        if (master_ >= 0) ::close(master_);
-    }
-    const std::string& slaveName() const { return slaveName_; }
-
-  private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::string slaveName_;
-};
-
 void BM_HostTickNothingChanged(benchmark::State& run) {
-    Pty pty;
-    if (pty.slaveName().empty()) {
+    test::PtyPair pty;
+    if (!pty.ok()) {
         run.SkipWithError("no pty");
         return;
     }
     test::TempDir windir;
     test::TempDir progdir;
     test::TempDir locks;
-    const std::string none = windir.file("no-such-device");
-    windir.write("SYSTEM.INI", "[Devices]\nCOM1=" + pty.slaveName() + "\nCOM2=" + none +
-                                   "\nCOM3=" + none + "\nCOM4=" + none + "\nLPT1=" + none +
-                                   "\nLPT2=" + none + "\nLPT3=" + none + "\n");
+    windir.write(
+        "SYSTEM.INI",
+        test::DevicesSection(windir.file("no-such-device")).map("COM1", pty.slaveName()).text());
     if (run.range(0) == 1) {
         char pid[16];
         std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getppid()));

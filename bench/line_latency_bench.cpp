@@ -37,6 +37,7 @@
 #include "platform/sim/sim_sound.h"
 #include "sim_rig.h"
 #include "support/fake_platform.h"
+#include "support/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -47,9 +48,8 @@ constexpr COLORREF kLitColour = 0x0000FF;
 // Layout 4: round lamps from (3, 2), 13 pixels apart; CD in column 2, SD (TD) in 4.
 constexpr int kCarrierColumn = 2;
 constexpr int kTransmitColumn = 4;
-const char* kIni =
-    "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-    "[LineglowMonitor on COM1]\nNewOrientation=4\nLampLook=1\n";
+const std::string kIni =
+    test::MainSection(1) + test::PortSection("COM1", "NewOrientation=4\nLampLook=1\n");
 
 bool Lit(const Image* panel, int column) {
     return panel && !panel->empty() && panel->get(3 + column * 13 + 6, 2 + 7) == kLitColour;

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -23,6 +22,7 @@
 #include "spy/comm_spy.h"
 #include "spyshim/spy_handshake.h"
 #include "spyshim/spy_ring.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -55,11 +55,9 @@ BENCHMARK(BM_AppendToRing)->Arg(1)->Arg(64)->Arg(4096);
 struct WatchedPty {
     WatchedPty() {
         chmod(dir.path().c_str(), 0700);  // a runtime folder: the user's alone
-        char name[128];
-        openpty(&master, &slave, name, nullptr, nullptr);
         // Every port away from the machine's own devices.
         const std::string systemIni = dir.file("SYSTEM.INI");
-        profile.set(systemIni, "Devices", "COM1", name);
+        profile.set(systemIni, "Devices", "COM1", line.slaveName());
         for (const char* other : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
             profile.set(systemIni, "Devices", other, dir.file("no-such-device"));
         }
@@ -82,20 +80,16 @@ struct WatchedPty {
         driver->GetCommEventMask(0, EV_RXCHAR);  // the program watches COM1
         replay->poll();
         struct stat st;
-        fstat(slave, &st);
+        fstat(line.slave(), &st);
         char path[108];
         ring::SocketPathFor(dir.path().c_str(), major(st.st_rdev), minor(st.st_rdev), path,
                             sizeof path);
         map = ring::FetchRing(path, st.st_rdev, static_cast<std::uint32_t>(geteuid())).ring;
     }
-    ~WatchedPty() {
-        munmap(map, ring::kRingSize);
-        close(slave);
-        close(master);
-    }
+    ~WatchedPty() { munmap(map, ring::kRingSize); }
     test::TempDir dir;
+    test::PtyPair line;
     test::FakeProfile profile;
-    int master = -1, slave = -1;
     std::unique_ptr<HostCommDriver> driver;
     CodeSpace code;
     std::unique_ptr<CommApi> api;

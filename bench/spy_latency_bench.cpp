@@ -11,12 +11,10 @@
 //   emptied only by the loop, is measured the same way beside it.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +50,8 @@
 #include "platform/sim/sim_sound.h"
 #include "spyshim/spy_handshake.h"
 #include "support/fake_platform.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -65,9 +65,8 @@ constexpr COLORREF kLitColour = 0x0000FF;
 // Layout 4: round lamps from (3, 2), 13 pixels apart; RD in column 3, SD (TD) in 4.
 constexpr int kReceiveColumn = 3;
 constexpr int kTransmitColumn = 4;
-const char* kIni =
-    "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-    "[LineglowMonitor on COM1]\nNewOrientation=4\nLampLook=1\n";
+const std::string kIni =
+    test::MainSection(1) + test::PortSection("COM1", "NewOrientation=4\nLampLook=1\n");
 
 bool Lit(const Image* panel, int column) {
     return panel && !panel->empty() && panel->get(3 + column * 13 + 6, 2 + 7) == kLitColour;
@@ -195,25 +194,17 @@ struct SpiedProgram {
 void HostWithSpiedProgram(const char* what, bool transmit) {
     test::TempDir windir;
     windir.write("LINEGLOW.INI", kIni);
-    const std::string none = windir.file("no-such-device");
-    windir.write("SYSTEM.INI", "[Devices]\nCOM1=" + none + "\nCOM2=" + none + "\nCOM3=" + none +
-                                   "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                   "\nLPT3=" + none + "\n");
+    windir.write("SYSTEM.INI", test::DevicesSection(windir.file("no-such-device")).text());
     test::TempDir progdir;
     test::TempDir locks;
     test::TempDir runtime;
     chmod(runtime.path().c_str(), 0700);
-    int master = -1, slave = -1;
-    char name[128] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    test::PtyPair pty;
+    if (!pty.ok()) {
         std::printf("%-56s no pty\n", what);
         return;
     }
-    termios raw{};
-    tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
-    fcntl(master, F_SETFL, O_NONBLOCK);
+    fcntl(pty.master(), F_SETFL, O_NONBLOCK);
     IniProfile profile(windir.path());
     RealScheduler scheduler;
     PollingPump pump(scheduler);
@@ -221,7 +212,7 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
     options.lockDirectory = locks.path();
     options.freshness = host::ProgramFreshness;
     options.notes = [](const std::string&) {};
-    options.devices.emplace_back(host::PortId{host::PortKind::Serial, 1}, name);
+    options.devices.emplace_back(host::PortId{host::PortKind::Serial, 1}, pty.slaveName());
     options.scheduler = &scheduler;
     options.watch = &pump;
     HostCommDriver driver(profile, windir.path() + "/SYSTEM.INI", std::move(options));
@@ -247,7 +238,7 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
     DialogSystem dialogs(windows, transcript);
     test::FakeTextRenderer text;
 
-    const std::string port = name;
+    const std::string& port = pty.slaveName();
     SpiedProgram program(
         runtime.path(),
         transmit ? "exec 3>" + port + "; while read x; do printf x >&3; done" : "exec cat " + port);
@@ -276,7 +267,7 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
             if (transmit) {
                 (void)!::write(program.input, "x\n", 2);
             } else {
-                (void)!::write(master, "x", 1);
+                pty.send("x");
             }
         });
     }
@@ -285,7 +276,7 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
     });
     std::function<void()> drain = [&] {
         char bytes[256];
-        while (::read(master, bytes, sizeof bytes) > 0) {
+        while (::read(pty.master(), bytes, sizeof bytes) > 0) {
         }
         scheduler.after(5, drain);
     };
@@ -293,8 +284,6 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
     Platform platform{comm,    code, hardware, clock, system,  profile,
                       windows, text, sound,    shell, dialogs, {}};
     LineglowMain(platform);
-    close(slave);
-    close(master);
     Report(what, latencies, whileLit);
 }
 

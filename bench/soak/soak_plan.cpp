@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "support/ini_text.h"
+
 namespace soak {
 
 const char* const kRingSound = "/soak/ring.wav";
@@ -183,24 +185,22 @@ std::string ScenarioText(const Plan& plan) {
 }
 
 std::string IniText() {
-    return std::string(
-               "[LineglowMonitor: Main]\n"
-               "Default Port=1\n"
-               "Show Logo at Startup=0\n"
-               "[LineglowMonitor on COM1]\n"
-               "Log RI=1\n"
-               "Log DCD=1\n"
-               "Dial number=1\n"
-               "Log total bytes=1\n"
-               "DCD Interval=30\n"
-               "Negotiation Delay=0\n"
-               "SPY Connect in Title=1\n"
-               "SPY Speed in Title=1\n"
-               "RIPlaySound=1\n"
-               "ConnectPlaySound=1\n"
-               "DisconnectPlaySound=1\n") +
-           "RISound=" + kRingSound + "\nConnectSound=" + kConnectSound +
-           "\nDisconnectSound=" + kDisconnectSound + "\n";
+    const std::string sounds = std::string("RISound=") + kRingSound +
+                               "\nConnectSound=" + kConnectSound +
+                               "\nDisconnectSound=" + kDisconnectSound + "\n";
+    return lg::test::MainSection(1) + lg::test::PortSection("COM1",
+                                                            "Log RI=1\n"
+                                                            "Log DCD=1\n"
+                                                            "Dial number=1\n"
+                                                            "Log total bytes=1\n"
+                                                            "DCD Interval=30\n"
+                                                            "Negotiation Delay=0\n"
+                                                            "SPY Connect in Title=1\n"
+                                                            "SPY Speed in Title=1\n"
+                                                            "RIPlaySound=1\n"
+                                                            "ConnectPlaySound=1\n"
+                                                            "DisconnectPlaySound=1\n" +
+                                                                sounds);
 }
 
 }  // namespace soak

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
 
 using test::SimRig;
 
-const char* const kMain = "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n";
+const std::string kMain = test::MainSection(1);
 
 // The value of key in section of an INI text; empty when it is not there.
 std::string Value(const std::string& ini, const std::string& section, const std::string& key) {
@@ -30,10 +31,10 @@ TEST(CaptionLessWindow, StaysWhereItIsRunAfterRun) {
     for (const char* noTitleBar : {"1", "2", "-1", "-3", "32767"}) {
         SCOPED_TRACE(noTitleBar);
         SimRig rig;
-        rig.writeIni(std::string(kMain) +
-                     "[LineglowMonitor on COM1]\nWindow Position X=200\nWindow Position Y=200\n"
-                     "No Title Bar=" +
-                     noTitleBar + "\n");
+        rig.writeIni(kMain + test::PortSection("COM1",
+                                               "Window Position X=200\nWindow Position Y=200\n"
+                                               "No Title Bar=" +
+                                                   std::string(noTitleBar) + "\n"));
         for (int run = 0; run < 3; ++run) {
             SCOPED_TRACE(run);
             rig.snapshotWindowRects.clear();
@@ -50,9 +51,8 @@ TEST(CaptionLessWindow, StaysWhereItIsRunAfterRun) {
 
 TEST(CaptionLessWindow, KeepsItsPlaceAcrossPortSwitches) {
     SimRig rig;
-    rig.writeIni(std::string(kMain) +
-                 "[LineglowMonitor on COM1]\nNo Title Bar=1\nWindow Position Y=200\n"
-                 "[LineglowMonitor on COM2]\nNo Title Bar=0\nWindow Position Y=300\n");
+    rig.writeIni(kMain + test::PortSection("COM1", "No Title Bar=1\nWindow Position Y=200\n") +
+                 test::PortSection("COM2", "No Title Bar=0\nWindow Position Y=300\n"));
     rig.run(
         "at 1000 menu 102\n"
         "at 2000 snapshot com2.png\n"

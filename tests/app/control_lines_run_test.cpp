@@ -7,6 +7,7 @@
 
 #include "platform/core/system_menu.h"
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
@@ -20,9 +21,9 @@ constexpr int kRtsColumn = 7;
 
 bool Lit(const Image* panel, int column) { return test::Layout4LampLit(panel, column); }
 
-const char* kModemIni =
-    "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-    "[LineglowMonitor on COM1]\nNewOrientation=4\nLampLook=1\nLog DCD=1\nDCD Interval=1\n";
+const std::string kModemIni =
+    test::MainSection(1) +
+    test::PortSection("COM1", "NewOrientation=4\nLampLook=1\nLog DCD=1\nDCD Interval=1\n");
 
 TEST(ControlLinesRun, DroppingDtrDuringACallIsAskedAndHangsTheModemUp) {
     SimRig rig;
@@ -119,8 +120,8 @@ std::optional<ControlItems> ItemsOf(WindowSystem& windows) {
 TEST(ControlLinesRun, MenuItemsAreCheckedWhileTheirLineIsUpAndGreyedOnAParallelPort) {
     SimRig rig;
     rig.writeIni(
-        "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-        "[LineglowMonitor on COM1]\nNewOrientation=2\n");  // a layout without DTR and RTS lamps
+        // A layout without DTR and RTS lamps.
+        test::MainSection(1) + test::PortSection("COM1", "NewOrientation=2\n"));
     std::vector<std::optional<ControlItems>> seen;
     rig.configure = [&](WindowSystem& windows) {
         for (std::uint64_t at : {800, 1200, 1700, 2200}) {

@@ -10,9 +10,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "host/pty_pair.h"
 #include "host_rig.h"
+#include "support/ini_text.h"
 #include "support/node_watcher.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {
@@ -34,7 +35,7 @@ class DeviceCommandTest : public ::testing::Test {
                          "usb-serial", "ftdi_sio", true);
         rig.sysfs.byId(kAdapterId, "ttyUSB40");
         rig.sysfs.deviceNode("ttyUSB40", adapter.slaveName());
-        rig.windir.write("LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+        rig.windir.write("LINEGLOW.INI", test::MainSection());
     }
     std::string scenario() const {
         return "at 500 menu 302\n"

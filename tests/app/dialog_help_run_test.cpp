@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host_rig.h"
+#include "support/ini_text.h"
 #include "support/recording_help.h"
 
 namespace lg {
@@ -12,7 +13,7 @@ namespace {
 
 TEST(DialogHelpRun, F1InEachDialogOpensItsOwnPage) {
     test::HostRig rig;
-    rig.windir.write("LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    rig.windir.write("LINEGLOW.INI", test::MainSection());
     test::RecordingHelp help;
     help.namedPages = {"SETUPABOUT", "GENERAL", "LAYOUTS", "OPENFILE",
                        "LOGGINGS",   "STATUS",  "DEVICE"};

@@ -4,13 +4,13 @@
 // A file of the user's is never written over, and the emulated PC starts as it always did.
 #include <gtest/gtest.h>
 
-#include "host/pty_pair.h"
 #include "host_rig.h"
 #include "monitor/monitor_state.h"
 #include "platform/core/profile_ini.h"
 #include "settings/settings_file.h"
 #include "sim_rig.h"
 #include "support/node_watcher.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
@@ -19,9 +20,9 @@ constexpr int kTransmitColumn = 4;
 bool Lit(const Image* panel, int column) { return test::Layout4LampLit(panel, column); }
 
 // Two samples a second: at 500, 1000, 1500, ... of the run.
-const char* kIni =
-    "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-    "[LineglowMonitor on COM1]\nNewOrientation=4\nLampLook=1\nLog DCD=1\nDCD Interval=1\n";
+const std::string kIni =
+    test::MainSection(1) +
+    test::PortSection("COM1", "NewOrientation=4\nLampLook=1\nLog DCD=1\nDCD Interval=1\n");
 
 TEST(FreshLampsRun, ALineChangeIsPaintedInItsOwnMillisecond) {
     struct Case {
@@ -76,7 +77,7 @@ TEST(FreshLampsRun, TheSampleTakesTheLampsOverAndTheLogKeepsItsTimes) {
 
 TEST(FreshLampsRun, WithoutSamplingTheLampsWaitForUpdateNow) {
     SimRig rig;
-    rig.writeIni(std::string(kIni) + "Timer Interval=0\n");
+    rig.writeIni(kIni + "Timer Interval=0\n");
     rig.run(
         "start 2024-05-01 10:00:00\n"
         "at 1210 line COM1 dcd on\n"

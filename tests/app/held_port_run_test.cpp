@@ -4,9 +4,11 @@
 // alone, and the caption never shows line settings that were not read from the port.
 #include <gtest/gtest.h>
 
-#include "host/pty_pair.h"
 #include "host_rig.h"
 #include "platform/host/uucp_lock.h"
+#include "support/child_process.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {
@@ -33,8 +35,8 @@ TEST(HeldPort, TheHolderIsSaidOnceAndTheCaptionShowsWhatWasRead) {
         rig.sysfs.deviceNode("ttyS0", pty.slaveName());
         rig.sysfs.process(terminal.pid(), "picocom", 3, "/dev/ttyS0");
         rig.windir.write("LINEGLOW.INI",
-                         "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-                         "[LineglowMonitor on COM1]\nStatus in Title=1\nTimer Interval=18\n");
+                         test::MainSection(1) +
+                             test::PortSection("COM1", "Status in Title=1\nTimer Interval=18\n"));
         const std::string lockName = host::UucpLock::FileName(pty.slaveName());
         rig.locks.write(lockName, c.content);
         // A switch away and back tests the port again.

@@ -7,15 +7,15 @@
 #include <sstream>
 
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
 
 using test::SimRig;
 
-const char* kIni =
-    "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-    "[LineglowMonitor on COM1]\nLog DCD=1\nLog RI=1\nDCD Interval=1\n";
+const std::string kIni =
+    test::MainSection(1) + test::PortSection("COM1", "Log DCD=1\nLog RI=1\nDCD Interval=1\n");
 
 std::vector<std::string> Rows(const std::string& csv) {
     std::vector<std::string> rows;

@@ -5,23 +5,15 @@
 #include <functional>
 #include <optional>
 
-#include "app/lineglow_main.h"
-#include "platform/core/dialog_system.h"
-#include "platform/core/event_pump.h"
 #include "platform/core/profile_ini.h"
-#include "platform/core/window_system.h"
 #include "platform/host/dialog_help.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/host_shell.h"
 #include "platform/host/host_system.h"
-#include "platform/sim/scenario_control.h"
-#include "platform/sim/scenario_parser.h"
-#include "platform/sim/scenario_runner.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_sound.h"
-#include "support/fake_platform.h"
 
 namespace lg::test {
 
@@ -44,20 +36,9 @@ class RigShell final : public SimShell {
 };
 }  // namespace
 
-std::vector<std::string> HostRig::linesStartingWith(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const std::string& line : transcript.lines()) {
-        if (line.rfind(prefix, 0) == 0) found.push_back(line);
-    }
-    return found;
-}
-
 int HostRig::run(const std::string& scenarioText, std::vector<std::string> args) {
-    ScenarioParseResult parsed = ParseScenario(scenarioText, windir.file("test.scn"));
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    if (!parsed.ok()) return -1;
-    transcript.setEnabled(true);
-    transcript.setPrinting(false);
+    std::optional<Scenario> scenario = parse(scenarioText);
+    if (!scenario) return -1;
 
     IniProfile profile(windir.path());
     host::HostPortOptions options;
@@ -82,39 +63,25 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     CodeSpace code;
     CommApi comm(driver, code);
 
-    WindowSystem windows(scheduler, transcript);
-    HeadlessPump pump(scheduler);
-    windows.setEventPump(&pump);
-    ScenarioResponder responder;
-    windows.setMessageBoxResponder(&responder);
-    driver.setNotificationPoster([&windows](HWND w, UINT m, WPARAM wp, LPARAM lp) {
-        return windows.PostMessage(w, m, wp, lp);
-    });
+    ProgramRun run(*scenario, scheduler, transcript, nullptr,
+                   [](const Image&, const std::string&) { return true; });
+    driver.setNotificationPoster(run.poster());
     std::function<void()> pollDriver = [&] {
         driver.poll();
         scheduler.after(kDriverPollMs, pollDriver);
     };
     scheduler.after(kDriverPollMs, pollDriver);
     scheduler.after(kMenuLookMs, [&] {
-        for (const MenuItem& item : windows.systemMenuItems(windows.mainWindow()))
+        for (const MenuItem& item : run.windows.systemMenuItems(run.windows.mainWindow()))
             menu.push_back(item.separator ? "-" : item.text);
     });
-    FakeTextRenderer text;
-    DialogSystem dialogs(windows, transcript);
-    if (dialogHelp) dialogs.setHelpKeyWatcher(&*dialogHelp);
-    ScenarioColourChooser colours;
-    dialogs.setColourChooser(&colours);
-    ScenarioDialogDriver dialogDriver(dialogs, colours);
+    if (dialogHelp) run.dialogs.setHelpKeyWatcher(&*dialogHelp);
+    if (configure) configure(run.windows);
 
-    Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, std::move(args)};
-    ScenarioProgramControl control(
-        windows, responder, [](const Image&, const std::string&) { return true; }, &dialogDriver);
-    ScenarioRunner runner(*parsed.scenario, scheduler, nullptr, control);
-    runner.start();
-    int result = LineglowMain(platform);
-    runner.stop();
-    drawnTexts = text.drawn;
+    Platform platform =
+        run.platform({comm, code, hardware, clock, system, profile, sound, shell}, std::move(args));
+    const int result = run.run(platform);
+    drawnTexts = run.text.drawn;
     return result;
 }
 

@@ -11,27 +11,22 @@
 
 #include "host/fake_sysfs.h"
 #include "platform/core/help_viewer.h"
-#include "platform/core/transcript.h"
+#include "program_rig.h"
 #include "support/temp_dir.h"
 
 namespace lg::test {
 
-class HostRig {
+class HostRig : public ProgramRig {
   public:
     // Runs the scenario text (it must end the run with "end") with the program's parameters.
     // Returns what the message loop returned.
     int run(const std::string& scenarioText, std::vector<std::string> args = {});
 
-    // The transcript lines that start with prefix.
-    std::vector<std::string> linesStartingWith(const std::string& prefix) const;
     // A node of the fake device folder, by its name there.
     std::string dev(const std::string& name) const { return sysfs.roots.dev + "/" + name; }
 
     FakeSysfs sysfs;
-    TempDir windir;
-    TempDir progdir;
     TempDir locks;
-    Transcript transcript;
     std::vector<std::string> notes;  // what the host told the user on standard error
     std::vector<std::string> drawnTexts;  // every text drawn into the panel, in order
     // The texts of the main window's system menu 400 ms into the run.

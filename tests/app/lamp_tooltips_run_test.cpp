@@ -6,6 +6,7 @@
 #include "display/layout_table.h"
 #include "platform/core/window_geometry.h"
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
@@ -14,7 +15,7 @@ using test::SimRig;
 
 TEST(LampToolTipsRun, OverTheDcdLampOfEveryLayoutAndOverTheCaption) {
     SimRig rig;
-    rig.writeIni("[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n");
+    rig.writeIni(test::MainSection(1));
     struct Ask {
         std::uint64_t at;
         int layout;

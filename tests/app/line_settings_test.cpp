@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
@@ -19,9 +20,8 @@ COLORREF HighSpeedLampColour(const Image& panel) {
 }
 
 std::string Ini(const std::string& com1, const std::string& com2 = "") {
-    return "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-           "[LineglowMonitor on COM1]\nStatus in Title=1\n" +
-           com1 + "[LineglowMonitor on COM2]\nStatus in Title=1\n" + com2;
+    return test::MainSection(1) + test::PortSection("COM1", "Status in Title=1\n" + com1) +
+           test::PortSection("COM2", "Status in Title=1\n" + com2);
 }
 
 TEST(LineSettings, CaptionShowsWhatThePortProbeReadAtStart) {

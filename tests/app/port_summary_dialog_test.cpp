@@ -17,6 +17,7 @@
 #include "platform/sim/sim_machine.h"
 #include "sim_rig.h"
 #include "support/fake_platform.h"
+#include "support/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -314,7 +315,7 @@ namespace {
 // terminal program holds COM2, asks for help, and closes it again.
 TEST(PortSummaryInTheProgram, OpensFromSetupAndAboutAndHandsTheHelpHookBack) {
     test::SimRig rig;
-    rig.writeIni("[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    rig.writeIni(test::MainSection());
     rig.windir.write("WIN.INI", "[ports]\nCOM2:=2400,e,7,2\n");
     const std::string before = rig.windir.file("before.txt");
     const std::string after = rig.windir.file("after.txt");

@@ -6,6 +6,7 @@
 
 #include "settings/settings_file.h"
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
@@ -13,17 +14,14 @@ namespace {
 using test::SimRig;
 
 const std::string kLoggingIni =
-    "[LineglowMonitor: Main]\n"
-    "Default Port=1\n"
-    "Show Logo at Startup=0\n"
-    "[LineglowMonitor on COM1]\n"
-    "Log RI=1\n"
-    "Log DCD=1\n"
-    "Dial number=1\n"
-    "Log total bytes=1\n"
-    "Negotiation Delay=0\n"
-    "RIPlaySound=1\n"
-    "RISound=/sounds/ring.wav\n";
+    test::MainSection(1) + test::PortSection("COM1",
+                                             "Log RI=1\n"
+                                             "Log DCD=1\n"
+                                             "Dial number=1\n"
+                                             "Log total bytes=1\n"
+                                             "Negotiation Delay=0\n"
+                                             "RIPlaySound=1\n"
+                                             "RISound=/sounds/ring.wav\n");
 
 TEST(ProgramRun, ThreeRingsThenSilenceGiveOneCallLine) {
     SimRig rig;
@@ -147,7 +145,7 @@ TEST_P(PortCheckAtStart, MessagesAndTheNextStartsPort) {
 TEST(ProgramRun, StartAfterTheParallelPortWasFoundKeepsTheSplashOff) {
     const std::string machine = "machine COM1 none\nmachine COM2 none\n";
     SimRig check;
-    check.writeIni("[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    check.writeIni(test::MainSection());
     check.run(machine + "at 5000 end\n", {"-AUTOCHECK"});
     SimRig next;
     next.writeIni(check.ini());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
@@ -40,10 +41,10 @@ TEST(AbsurdSettings, IntervalAboveTwoThousandStillSamples) {
     for (const char* interval : {"2001", "32767"}) {
         SCOPED_TRACE(interval);
         SimRig rig;
-        rig.writeIni(std::string("[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-                                 "[LineglowMonitor on COM1]\nLog DCD=1\nDCD Interval=1\n"
-                                 "Timer Interval=") +
-                     interval + "\n");
+        rig.writeIni(
+            test::MainSection(1) +
+            test::PortSection("COM1", std::string("Log DCD=1\nDCD Interval=1\nTimer Interval=") +
+                                          interval + "\n"));
         rig.run(
             "at 100 line COM1 dcd on\n"
             "at 1500 line COM1 dcd off\n"

@@ -5,16 +5,14 @@
 
 #include "platform/core/window_geometry.h"
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
 
 using test::SimRig;
 
-const std::string kIni =
-    "[LineglowMonitor: Main]\n"
-    "Default Port=1\n"
-    "Show Logo at Startup=0\n";
+const std::string kIni = test::MainSection(1);
 
 TEST(SetupDialogsRun, RightClickOpensSetupAndTheWindowTakesTheNewLayout) {
     SimRig rig;

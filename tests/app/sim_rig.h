@@ -4,44 +4,29 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/core/transcript.h"
-#include "platform/core/window_system.h"
 #include "platform/image.h"
+#include "program_rig.h"
 #include "support/headless_history.h"
-#include "support/temp_dir.h"
 
 namespace lg::test {
 
-class SimRig {
-public:
+class SimRig : public ProgramRig {
+  public:
     // Runs the scenario text (it must end the run with "end", or the program must end by
     // itself) with the program's parameters. Returns what the message loop returned.
     int run(const std::string& scenarioText, std::vector<std::string> args = {});
 
-    void writeIni(const std::string& text) const { windir.write("LINEGLOW.INI", text); }
-    void writeSystemIni(const std::string& text) const { windir.write("SYSTEM.INI", text); }
-    std::string ini() const { return windir.read("LINEGLOW.INI"); }
     std::string ringLog() const { return progdir.read("LINEGLOW.RI"); }
     std::string connectionLog() const { return progdir.read("LINEGLOW.DCD"); }
-    const std::vector<std::string>& lines() const { return transcript.lines(); }
-    // The transcript lines that start with prefix.
-    std::vector<std::string> linesStartingWith(const std::string& prefix) const;
     // What the scenario's "snapshot NAME" took (a name relative to the scenario's folder, the
     // Windows directory); nullptr when it took nothing.
     const Image* snapshot(const std::string& name) const;
 
-    // Called with the window system before the program starts.
-    std::function<void(WindowSystem&)> configure;
-
-    TempDir windir;
-    TempDir progdir;
-    HeadlessHistory history;  // the history window of the run
-    Transcript transcript;
+    HeadlessHistory history;                 // the history window of the run
     std::map<std::string, Image> snapshots;  // by the full path the scenario gave
     std::map<std::string, Rect> snapshotWindowRects;  // the main window's rectangle then
 

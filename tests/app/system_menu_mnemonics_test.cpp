@@ -7,6 +7,7 @@
 #include <map>
 
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
@@ -25,9 +26,7 @@ char Mnemonic(const std::string& text) {
 
 TEST(SystemMenuMnemonics, NoTwoItemsShareOne) {
     SimRig rig;
-    rig.writeIni(
-        "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-        "[LineglowMonitor on COM1]\nTimer Interval=0\n");
+    rig.writeIni(test::MainSection(1) + test::PortSection("COM1", "Timer Interval=0\n"));
     std::vector<MenuItem> items;
     rig.configure = [&](WindowSystem& windows) {
         windows.scheduler().at(800, [&] {

@@ -5,15 +5,15 @@
 #include <regex>
 
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
 
 TEST(TickWrapRun, CallAndRingsAcrossTheWrapAreLoggedWithTheirTrueLength) {
     test::SimRig rig;
-    rig.writeIni(
-        "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-        "[LineglowMonitor on COM1]\nLog RI=1\nLog DCD=1\nDial number=1\n");
+    rig.writeIni(test::MainSection(1) +
+                 test::PortSection("COM1", "Log RI=1\nLog DCD=1\nDial number=1\n"));
     rig.run(
         "start 2026-03-09 08:00:00\n"
         // The count wraps 300 s into the run: during the call, and again in no time.

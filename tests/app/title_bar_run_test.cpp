@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim_rig.h"
+#include "support/ini_text.h"
 
 namespace lg {
 namespace {
@@ -16,9 +17,7 @@ constexpr int kStripLeft = 500 - 94 - 38 - 4;
 constexpr int kStripTop = 4;
 
 std::string Ini(const std::string& comSettings) {
-    return "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-           "[LineglowMonitor on COM1]\nNegotiation Delay=0\n" +
-           comSettings;
+    return test::MainSection(1) + test::PortSection("COM1", "Negotiation Delay=0\n" + comSettings);
 }
 
 bool StripAt(const Image& window) {

@@ -108,11 +108,12 @@ struct DisplayRig {
     PositionTracking tracking{windowing, shared.state};
     HWND window = 0;
 
-    DisplayRig() {
+    // The main window at `at`: by default where a fresh section places it.
+    explicit DisplayRig(Point at = {200, 200}) {
         shared.settings = FreshSerialSettings();
         shared.state.PortNumber = 1;
-        shared.state.windowLeft = 200;
-        shared.state.windowTop = 200;
+        shared.state.windowLeft = at.x;
+        shared.state.windowTop = at.y;
         shared.state.panelRebuild = true;
         shared.state.titleRebuild = true;
         shared.state.repaintOnce = true;
@@ -120,8 +121,8 @@ struct DisplayRig {
         CreateWindowSpec spec;
         spec.title = "Lineglow";
         spec.style = kMainWindowStyle;
-        spec.x = 200;
-        spec.y = 200;
+        spec.x = at.x;
+        spec.y = at.y;
         spec.width = 10;
         spec.height = 10;
         window = windowing.CreateWindow(spec, &tracking);

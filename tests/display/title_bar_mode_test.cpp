@@ -6,7 +6,6 @@
 #include "display/layout_table.h"
 #include "display_rig.h"
 #include "platform/core/emulated_desktop.h"
-#include "platform/core/transcript.h"
 #include "platform/core/window_system.h"
 
 namespace lg {
@@ -19,58 +18,17 @@ constexpr std::uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr std::uint32_t kNoMinimizeStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 constexpr Rect kTerminal{100, 100, 600, 400};  // 500 wide
 
-// A lamp display whose main window lives in the real window system, beside the windows of
-// other programs on the emulated desktop.
-struct TitleBarRig {
-    test::MemoryProfile profile;
-    test::FakeCommDriver driver;
-    CodeSpace code;
-    CommApi comm{driver, code};
-    test::FakeHardware hardware;
-    test::FakeClock clock;
-    test::FakeSystem system;
-    VirtualScheduler scheduler;
-    Transcript transcript;
-    WindowSystem windows{scheduler, transcript};
-    EmulatedDesktop desktop{windows};
-    test::FakeTextRenderer text;
-    test::FakeSound sound;
-    test::FakeShell shell;
-    test::NoDialogs dialogs;
-    Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, {}};
-    SharedRecord shared;
-    LampDisplay display{platform, shared};
-    HWND main = 0;
+// The display's rig with its main window at (10, 10), beside the windows of other programs on
+// the emulated desktop, and the lamps turned on in the caption of the active one.
+struct TitleBarRig : test::DisplayRig {
+    TitleBarRig() : DisplayRig(Point{10, 10}) { settings().Title = 1; }
 
-    TitleBarRig() {
-        shared.settings = test::FreshSerialSettings();
-        shared.settings.Title = 1;
-        shared.state.PortNumber = 1;
-        shared.state.windowLeft = 10;
-        shared.state.windowTop = 10;
-        shared.state.panelRebuild = true;
-        shared.state.titleRebuild = true;
-        CreateWindowSpec spec;
-        spec.title = "Lineglow";
-        spec.style = test::kMainWindowStyle;
-        spec.x = 10;
-        spec.y = 10;
-        spec.width = 10;
-        spec.height = 10;
-        main = windows.CreateWindow(spec, nullptr);
-        display.LoadResources();
-        display.CreateSpyFont();
-    }
-
-    PortSettings& settings() { return shared.settings; }
     HWND open(std::uint32_t style, Rect rect = kTerminal, HWND owner = 0,
               const char* name = "term") {
         return desktop.open(name, name, style, rect, owner);
     }
-    void Paint() { display.Paint(main); }
-    const std::vector<EmulatedDesktop::CaptionPiece>& drawn(HWND window) {
-        return desktop.find(window)->drawn;
+    const std::vector<EmulatedDesktop::CaptionPiece>& drawn(HWND target) {
+        return desktop.find(target)->drawn;
     }
     // The strip the display composed last, cut to its shown width.
     Image composedStrip(int width) {
@@ -191,9 +149,9 @@ TEST(TitleBarMode, OwnWindowOrAMinimisedOneGetsNothing) {
     TitleBarRig rig;
     HWND term = rig.open(kNormalStyle);
     rig.desktop.activateProgram();
-    rig.windows.runUntilIdle();  // the program reads the click on its window
+    rig.windows.system.runUntilIdle();  // the program reads the click on its window
     rig.Paint();
-    EXPECT_EQ(rig.windows.GetActiveWindow(), rig.main);
+    EXPECT_EQ(rig.windows.system.GetActiveWindow(), rig.window);
     EXPECT_TRUE(rig.drawn(term).empty());
 
     rig.desktop.activate(term);

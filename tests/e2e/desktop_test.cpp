@@ -10,12 +10,13 @@
 
 #include "display/display_rig.h"
 #include "display/lit_patches.h"
-#include "host/pty_pair.h"
 #include "platform/core/image_blit.h"
 #include "platform/core/profile_ini.h"
 #include "platform/qt/qt_image.h"
 #include "running_program.h"
 #include "settings/settings_file.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "x_session.h"
 
 namespace lg {
@@ -53,12 +54,10 @@ class Desktop : public ::testing::Test {
         ASSERT_FALSE(pty.slaveName().empty());
         std::filesystem::create_directories(session.dir().file("win"));
         std::filesystem::create_directories(session.dir().file("prog"));
-        const std::string none = session.dir().file("no-such-device");
-        std::string devices = "[Devices]\nCOM1=" + pty.slaveName() + "\n";
-        for (const char* port : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
-            devices += std::string(port) + "=" + none + "\n";
-        }
-        session.dir().write("win/SYSTEM.INI", devices);
+        session.dir().write("win/SYSTEM.INI",
+                            test::DevicesSection(session.dir().file("no-such-device"))
+                                .map("COM1", pty.slaveName())
+                                .text());
     }
 
     xcb_window_t startXterm(const std::string& title, const std::string& geometry) {
@@ -71,11 +70,12 @@ class Desktop : public ::testing::Test {
     // The panel at kPanelAt with these settings of COM1; extra arguments after the port.
     xcb_window_t startLineglow(const std::string& comSettings,
                                std::vector<std::string> extra = {}) {
-        session.dir().write("win/LINEGLOW.INI",
-                            "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-                            "[LineglowMonitor on COM1]\nWindow Position X=" +
-                                std::to_string(kPanelAt.x) + "\nWindow Position Y=" +
-                                std::to_string(kPanelAt.y) + "\n" + comSettings);
+        session.dir().write(
+            "win/LINEGLOW.INI",
+            test::MainSection(1) +
+                test::PortSection("COM1", "Window Position X=" + std::to_string(kPanelAt.x) +
+                                              "\nWindow Position Y=" + std::to_string(kPanelAt.y) +
+                                              "\n" + comSettings));
         std::vector<std::string> argv{LINEGLOW_BINARY,
                                       "--machine",
                                       "host",
@@ -223,8 +223,7 @@ TEST_F(Desktop, PanelStaysOnTopAndShowsItsLiveIconWhenMinimised) {
 // The emulated PC with CTS, DSR, DCD and RI on: minimised, the window's icon at each size shows
 // its four lit lamps whole, DCD's column too, which the 32-pixel icon area cuts.
 TEST_F(Desktop, TheWindowsIconShowsItsLampsWholeAtEverySize) {
-    session.dir().write("win/LINEGLOW.INI",
-                        "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n");
+    session.dir().write("win/LINEGLOW.INI", test::MainSection(1));
     session.dir().write(
         "run.scn",
         "at 100 line COM1 cts on\nat 100 line COM1 dsr on\nat 100 line COM1 dcd on\n"
@@ -325,10 +324,8 @@ TEST(NoX11Display, TitleBarModeIsOffAndSaysSoOnce) {
     test::TempDir dir;
     test::PtyPair pty;
     std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty.slaveName() + "\n");
-    dir.write("win/LINEGLOW.INI",
-              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n[LineglowMonitor on COM1]\n"
-              "Title=1\n");
+    dir.write("win/SYSTEM.INI", test::DevicesSection().map("COM1", pty.slaveName()).text());
+    dir.write("win/LINEGLOW.INI", test::MainSection() + test::PortSection("COM1", "Title=1\n"));
     dir.write("run.scn", "at 1500 end\n");
     {
         test::RunningProgram run(

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "running_program.h"
+#include "support/ini_text.h"
 #include "x_session.h"
 
 namespace lg {
@@ -39,16 +40,15 @@ class DialogsKeepSampling : public ::testing::Test {
             std::filesystem::create_directories(session.dir().file(folder));
         }
         std::filesystem::permissions(session.dir().file("run"), std::filesystem::perms::owner_all);
-        const std::string none = session.dir().file("no-such-device");
-        std::string devices = "[Devices]\n";
-        for (const char* port : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
-            devices += std::string(port) + "=" + none + "\n";
-        }
-        session.dir().write("win/SYSTEM.INI", devices);
-        session.dir().write("win/LINEGLOW.INI",
-                            "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-                            "[LineglowMonitor on COM1]\nWindow Position X=900\n"
-                            "Window Position Y=60\nLog RI=1\n");
+        // COM1 is left out: --modem-pty puts it on the emulated modem's pty.
+        session.dir().write(
+            "win/SYSTEM.INI",
+            test::DevicesSection(session.dir().file("no-such-device")).leaveOut("COM1").text());
+        session.dir().write(
+            "win/LINEGLOW.INI",
+            test::MainSection(1) + test::PortSection("COM1",
+                                                     "Window Position X=900\n"
+                                                     "Window Position Y=60\nLog RI=1\n"));
     }
 
     // The window whose name starts with prefix (or is name, when exact), once it is there; it is

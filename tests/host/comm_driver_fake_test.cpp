@@ -6,7 +6,7 @@
 
 #include "host_fixture.h"
 #include "platform/messages.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
 
 namespace lg {
 namespace {

@@ -16,7 +16,8 @@
 #include "fake_profile.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/messages.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {

@@ -15,7 +15,7 @@
 #include "platform/host/device_holders.h"
 #include "platform/modem_pty/modem_line_io.h"
 #include "platform/modem_pty/modem_pty.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
 
 namespace lg {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "host_fixture.h"
 #include "platform/uart_registers.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
 
 namespace lg {
 namespace {

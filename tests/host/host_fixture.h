@@ -30,21 +30,31 @@ class HostFixture : public ::testing::Test {
         io.files[dir + "irq"] = irq;
     }
 
+    // What the driver is made with: the fake kernel, the lock directory, the test's clock and
+    // notes, the loop's watch. A fixture that needs more adds it.
+    virtual host::HostPortOptions portOptions() {
+        host::HostPortOptions options;
+        options.io = &io;
+        options.lockDirectory = locks.path();
+        options.nowMs = [this] { return now; };
+        options.notes = [this](const std::string& text) { notes.push_back(text); };
+        options.watch = watch;
+        return options;
+    }
     HostCommDriver& driver() {
-        if (!driver_) {
-            host::HostPortOptions options;
-            options.io = &io;
-            options.lockDirectory = locks.path();
-            options.nowMs = [this] { return now; };
-            options.notes = [this](const std::string& text) { notes.push_back(text); };
-            options.watch = watch;
-            driver_ = std::make_unique<HostCommDriver>(profile, kSystemIni, std::move(options));
-        }
+        if (!driver_)
+            driver_ = std::make_unique<HostCommDriver>(profile, kSystemIni, portOptions());
         return *driver_;
     }
     HostHardware& hardware() {
         if (!hardware_) hardware_ = std::make_unique<HostHardware>(driver());
         return *hardware_;
+    }
+    // The driver and its register view end before what a fixture's own members gave them to
+    // use (a loop they watch with).
+    void TearDown() override {
+        hardware_.reset();
+        driver_.reset();
     }
 
     FakeTtyIo io;

@@ -13,6 +13,7 @@
 
 #include "platform/host/host_shell.h"
 #include "platform/messages.h"
+#include "support/ini_text.h"
 #include "support/recording_help.h"
 #include "support/temp_dir.h"
 
@@ -78,7 +79,7 @@ TEST_F(HostShellTest, PathsCanBecomeNeitherOptionsNorCommands) {
 
 TEST_F(HostShellTest, SyseditOpensTheSystemFilesOfTheDirectoryThatAreThere) {
     HostShell shell(editor(true));
-    dir.write("SYSTEM.INI", "[Devices]\n");
+    dir.write("SYSTEM.INI", test::DevicesSection().text());
     EXPECT_EQ(shell.WinExec("sysedit " + dir.path(), 1), 33);
     EXPECT_EQ(editorArguments(1), std::vector<std::string>{dir.file("SYSTEM.INI")})
         << "no WIN.INI: SYSTEM.INI alone";

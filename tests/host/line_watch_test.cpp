@@ -14,7 +14,7 @@
 #include "platform/modem_pty/modem_control.h"
 #include "platform/modem_pty/modem_line_io.h"
 #include "platform/modem_pty/modem_pty.h"
-#include "pty_pair.h"
+#include "support/pty_pair.h"
 #include "support/test_loop.h"
 
 namespace lg {

@@ -17,7 +17,8 @@
 #include "platform/modem_pty/modem_control.h"
 #include "platform/modem_pty/modem_line_io.h"
 #include "platform/modem_pty/modem_pty.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {

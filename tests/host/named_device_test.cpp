@@ -10,7 +10,7 @@
 
 #include "fake_profile.h"
 #include "platform/host/named_device.h"
-#include "pty_pair.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg::host {

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "dcb_printer.h"
-#include "fake_profile.h"
-#include "fake_tty_io.h"
+#include "host_fixture.h"
 #include "monitor/shared_record.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
@@ -23,36 +22,26 @@
 namespace lg {
 namespace {
 
+using test::kSystemIni;
 using test::Rfc2217TestServer;
 
-constexpr const char* kSystemIni = "/windows/SYSTEM.INI";
 constexpr std::int16_t kCom1 = 0;
 constexpr std::uint8_t kCts = uart::kMsrCts, kDsr = uart::kMsrDsr, kDcd = uart::kMsrDcd;
 
-class NetworkDriverTest : public ::testing::Test {
+class NetworkDriverTest : public test::HostFixture {
   protected:
     void map(const char* port, const std::string& value) {
         profile.set(kSystemIni, "Devices", port, value);
     }
-    HostCommDriver& driver() {
-        if (!driver_) {
-            host::HostPortOptions options;
-            options.io = &io;
-            options.lockDirectory = locks.path();
-            options.notes = [this](const std::string& text) { notes.push_back(text); };
-            options.nowMs = [this] { return loop.now() + clockAheadMs; };
-            if (watched) {
-                options.watch = &loop;
-                options.scheduler = &loop.scheduler();
-            }
-            driver_ = std::make_unique<HostCommDriver>(profile, kSystemIni, std::move(options));
-            hardware_ = std::make_unique<HostHardware>(*driver_);
+    // The ports' clock is the loop's; the loop wakes the driver for readiness when watched.
+    host::HostPortOptions portOptions() override {
+        host::HostPortOptions options = HostFixture::portOptions();
+        options.nowMs = [this] { return loop.now() + clockAheadMs; };
+        if (watched) {
+            options.watch = &loop;
+            options.scheduler = &loop.scheduler();
         }
-        return *driver_;
-    }
-    HostHardware& hardware() {
-        driver();
-        return *hardware_;
+        return options;
     }
     // The loop as the host runs it: readiness when watched, the driver's poll otherwise.
     bool runUntil(const std::function<bool()>& done, std::uint64_t ms = 5000) {
@@ -77,14 +66,6 @@ class NetworkDriverTest : public ::testing::Test {
     bool watched = true;
     std::uint64_t clockAheadMs = 0;
     test::TestLoop loop;
-    test::FakeTtyIo io;
-    test::FakeProfile profile;
-    test::TempDir locks;
-    std::vector<std::string> notes;
-
-  private:
-    std::unique_ptr<HostCommDriver> driver_;
-    std::unique_ptr<HostHardware> hardware_;
 };
 
 TEST_F(NetworkDriverTest, NothingIsContactedBeforeTheProgramAsks) {
@@ -241,18 +222,7 @@ TEST_F(NetworkDriverTest, AServerThatGoesAwayDarkensTheLampsUntilItIsBack) {
         Rfc2217TestServer server;
         server.setModemLines(kDsr | kDcd);
         map("COM1", server.address());
-        HostCommDriver fresh(profile, kSystemIni, [&] {
-            host::HostPortOptions options;
-            options.io = &io;
-            options.lockDirectory = locks.path();
-            options.notes = [this](const std::string& text) { notes.push_back(text); };
-            options.nowMs = [this] { return loop.now() + clockAheadMs; };
-            if (byReadiness) {
-                options.watch = &loop;
-                options.scheduler = &loop.scheduler();
-            }
-            return options;
-        }());
+        HostCommDriver fresh(profile, kSystemIni, portOptions());
         auto run = [&](const std::function<bool()>& done) {
             return loop.runUntil(
                 [&] {

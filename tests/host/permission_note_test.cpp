@@ -15,7 +15,7 @@
 #include "fake_profile.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/permission_note.h"
-#include "pty_pair.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {

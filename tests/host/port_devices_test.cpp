@@ -13,7 +13,8 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/uart_registers.h"
-#include "pty_pair.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {
@@ -102,8 +103,10 @@ class PortDevicesTest : public ::testing::Test {
 
 TEST_F(PortDevicesTest, SerialDevicesAsTheirUserKnowsThem) {
     ASSERT_TRUE(adapter.ok() && modem.ok());
-    windir.write("SYSTEM.INI",
-                 "[Devices]\nCOM1=" + dev("serial/by-id/" + kAdapterId) + "\nCOM3=ttyS40\n");
+    windir.write("SYSTEM.INI", test::DevicesSection()
+                                   .map("COM1", dev("serial/by-id/" + kAdapterId))
+                                   .map("COM3", "ttyS40")
+                                   .text());
     const PortDeviceList list = driver().ListPortDevices(kCom1);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"ttyACM40", "ttyS40", "ttyUSB40"}))
         << "the spare ttyS41 and the virtual console are no devices to choose";
@@ -237,7 +240,7 @@ TEST_F(PortDevicesTest, RefusedChoicesChangeNothing) {
 
 TEST_F(PortDevicesTest, APortLineglowHasOpenKeepsItsDevice) {
     ASSERT_TRUE(adapter.ok());
-    windir.write("SYSTEM.INI", "[Devices]\nCOM1=" + adapter.slaveName() + "\n");
+    windir.write("SYSTEM.INI", test::DevicesSection().map("COM1", adapter.slaveName()).text());
     const std::int16_t id = driver().OpenComm("COM1", 1, 1);
     ASSERT_EQ(id, kCom1);
     const PortDeviceChange change = driver().SetPortDevice(kCom1, dev("ttyACM40"));

@@ -14,7 +14,7 @@
 #include "platform/host/host_system.h"
 #include "platform/host/uucp_lock.h"
 #include "portinfo/port_summary.h"
-#include "pty_pair.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

@@ -7,52 +7,49 @@
 #include <algorithm>
 #include <memory>
 
-#include "fake_profile.h"
-#include "fake_tty_io.h"
-#include "platform/host/host_comm_driver.h"
-#include "platform/host/host_hardware.h"
+#include "host_fixture.h"
 #include "platform/uart_registers.h"
-#include "pty_pair.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace lg {
 namespace {
 
-constexpr const char* kSystemIni = "/windows/SYSTEM.INI";
+using test::kSystemIni;
+
 constexpr const char* kModem = "/dev/ttyFAKE0";
 constexpr std::int16_t kCom1 = 0;
 constexpr std::uint16_t kMsr = 0x3F8 + uart::kMsr;
 constexpr std::uint16_t kMcr = 0x3F8 + uart::kMcr;
 
-class ProgramFreshnessTest : public ::testing::Test {
+class ProgramFreshnessTest : public test::HostFixture {
   protected:
     ProgramFreshnessTest() {
-        profile.set(kSystemIni, "Devices", "COM1", kModem);
+        now = 100000;
+        modem = &attach("COM1", kModem);
         for (const char* port : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
             profile.set(kSystemIni, "Devices", port, std::string("/dev/none-") + port);
         }
-        modem = &io.add(kModem);
         modem->lines = host::kLineCts | host::kLineDsr;
         modem->count = host::TrafficCount{};
-        host::HostPortOptions options;
-        options.io = &io;
-        options.lockDirectory = locks.path();
-        options.nowMs = [this] { return now; };
-        options.notes = [](const std::string&) {};
+        hardware();  // and its driver, made as the program starts
+    }
+    // The freshness the program runs with.
+    host::HostPortOptions portOptions() override {
+        host::HostPortOptions options = HostFixture::portOptions();
         options.freshness = host::ProgramFreshness;
-        driver = std::make_unique<HostCommDriver>(profile, kSystemIni, std::move(options));
-        hardware = std::make_unique<HostHardware>(*driver);
+        return options;
     }
 
     // What the sampling tick asks of the port, 56 ms after the last tick.
     std::uint8_t tick() {
         now += 56;
-        driver->SetCommEventMask(kCom1, 0);
-        driver->SetCommEventMask(kCom1, EV_RXCHAR | EV_TXEMPTY);
-        driver->GetCommEventMask(kCom1, EV_RXCHAR | EV_TXEMPTY);
-        std::uint8_t msr = hardware->inp(kMsr);
-        hardware->inp(kMcr);
-        hardware->inp(kMsr);
+        driver().SetCommEventMask(kCom1, 0);
+        driver().SetCommEventMask(kCom1, EV_RXCHAR | EV_TXEMPTY);
+        driver().GetCommEventMask(kCom1, EV_RXCHAR | EV_TXEMPTY);
+        std::uint8_t msr = hardware().inp(kMsr);
+        hardware().inp(kMcr);
+        hardware().inp(kMsr);
         return msr;
     }
     long callsOf(const std::string& call) const {
@@ -63,14 +60,8 @@ class ProgramFreshnessTest : public ::testing::Test {
         locks.write(host::UucpLock::FileName(kModem), std::to_string(terminal.pid()) + "\n");
     }
 
-    test::FakeTtyIo io;
-    test::FakeProfile profile;
-    test::TempDir locks;
     test::FakeDevice* modem = nullptr;
     test::ChildProcess terminal = test::ChildProcess::living();
-    std::uint64_t now = 100000;
-    std::unique_ptr<HostCommDriver> driver;
-    std::unique_ptr<HostHardware> hardware;
 };
 
 TEST_F(ProgramFreshnessTest, ATickReadsTheLinesAndCountsOnceAndTheNextTickAgain) {
@@ -87,24 +78,24 @@ TEST_F(ProgramFreshnessTest, ATickReadsTheLinesAndCountsOnceAndTheNextTickAgain)
     modem->count->rx += 5;
     tick();
     now += 56;
-    EXPECT_EQ(driver->GetCommEventMask(kCom1, EV_RXCHAR), 0);  // seen by the tick before
+    EXPECT_EQ(driver().GetCommEventMask(kCom1, EV_RXCHAR), 0);  // seen by the tick before
 }
 
 TEST_F(ProgramFreshnessTest, ALockIsSeenAtTheNextSlowLookOurOwnOpenAndCloseAtOnce) {
-    EXPECT_EQ(driver->SetCommEventMask(kCom1, 0), nullptr);
+    EXPECT_EQ(driver().SetCommEventMask(kCom1, 0), nullptr);
     holdByTerminal();
     now += 500;
-    driver->poll();
-    EXPECT_EQ(driver->SetCommEventMask(kCom1, 0), nullptr);  // not looked at yet
+    driver().poll();
+    EXPECT_EQ(driver().SetCommEventMask(kCom1, 0), nullptr);  // not looked at yet
     now += 500;
-    driver->poll();
-    EXPECT_NE(driver->SetCommEventMask(kCom1, 0), nullptr);
+    driver().poll();
+    EXPECT_NE(driver().SetCommEventMask(kCom1, 0), nullptr);
 
     std::filesystem::remove(locks.file(host::UucpLock::FileName(kModem)));
-    ASSERT_EQ(driver->OpenComm("COM1", 1, 1), kCom1);
-    EXPECT_NE(driver->SetCommEventMask(kCom1, 0), nullptr);
-    driver->CloseComm(kCom1);
-    EXPECT_EQ(driver->SetCommEventMask(kCom1, 0), nullptr);  // no second's wait
+    ASSERT_EQ(driver().OpenComm("COM1", 1, 1), kCom1);
+    EXPECT_NE(driver().SetCommEventMask(kCom1, 0), nullptr);
+    driver().CloseComm(kCom1);
+    EXPECT_EQ(driver().SetCommEventMask(kCom1, 0), nullptr);  // no second's wait
 }
 
 // A pty answers neither TIOCMGET nor TIOCGICOUNT: the ticks do not ask it at every sample, and
@@ -118,29 +109,29 @@ TEST_F(ProgramFreshnessTest, ADeviceThatCannotTellItsLinesIsAskedOnceASecond) {
     for (int i = 0; i < 17; ++i) tick();  // 952 ms
     EXPECT_EQ(callsOf("tiocmget"), lines);
     EXPECT_EQ(callsOf("tiocgicount"), counts);
-    EXPECT_EQ(driver->GetPortCondition(kCom1), PortCondition::LinesUnknown);
+    EXPECT_EQ(driver().GetPortCondition(kCom1), PortCondition::LinesUnknown);
 
     modem->lines = host::kLineDcd;
     modem->count = host::TrafficCount{};
     tick();
     EXPECT_EQ(tick() & 0xF0, 0x80);
     EXPECT_EQ(callsOf("tiocmget") - lines, 2);
-    EXPECT_EQ(driver->GetPortCondition(kCom1), PortCondition::Ok);
+    EXPECT_EQ(driver().GetPortCondition(kCom1), PortCondition::Ok);
 }
 
 TEST_F(ProgramFreshnessTest, TheRegisterViewFollowsTheKernelsTableOnTheSlowClock) {
     io.files["/sys/class/tty/ttyFAKE0/type"] = "4";
     io.files["/sys/class/tty/ttyFAKE0/port"] = "0x3F8";
     io.files["/sys/class/tty/ttyFAKE0/irq"] = "4";
-    driver->poll();
+    driver().poll();
     EXPECT_EQ(tick(), 0x30);
     io.files["/sys/class/tty/ttyFAKE0/port"] = "0x3A0";  // setserial moved the port
     for (int i = 0; i < 100; ++i) tick();
-    EXPECT_EQ(hardware->inp(0x3A6), 0xFF);
+    EXPECT_EQ(hardware().inp(0x3A6), 0xFF);
     now += 10000;
-    driver->poll();
+    driver().poll();
     io.fileReads.clear();
-    EXPECT_EQ(hardware->inp(0x3A6) & 0xF0, 0x30);
+    EXPECT_EQ(hardware().inp(0x3A6) & 0xF0, 0x30);
     // Ports the kernel knows nothing of (no device) are not looked for again on the slow clock.
     for (const std::string& path : io.fileReads) {
         EXPECT_NE(path.find("ttyFAKE0"), std::string::npos) << path;
@@ -157,9 +148,9 @@ TEST_F(ProgramFreshnessTest, LinesKeptFromAWatchAreNotTakenForTheWatchOpenedAfte
     modem->lines = host::kLineDcd;
     now += 1;
     DCB dcb;
-    driver->GetCommState(kCom1, dcb);  // fails on the old watch, which is opened again
+    driver().GetCommState(kCom1, dcb);  // fails on the old watch, which is opened again
     ASSERT_GT(io.opensOf(kModem), opens);
-    EXPECT_EQ(hardware->inp(kMsr) & 0xF0, 0x80);
+    EXPECT_EQ(hardware().inp(kMsr) & 0xF0, 0x80);
 }
 
 }  // namespace

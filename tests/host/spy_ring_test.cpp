@@ -27,7 +27,6 @@
 #include "platform/host/spy_ring_memory.h"
 #include "platform/host/spy_ring_reader.h"
 #include "platform/host/spy_ring_socket.h"
-#include "pty_pair.h"
 #include "spyshim/spy_handshake.h"
 #include "spyshim/spy_ring.h"
 #include "support/temp_dir.h"

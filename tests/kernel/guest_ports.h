@@ -5,20 +5,32 @@
 
 #include <string>
 
+#include "support/ini_text.h"
+
 namespace lg::test {
 
-inline std::string GuestSystemIni(const std::string& extra = "") {
-    return "[Devices]\nCOM1=/dev/ttyS1\nCOM2=/dev/ttyS2\nCOM3=/nonexistent/ttyS3\n"
-           "COM4=/nonexistent/ttyS4\nLPT1=/nonexistent/parport0\nLPT2=/nonexistent/parport1\n"
-           "LPT3=/nonexistent/parport2\n" +
-           extra;
+// A path where the guest has no device, for the ports a test does not use.
+inline constexpr const char* kNoGuestDevice = "/nonexistent/port";
+
+inline DevicesSection GuestDevices() {
+    return DevicesSection()
+        .map("COM1", "/dev/ttyS1")
+        .map("COM2", "/dev/ttyS2")
+        .map("COM3", "/nonexistent/ttyS3")
+        .map("COM4", "/nonexistent/ttyS4")
+        .map("LPT1", "/nonexistent/parport0")
+        .map("LPT2", "/nonexistent/parport1")
+        .map("LPT3", "/nonexistent/parport2");
+}
+
+inline std::string GuestSystemIni() {
+    return GuestDevices().text();
 }
 
 // COM1 in layout 4 (lamps read from the paint), sampled `rate` times a second (one by default).
 inline std::string GuestIni(const std::string& com1Extra = "", int rate = 1) {
-    return "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-           "[LineglowMonitor on COM1]\nNewOrientation=4\nLampLook=1\nTimer Interval=" +
-           std::to_string(rate) + "\n" + com1Extra;
+    return MainSection(1) + PortSection("COM1", "NewOrientation=4\nLampLook=1\nTimer Interval=" +
+                                                    std::to_string(rate) + "\n" + com1Extra);
 }
 
 }  // namespace lg::test

@@ -66,15 +66,9 @@ TEST_P(HotPlug, GoneAndBackUnderTheSameName) {
     ASSERT_TRUE(std::filesystem::exists(plug.mapped)) << plug.mapped;
     const std::string com = "COM" + std::to_string(plug.com);
     GuestProgram program;
-    std::string map = "[Devices]\n";
-    for (int n = 1; n <= 4; ++n) {
-        map += "COM" + std::to_string(n) + "=" +
-               (n == plug.com ? plug.mapped : "/nonexistent/ttyS" + std::to_string(n)) + "\n";
-    }
-    program.writeSystemIni(map +
-                           "LPT1=/nonexistent/p0\nLPT2=/nonexistent/p1\nLPT3=/nonexistent/p2\n");
-    program.writeIni("[LineglowMonitor: Main]\nShow Logo at Startup=0\n[LineglowMonitor on " + com +
-                     "]\nNewOrientation=4\nLampLook=1\nTimer Interval=2\n");
+    program.writeSystemIni(DevicesSection(kNoGuestDevice).map(com, plug.mapped).text());
+    program.writeIni(MainSection() +
+                     PortSection(com, "NewOrientation=4\nLampLook=1\nTimer Interval=2\n"));
     program.run(
         [&](GuestProgram& p) {
             p.waitForFirstSample();

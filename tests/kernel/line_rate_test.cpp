@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "background_program.h"
+#include "guest_ports.h"
 #include "guest_program.h"
 #include "run_binary.h"
 #include "support/temp_dir.h"
@@ -34,13 +35,10 @@ TEST_P(LineRate, CaptionAndHighSpeedLampShowTheRateSetByStty) {
         << "the driver took another rate";
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/SYSTEM.INI", std::string("[Devices]\nCOM1=") + c.device +
-                                    "\nCOM2=/nonexistent/b\nCOM3=/nonexistent/c\n"
-                                    "COM4=/nonexistent/d\nLPT1=/nonexistent/e\n"
-                                    "LPT2=/nonexistent/f\nLPT3=/nonexistent/g\n");
-    dir.write("win/LINEGLOW.INI",
-              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
-              "[LineglowMonitor on COM1]\nStatus in Title=1\nNewOrientation=4\nLampLook=1\n");
+    dir.write("win/SYSTEM.INI", DevicesSection(kNoGuestDevice).map("COM1", c.device).text());
+    dir.write(
+        "win/LINEGLOW.INI",
+        MainSection() + PortSection("COM1", "Status in Title=1\nNewOrientation=4\nLampLook=1\n"));
     dir.write("run.scn", "at 2500 snapshot " + dir.file("shot.png") + "\nat 2600 end\n");
     ProgramResult result =
         RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",

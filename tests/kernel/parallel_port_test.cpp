@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "guest_ports.h"
 #include "guest_program.h"
 #include "run_binary.h"
 #include "support/temp_dir.h"
@@ -51,11 +52,8 @@ TEST_P(ParallelPort, DataAndStatusLampsShowTheRegisters) {
     ASSERT_TRUE(written) << "ppdev refused";
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/SYSTEM.INI",
-              "[Devices]\nCOM1=/nonexistent/a\nCOM2=/nonexistent/b\n"
-              "COM3=/nonexistent/c\nCOM4=/nonexistent/d\nLPT1=/dev/parport0\n"
-              "LPT2=/nonexistent/f\nLPT3=/nonexistent/g\n");
-    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    dir.write("win/SYSTEM.INI", DevicesSection(kNoGuestDevice).map("LPT1", "/dev/parport0").text());
+    dir.write("win/LINEGLOW.INI", MainSection());
     dir.write("run.scn", "at 1500 snapshot " + dir.file("shot.png") + "\nat 1600 end\n");
     ProgramResult result =
         RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
@@ -78,11 +76,8 @@ TEST(ParallelPortClaimed, TheProgramGoesOnWhileAnotherHoldsThePort) {
     ASSERT_EQ(::ioctl(holder, PPCLAIM), 0);
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/SYSTEM.INI",
-              "[Devices]\nCOM1=/nonexistent/a\nCOM2=/nonexistent/b\n"
-              "COM3=/nonexistent/c\nCOM4=/nonexistent/d\nLPT1=/dev/parport0\n"
-              "LPT2=/nonexistent/f\nLPT3=/nonexistent/g\n");
-    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    dir.write("win/SYSTEM.INI", DevicesSection(kNoGuestDevice).map("LPT1", "/dev/parport0").text());
+    dir.write("win/LINEGLOW.INI", MainSection());
     dir.write("run.scn", "at 1500 snapshot " + dir.file("shot.png") + "\nat 1600 end\n");
     ProgramResult result =
         RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",

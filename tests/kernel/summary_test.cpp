@@ -107,10 +107,7 @@ class Summary : public ::testing::Test {
         if (!Cable::Present()) GTEST_SKIP() << "runs in the kernel rig's guest";
         std::filesystem::create_directories(dir.file("win"));
         // COM3 on the PCI card, where the kernel put it; COM4 on a path that only ends like it.
-        dir.write("win/SYSTEM.INI",
-                  "[Devices]\nCOM1=/dev/ttyS1\nCOM2=/dev/ttyS2\nCOM3=/dev/ttyS4\n"
-                  "COM4=/nonexistent/ttyS4\nLPT1=/nonexistent/parport0\n"
-                  "LPT2=/nonexistent/parport1\nLPT3=/nonexistent/parport2\n");
+        dir.write("win/SYSTEM.INI", GuestDevices().map("COM3", "/dev/ttyS4").text());
     }
     std::string summary(bool autocheck) {
         std::vector<std::string> args = {"--summary", "--windir",       dir.file("win"),

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "run_binary.h"
+#include "support/ini_text.h"
 #include "support/node_watcher.h"
 #include "support/temp_dir.h"
 
@@ -55,13 +56,11 @@ TEST_P(AbsentPort, IsSaidOnceAndShownInTheCaption) {
     if (make == "/dev/null") com1 = "/dev/null";
     if (make == "null node" && mknod(com1.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
         GTEST_SKIP() << "cannot make a device node here";
-    std::string none = dir.file("no-such-device");
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + com1 + "\nCOM2=" + none + "\nCOM3=" + none +
-                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                    "\nLPT3=" + none + "\n");
-    dir.write("win/LINEGLOW.INI",
-              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
-              "[LineglowMonitor on COM1]\nStatus in Title=1\nTimer Interval=18\n");
+    dir.write("win/SYSTEM.INI",
+              test::DevicesSection(dir.file("no-such-device")).map("COM1", com1).text());
+    dir.write(
+        "win/LINEGLOW.INI",
+        test::MainSection() + test::PortSection("COM1", "Status in Title=1\nTimer Interval=18\n"));
     // Long enough for the once-a-second looks at a device that could not be watched.
     dir.write("run.scn", "at 3500 end\n");
     const std::string lockName = "LCK.." + std::filesystem::path(com1).filename().string();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "background_program.h"
+#include "support/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -24,10 +25,10 @@ using namespace std::chrono_literals;
 using test::BackgroundProgram;
 using test::TempDir;
 
-const char* kIni =
-    "[LineglowMonitor: Main]\nDefault Port=1\nShow Logo at Startup=0\n"
-    "[LineglowMonitor on COM1]\nLog DCD=1\nDCD Interval=1\nLog total bytes=1\n"
-    "Negotiation Delay=0\n";
+const std::string kIni =
+    test::MainSection(1) +
+    test::PortSection("COM1",
+                      "Log DCD=1\nDCD Interval=1\nLog total bytes=1\nNegotiation Delay=0\n");
 
 // The lines of a file, each with its line end; a last line without one stands as it is.
 std::vector<std::string> LinesOf(const std::string& text) {

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/pty_pair.h"
 #include "run_binary.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -19,24 +20,19 @@ namespace {
 using test::RunLineglow;
 using test::TempDir;
 
-constexpr const char* kPorts[] = {"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
-
 class DeviceArgument : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(pty_.ok());
         std::filesystem::create_directories(dir_.file("win"));
-        dir_.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+        dir_.write("win/LINEGLOW.INI", test::MainSection());
         dir_.write("run.scn", "at 1000 end\n");
     }
     // SYSTEM.INI with the pty as the given port (none: every port elsewhere).
     void writeSystemIni(const std::string& portOfPty) {
-        std::string text = "[boot]\ncomm.drv=comm.drv\n\n[Devices]\n";
-        for (const char* port : kPorts) {
-            text += std::string(port) + "=" +
-                    (port == portOfPty ? pty_.slaveName() : dir_.file("absent")) + "\n";
-        }
-        dir_.write("win/SYSTEM.INI", text);
+        test::DevicesSection devices(dir_.file("absent"));
+        if (!portOfPty.empty()) devices.map(portOfPty, pty_.slaveName());
+        dir_.write("win/SYSTEM.INI", "[boot]\ncomm.drv=comm.drv\n\n" + devices.text());
     }
     test::ProgramResult run(std::vector<std::string> programArgs) {
         std::vector<std::string> args = {"--machine", "host",  "--scenario", dir_.file("run.scn"),

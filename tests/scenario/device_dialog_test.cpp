@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "run_binary.h"
+#include "support/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -22,7 +23,7 @@ class DeviceDialogScenario : public ::testing::Test {
   protected:
     DeviceDialogScenario() {
         std::filesystem::create_directories(dir.file("win"));
-        dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+        dir.write("win/LINEGLOW.INI", test::MainSection());
     }
     test::ProgramResult run(const std::string& scenario, const std::string& port) {
         dir.write("run.scn", scenario);

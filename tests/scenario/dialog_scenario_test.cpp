@@ -1,6 +1,5 @@
 // The lineglow command with scenarios that drive the setup dialogs, on the emulated PC and on
 // the host machine, as scripts use them.
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <sstream>
 
 #include "run_binary.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -27,7 +28,7 @@ bool Has(const std::string& text, const std::string& part) {
 TEST(DialogScenario, SetupAndItsSubDialogsOnTheEmulatedPc) {
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    dir.write("win/LINEGLOW.INI", test::MainSection());
     dir.write("run.scn",
               "at 500 click 254\n"
               "at 1000 menu 301\n"
@@ -68,33 +69,14 @@ TEST(DialogScenario, SetupAndItsSubDialogsOnTheEmulatedPc) {
     EXPECT_TRUE(Has(ini, "RISound=" + dir.file("prog") + "/ring.wav")) << ini;
 }
 
-class Pty {
-  public:
-    Pty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
-            slave_ = ptsname(master_);
-    }
-    ~Pty() {
-        if (master_ >= 0) close(master_);
-    }
-    const std::string& slave() const { return slave_; }
-
-  private:
-    int master_ = -1;
-    std::string slave_;
-};
-
 TEST(DialogScenario, SetupOnTheHostMachineWithHelpAndTheEditor) {
-    Pty pty;
-    ASSERT_FALSE(pty.slave().empty());
+    test::PtyPair pty(test::PtySlave::NotHeld);
+    ASSERT_TRUE(pty.ok());
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
     const std::string none = dir.file("no-such-device");
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty.slave() + "\nCOM2=" + none +
-                                    "\nCOM3=" + none + "\nCOM4=" + none + "\nLPT1=" + none +
-                                    "\nLPT2=" + none + "\nLPT3=" + none + "\n");
-    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    dir.write("win/SYSTEM.INI", test::DevicesSection(none).map("COM1", pty.slaveName()).text());
+    dir.write("win/LINEGLOW.INI", test::MainSection());
     std::filesystem::create_directories(dir.file("prog"));
     dir.write("prog/LINEGLOW.RI", "Call: 01.05.2024 10:00:00  Rings: 2\n");  // a log to show
     dir.write("editor", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "run_binary.h"
+#include "support/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -70,11 +71,8 @@ class HostEditor : public ::testing::TestWithParam<EditorCase> {
         std::filesystem::create_directories(dir.file("win"));
         std::filesystem::create_directories(dir.file("prog"));
         std::filesystem::create_directories(dir.file("bin"));
-        const std::string none = dir.file("no-such-device");
-        dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + none + "\nCOM2=" + none + "\nCOM3=" +
-                                        none + "\nCOM4=" + none + "\nLPT1=" + none +
-                                        "\nLPT2=" + none + "\nLPT3=" + none + "\n");
-        dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+        dir.write("win/SYSTEM.INI", test::DevicesSection(dir.file("no-such-device")).text());
+        dir.write("win/LINEGLOW.INI", test::MainSection());
     }
 
     std::string expand(std::string text) const {

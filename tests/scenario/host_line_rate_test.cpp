@@ -1,9 +1,6 @@
 // The lineglow command on the Linux machine shows the rate another program set on its port, up
 // to the rates of USB adapters: in the caption and by the high-speed lamp of the modem layout.
-#include <fcntl.h>
-#include <stdlib.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +9,8 @@
 #include <filesystem>
 
 #include "run_binary.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -19,35 +18,6 @@ namespace {
 
 using test::RunLineglow;
 using test::TempDir;
-
-// A pty whose slave a terminal program holds open at a rate it chose.
-class PtyAtRate {
-  public:
-    explicit PtyAtRate(speed_t speed) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        slaveName_ = ptsname(master_);
-        slave_ = open(slaveName_.c_str(), O_RDWR | O_NOCTTY);
-        termios line{};
-        if (slave_ < 0 || tcgetattr(slave_, &line) != 0) return;
-        cfmakeraw(&line);
-        cfsetospeed(&line, speed);
-        cfsetispeed(&line, speed);
-        ok_ = tcsetattr(slave_, TCSANOW, &line) == 0;
-    }
-    ~PtyAtRate() {
-        if (slave_ >= 0) close(slave_);
-        if (master_ >= 0) close(master_);
-    }
-    bool ok() const { return ok_; }
-    const std::string& slave() const { return slaveName_; }
-
-  private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::string slaveName_;
-    bool ok_ = false;
-};
 
 struct RateCase {
     const char* name;
@@ -60,17 +30,17 @@ class HostLineRate : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(HostLineRate, CaptionAndHighSpeedLampShowTheRate) {
     const RateCase& c = GetParam();
-    PtyAtRate pty(c.speed);
+    // A terminal program holds the slave open at the rate it chose.
+    test::PtyPair pty;
     ASSERT_TRUE(pty.ok());
+    ASSERT_TRUE(pty.setLine(c.speed, CS8));
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
     std::string none = dir.file("no-such-device");
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty.slave() + "\nCOM2=" + none +
-                                    "\nCOM3=" + none + "\nCOM4=" + none + "\nLPT1=" + none +
-                                    "\nLPT2=" + none + "\nLPT3=" + none + "\n");
+    dir.write("win/SYSTEM.INI", test::DevicesSection(none).map("COM1", pty.slaveName()).text());
     dir.write("win/LINEGLOW.INI",
-              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
-              "[LineglowMonitor on COM1]\nStatus in Title=1\nNewOrientation=4\nLampLook=1\n");
+              test::MainSection() +
+                  test::PortSection("COM1", "Status in Title=1\nNewOrientation=4\nLampLook=1\n"));
     dir.write("run.scn", "at 800 snapshot " + dir.file("shot.png") + "\nat 900 end\n");
     auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"),
                                "--windir", dir.file("win"), "--progdir", dir.file("prog"), "1"});

@@ -1,7 +1,6 @@
 // The lineglow command watching a pty with nothing behind it: the pty cannot tell its modem
 // lines, so their lamps show no light, the caption says "lines unknown" once, standard error
 // says why once, and a "RING" or "CONNECT" on the line plays nothing and logs nothing.
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,8 @@
 
 #include "background_program.h"
 #include "run_binary.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -34,38 +35,35 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(LinesUnknown, ShowNoLightAndAreSaidOnce) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    std::string pty = ptsname(master);
+    test::PtyPair pty(test::PtySlave::NotHeld);
+    ASSERT_TRUE(pty.ok());
     // What a modem would say on the line, as far as a pty can carry it.
     std::thread line([&] {
         for (int i = 0; i < 10; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            (void)!write(master, "\r\nRING\r\n\r\nCONNECT 9600\r\n", 24);
+            pty.send("\r\nRING\r\n\r\nCONNECT 9600\r\n");
         }
     });
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
-    std::string none = dir.file("no-such-device");
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty + "\nCOM2=" + none + "\nCOM3=" + none +
-                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                    "\nLPT3=" + none + "\n");
+    dir.write("win/SYSTEM.INI",
+              test::DevicesSection(dir.file("no-such-device")).map("COM1", pty.slaveName()).text());
     dir.write("win/LINEGLOW.INI",
-              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
-              "[LineglowMonitor on COM1]\nNewOrientation=5\nLampLook=1\nTimer Interval=18\n"
-              "Log RI=1\nLog DCD=1\nDCD Interval=1\nRIPlaySound=1\nConnectPlaySound=1\n"
-              "DisconnectPlaySound=1\nSPY Connect in Display=1\n");
+              test::MainSection() +
+                  test::PortSection("COM1",
+                                    "NewOrientation=5\nLampLook=1\nTimer Interval=18\n"
+                                    "Log RI=1\nLog DCD=1\nDCD Interval=1\nRIPlaySound=1\n"
+                                    "ConnectPlaySound=1\nDisconnectPlaySound=1\n"
+                                    "SPY Connect in Display=1\n"));
     dir.write("run.scn", "at 1800 snapshot " + dir.file("shot.png") + "\nat 2000 end\n");
     auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
                                dir.file("win"), "--progdir", dir.file("prog"), "1"});
     line.join();
-    close(master);
     ASSERT_FALSE(result.hung);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Count(result.out, "Caption: COM 1  lines unknown\n"), 1u) << result.out;
-    EXPECT_EQ(Count(result.err, pty + " cannot tell its modem lines"), 1u) << result.err;
+    EXPECT_EQ(Count(result.err, pty.slaveName() + " cannot tell its modem lines"), 1u)
+        << result.err;
     EXPECT_EQ(result.out.find("Sound: "), std::string::npos) << result.out;
     EXPECT_FALSE(std::filesystem::exists(dir.file("prog/LINEGLOW.RI")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("prog/LINEGLOW.DCD")));
@@ -86,22 +84,17 @@ TEST(LinesUnknown, ShowNoLightAndAreSaidOnce) {
 // The history of such a pty: its traffic (a program started through lineglow-spy writes 900
 // bytes to it) is recorded, and its lines are recorded as unknown.
 TEST(LinesUnknown, TheHistoryKeepsTheTrafficAndTellsTheLinesAsUnknown) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string pty = ptsname(master);
+    test::PtyPair pty(test::PtySlave::NotHeld);
+    ASSERT_TRUE(pty.ok());
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
     std::filesystem::create_directories(dir.file("rt"));
     chmod(dir.file("rt").c_str(), 0700);
-    std::string none = dir.file("no-such-device");
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty + "\nCOM2=" + none + "\nCOM3=" + none +
-                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                    "\nLPT3=" + none + "\n");
+    dir.write("win/SYSTEM.INI",
+              test::DevicesSection(dir.file("no-such-device")).map("COM1", pty.slaveName()).text());
     dir.write("win/LINEGLOW.INI",
-              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
-              "[LineglowMonitor on COM1]\nTimer Interval=18\nSPY Speed in Title=1\n");
+              test::MainSection() +
+                  test::PortSection("COM1", "Timer Interval=18\nSPY Speed in Title=1\n"));
     dir.write("run.scn", "at 9000 history " + dir.file("out.csv") + "\nat 9500 end\n");
     std::thread writer([&] {
         // Once Lineglow watches the pty, that is once its ring is there.
@@ -110,14 +103,13 @@ TEST(LinesUnknown, TheHistoryKeepsTheTrafficAndTellsTheLinesAsUnknown) {
         }
         test::RunCommand(
             {"env", "XDG_RUNTIME_DIR=" + dir.file("rt"), SPY_LAUNCHER, "sh", "-c",
-             "for i in 1 2 3 4 5 6 7 8 9; do dd if=/dev/zero bs=100 count=1 status=none of=" + pty +
-                 "; sleep 0.3; done"});
+             "for i in 1 2 3 4 5 6 7 8 9; do dd if=/dev/zero bs=100 count=1 status=none of=" +
+                 pty.slaveName() + "; sleep 0.3; done"});
     });
     auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
                                dir.file("win"), "--progdir", dir.file("prog"), "1"},
                               {{"XDG_RUNTIME_DIR", dir.file("rt")}});
     writer.join();
-    close(master);
     ASSERT_FALSE(result.hung);
     EXPECT_EQ(result.status, 0) << result.err;
 
@@ -155,20 +147,15 @@ std::vector<std::string> OpenDescriptors(pid_t pid) {
 // descriptors back, and the pty is held by the watch and by the readiness watch for its RD lamp
 // alone.
 TEST(LinesUnknown, TheLineChangeThreadItCannotUseGivesItsDescriptorsBack) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    std::string pty = ptsname(master);
+    test::PtyPair pair(test::PtySlave::NotHeld);
+    ASSERT_TRUE(pair.ok());
+    const std::string& pty = pair.slaveName();
     TempDir dir;
     std::filesystem::create_directories(dir.file("win"));
-    std::string none = dir.file("no-such-device");
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + pty + "\nCOM2=" + none + "\nCOM3=" + none +
-                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                    "\nLPT3=" + none + "\n");
+    dir.write("win/SYSTEM.INI",
+              test::DevicesSection(dir.file("no-such-device")).map("COM1", pty).text());
     dir.write("win/LINEGLOW.INI",
-              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
-              "[LineglowMonitor on COM1]\nTimer Interval=18\n");
+              test::MainSection() + test::PortSection("COM1", "Timer Interval=18\n"));
     test::BackgroundProgram lineglow(
         LINEGLOW_BINARY,
         {"--machine", "host", "--windir", dir.file("win"), "--progdir", dir.file("prog"), "1"},
@@ -180,7 +167,6 @@ TEST(LinesUnknown, TheLineChangeThreadItCannotUseGivesItsDescriptorsBack) {
     EXPECT_LE(std::count(open.begin(), open.end(), "anon_inode:[eventfd]"), 1)
         << "Qt's own wake-up, and no line-change thread's";
     EXPECT_EQ(lineglow.stop(), 0) << lineglow.err();
-    close(master);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 
 #include "platform/uart_registers.h"
 #include "run_binary.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "support/rfc2217_test_server.h"
 #include "support/temp_dir.h"
 
@@ -41,14 +43,11 @@ constexpr std::uint8_t kCts = uart::kMsrCts, kDsr = uart::kMsrDsr, kRi = uart::k
 // machine, and a LINEGLOW.INI for COM1.
 void prepare(const TempDir& dir, const std::string& com1, const std::string& com1Settings) {
     std::filesystem::create_directories(dir.file("win"));
-    const std::string none = dir.file("no-such-device");
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + com1 + "\nCOM2=" + none + "\nCOM3=" + none +
-                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                    "\nLPT3=" + none + "\n");
-    dir.write("win/LINEGLOW.INI",
-              "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
-              "[LineglowMonitor on COM1]\nTimer Interval=10\n" +
-                  com1Settings);
+    dir.write("win/SYSTEM.INI",
+              test::DevicesSection(dir.file("no-such-device")).map("COM1", com1).text());
+    dir.write(
+        "win/LINEGLOW.INI",
+        test::MainSection() + test::PortSection("COM1", "Timer Interval=10\n" + com1Settings));
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& start) {
@@ -266,17 +265,12 @@ std::chrono::steady_clock::time_point waitForLine(int fd, speed_t speed) {
 TEST(NetworkPort, Ser2netServesAPty) {
     if (!Ser2net::installed())
         GTEST_SKIP() << "ser2net is not installed (scripts/bootstrap --tests)";
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string slave = ::ptsname(master);
-    // Keep the slave open, so that the pty survives ser2net closing it.
-    const int holder = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(holder, 0);
+    // The slave held open, so that the pty survives ser2net closing it.
+    test::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
 
     TempDir dir;
-    Ser2net ser2net(dir, slave);
+    Ser2net ser2net(dir, pty.slaveName());
     ASSERT_TRUE(ser2net.start());
     prepare(dir, ser2net.address(), "Status in Title=1\n");
     dir.write("run.scn", "at 3000 snapshot " + dir.file("traffic.png") + "\n" +
@@ -289,10 +283,10 @@ TEST(NetworkPort, Ser2netServesAPty) {
         // comes): a program on the far side writes to the port from 1 s to 4 s; ser2net goes
         // away at 5.5 s and comes back at 7.5 s.
         std::thread far([&] {
-            const auto connected = waitForLine(holder, B19200);
+            const auto connected = waitForLine(pty.slave(), B19200);
             std::this_thread::sleep_until(connected + 1000ms);
             while (std::chrono::steady_clock::now() < connected + 4000ms) {
-                (void)!::write(master, "data from the far side\r\n", 24);
+                pty.send("data from the far side\r\n");
                 std::this_thread::sleep_for(40ms);
             }
             std::this_thread::sleep_until(connected + 5500ms);
@@ -304,8 +298,6 @@ TEST(NetworkPort, Ser2netServesAPty) {
                               dir.file("win"), "--progdir", dir.file("prog"), "1"});
         far.join();
     }
-    ::close(holder);
-    ::close(master);
     ASSERT_TRUE(writing) << "ser2net did not start again";
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> captions = linesStartingWith(result.out, "Caption: ");

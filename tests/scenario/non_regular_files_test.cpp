@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "run_binary.h"
+#include "support/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -18,11 +19,7 @@ using test::TempDir;
 // Every port mapped to a file that does not exist, so that nothing of the machine is touched.
 void WriteNoDevices(const TempDir& dir) {
     std::filesystem::create_directories(dir.file("win"));
-    std::string none = dir.file("no-such-device");
-    std::string map = "[Devices]\n";
-    for (const char* port : {"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"})
-        map += std::string(port) + "=" + none + "\n";
-    dir.write("win/SYSTEM.INI", map);
+    dir.write("win/SYSTEM.INI", test::DevicesSection(dir.file("no-such-device")).text());
 }
 
 TEST(SpecialFiles, FifoAsTheStartUpSoundDoesNotHangTheStart) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "background_program.h"
+#include "support/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -197,16 +198,17 @@ class RealTerminalTest : public ::testing::Test {
         std::filesystem::create_directories(dir.file("rt"));
         chmod(dir.file("rt").c_str(), 0700);
         std::filesystem::create_directories(dir.file("shots"));
-        std::string none = dir.file("no-such-device");
-        dir.write("win/SYSTEM.INI", "[Devices]\nCOM2=" + none + "\nCOM3=" + none +
-                                        "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                        "\nLPT3=" + none + "\n");
+        // COM1 is left out: --modem-pty puts it on the emulated modem's pty.
+        dir.write("win/SYSTEM.INI",
+                  test::DevicesSection(dir.file("no-such-device")).leaveOut("COM1").text());
         dir.write("win/LINEGLOW.INI",
-                  "[LineglowMonitor: Main]\nShow Logo at Startup=0\n"
-                  "[LineglowMonitor on COM1]\nNewOrientation=5\nTimer Interval=18\n"
-                  "Log DCD=1\nDCD Interval=1\nDial number=1\nLog total bytes=1\n"
-                  "SPY Connect in Display=1\nSPY Connect in Title=1\nSPY Speed in Display=0\n"
-                  "Status in Display=0\n");
+                  test::MainSection() +
+                      test::PortSection("COM1",
+                                        "NewOrientation=5\nTimer Interval=18\n"
+                                        "Log DCD=1\nDCD Interval=1\nDial number=1\n"
+                                        "Log total bytes=1\nSPY Connect in Display=1\n"
+                                        "SPY Connect in Title=1\nSPY Speed in Display=0\n"
+                                        "Status in Display=0\n"));
         std::string scenario;
         for (int t = 500; t < 60000; t += 100) {
             scenario +=

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "background_program.h"
-#include "host/pty_pair.h"
 #include "run_binary.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -50,15 +51,13 @@ class SeveralPorts : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(first_.ok() && second_.ok());
         std::filesystem::create_directories(dir_.file("win"));
-        std::string ini = "[boot]\ncomm.drv=comm.drv\n\n[Devices]\n";
-        for (const char* port : {"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
-            ini += std::string(port) + "=" + dir_.file("absent") + "\n";
-        }
-        dir_.write("win/SYSTEM.INI", ini);
-        dir_.write("win/LINEGLOW.INI",
-                   "[LineglowMonitor: Main]\nShow Logo at Startup=0\nDefault Port=3\n\n"
-                   "[LineglowMonitor on COM1]\nLampLook=1\nWindow Position X=300\n"
-                   "Window Position Y=200\nTimer Interval=18\n");
+        dir_.write("win/SYSTEM.INI", "[boot]\ncomm.drv=comm.drv\n\n" +
+                                         test::DevicesSection(dir_.file("absent")).text());
+        dir_.write(
+            "win/LINEGLOW.INI",
+            test::MainSection(3) + test::PortSection("COM1",
+                                                     "LampLook=1\nWindow Position X=300\n"
+                                                     "Window Position Y=200\nTimer Interval=18\n"));
     }
     std::vector<std::string> args(std::vector<std::string> program) const {
         std::vector<std::string> all = {"--machine",      "host",      "--windir",

@@ -15,7 +15,8 @@
 #include <thread>
 
 #include "background_program.h"
-#include "host/pty_pair.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -36,11 +37,9 @@ std::unique_ptr<test::BackgroundProgram> WatchPty(const test::TempDir& dir,
                                                   const std::string& slave,
                                                   const std::string& runtime) {
     std::filesystem::create_directories(dir.file("win"));
-    const std::string none = dir.file("no-such-device");
-    dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + slave + "\nCOM2=" + none + "\nCOM3=" + none +
-                                    "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                    "\nLPT3=" + none + "\n");
-    dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nShow Logo at Startup=0\n");
+    dir.write("win/SYSTEM.INI",
+              test::DevicesSection(dir.file("no-such-device")).map("COM1", slave).text());
+    dir.write("win/LINEGLOW.INI", test::MainSection());
     return std::make_unique<test::BackgroundProgram>(
         LINEGLOW_BINARY,
         std::vector<std::string>{"--machine", "host", "--windir", dir.file("win"), "--progdir",

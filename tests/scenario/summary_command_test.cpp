@@ -1,15 +1,14 @@
 // lineglow --summary: the Comm Port Summary printed without a display, on the emulated PC and
 // on the Linux machine (every port mapped to a pty or to nothing).
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "run_binary.h"
+#include "support/ini_text.h"
+#include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -140,29 +139,19 @@ TEST_F(SummaryCommand, TheEmulatedPcHasNoDevicesOfThisComputer) {
 
 class HostSummaryCommand : public SummaryCommand {
   protected:
-    HostSummaryCommand() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) slave = ptsname(master);
-    }
-    ~HostSummaryCommand() override {
-        if (master >= 0) close(master);
-    }
     // Every port mapped away from this machine's devices, COM2 (or none) to the pty.
     void mapPorts(bool ptyAsCom2) {
-        const std::string none = dir.file("no-such-device");
-        dir.write("win/SYSTEM.INI", "[Devices]\nCOM1=" + none + "\nCOM2=" +
-                                        (ptyAsCom2 ? slave : none) + "\nCOM3=" + none +
-                                        "\nCOM4=" + none + "\nLPT1=" + none + "\nLPT2=" + none +
-                                        "\nLPT3=" + none + "\n");
+        test::DevicesSection devices(dir.file("no-such-device"));
+        if (ptyAsCom2) devices.map("COM2", pty.slaveName());
+        dir.write("win/SYSTEM.INI", devices.text());
     }
-    int master = -1;
-    std::string slave;
+    test::PtyPair pty{test::PtySlave::NotHeld};
 };
 
 TEST_F(HostSummaryCommand, ADeviceOnTheCommandLineIsTheWatchedPort) {
-    ASSERT_FALSE(slave.empty());
+    ASSERT_TRUE(pty.ok());
     mapPorts(false);
-    auto result = summary({"--machine", "host", slave, "3", "-AUTOCHECK"});
+    auto result = summary({"--machine", "host", pty.slaveName(), "3", "-AUTOCHECK"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Lineglow        : COM3\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("  3             -     -     -      -   8  N  1    "),
@@ -171,7 +160,7 @@ TEST_F(HostSummaryCommand, ADeviceOnTheCommandLineIsTheWatchedPort) {
 }
 
 TEST_F(HostSummaryCommand, ShowsThePtyAndTheKernelsDevices) {
-    ASSERT_FALSE(slave.empty());
+    ASSERT_TRUE(pty.ok());
     mapPorts(true);
     auto result = summary({"--machine", "host", "-AUTOCHECK"});
     EXPECT_EQ(result.status, 0) << result.err;

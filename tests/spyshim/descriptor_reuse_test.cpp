@@ -2,8 +2,8 @@
 // and made again in the ways programs do: the port's bytes are seen, the file's never are.
 #include <gtest/gtest.h>
 
-#include "host/pty_pair.h"
 #include "spy_rig.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/pty_pair.h"
 #include "platform/host/spy_ring_memory.h"
 #include "spy_rig.h"
 #include "spyshim/spy_handshake.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <fstream>
 
-#include "host/pty_pair.h"
 #include "spy_rig.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

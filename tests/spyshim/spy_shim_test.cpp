@@ -21,8 +21,8 @@
 #include <string>
 #include <thread>
 
-#include "host/pty_pair.h"
 #include "spy_rig.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "host/pty_pair.h"
 #include "spy_rig.h"
+#include "support/pty_pair.h"
 
 namespace lg {
 namespace {

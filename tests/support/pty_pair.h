@@ -1,11 +1,13 @@
 // A pseudo-terminal for the tests: the slave stands in for a serial port, the master for the
-// modem at the other end of the cable. The slave is raw, as a terminal program sets it.
+// modem at the other end of the cable. By default the test holds the slave open and raw, as a
+// terminal program on the port does; a pair whose slave nobody holds leaves the program under
+// test the port's only user.
 #pragma once
 
+#include <fcntl.h>
 #include <pty.h>
-#include <signal.h>
+#include <stdlib.h>
 #include <sys/select.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,9 +15,21 @@
 
 namespace lg::test {
 
+enum class PtySlave {
+    HeldRaw,  // open in this process, raw
+    NotHeld,  // never opened here
+};
+
 class PtyPair {
   public:
-    PtyPair() {
+    explicit PtyPair(PtySlave slave = PtySlave::HeldRaw) {
+        if (slave == PtySlave::NotHeld) {
+            master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+            if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
+                if (const char* name = ::ptsname(master_)) slaveName_ = name;
+            }
+            return;
+        }
         char name[128] = {};
         if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
         slaveName_ = name;
@@ -34,18 +48,20 @@ class PtyPair {
     bool ok() const { return master_ >= 0 && !slaveName_.empty(); }
     const std::string& slaveName() const { return slaveName_; }
     int master() const { return master_; }
-    // The slave descriptor the pair keeps open, as another program on the port would.
+    // The slave descriptor the pair keeps open, as another program on the port would (-1 for a
+    // pair whose slave is not held).
     int slave() const { return slave_; }
 
-    // Line settings as another program would set them on the port.
-    void setLine(speed_t speed, tcflag_t framing) {
+    // Line settings as another program would set them on the port; false when they were not
+    // taken.
+    bool setLine(speed_t speed, tcflag_t framing) {
         termios t{};
-        ::tcgetattr(slave_, &t);
+        if (::tcgetattr(slave_, &t) != 0) return false;
         ::cfsetospeed(&t, speed);
         ::cfsetispeed(&t, speed);
         t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
         t.c_cflag |= framing;
-        ::tcsetattr(slave_, TCSANOW, &t);
+        return ::tcsetattr(slave_, TCSANOW, &t) == 0;
     }
 
     void send(const std::string& bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
@@ -61,6 +77,7 @@ class PtyPair {
   private:
     static std::string readAll(int fd) {
         std::string bytes;
+        if (fd < 0) return bytes;
         char buffer[256];
         for (int tries = 0; tries < 100 && bytes.empty(); ++tries) {
             fd_set ready;
@@ -78,40 +95,6 @@ class PtyPair {
     int master_ = -1;
     int slave_ = -1;
     std::string slaveName_;
-};
-
-// A process that stays alive until the object is destroyed, or one that has already ended.
-class ChildProcess {
-  public:
-    static ChildProcess living() {
-        ChildProcess child;
-        child.pid_ = ::fork();
-        if (child.pid_ == 0) {
-            ::pause();
-            ::_exit(0);
-        }
-        return child;
-    }
-    static pid_t ended() {
-        pid_t pid = ::fork();
-        if (pid == 0) ::_exit(0);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return pid;
-    }
-    ChildProcess(ChildProcess&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
-    ~ChildProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
-    pid_t pid() const { return pid_; }
-
-  private:
-    ChildProcess() = default;
-    pid_t pid_ = -1;
 };
 
 }  // namespace lg::test
