@@ -14,7 +14,7 @@
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
-#include "platform/host/host_system.h"
+#include "platform/host/system/host_system.h"
 #include "quiet_tick_host.h"
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"

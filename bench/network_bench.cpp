@@ -7,7 +7,7 @@
 
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
-#include "platform/host/rfc2217/com_port_client.h"
+#include "platform/host/network/rfc2217/com_port_client.h"
 #include "platform/uart_registers.h"
 #include "support/memory_profile.h"
 #include "support/rfc2217_test_server.h"

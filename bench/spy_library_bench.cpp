@@ -18,8 +18,8 @@
 #include <string>
 
 #include "bench_iterations.h"
-#include "platform/host/spy_ring_memory.h"
-#include "platform/host/spy_ring_socket.h"
+#include "platform/host/spy_replay/spy_ring_memory.h"
+#include "platform/host/spy_replay/spy_ring_socket.h"
 #include "support/temp_dir.h"
 
 namespace lg {

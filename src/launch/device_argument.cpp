@@ -4,7 +4,7 @@
 
 #include "app/command_line.h"
 #include "monitor/monitor_state.h"
-#include "platform/host/named_device.h"
+#include "platform/host/devices/named_device.h"
 #include "platform/port_numbers.h"
 
 namespace lg {

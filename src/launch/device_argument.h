@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/device_map.h"
+#include "platform/host/devices/device_map.h"
 #include "platform/host/port_names.h"
 
 namespace lg {

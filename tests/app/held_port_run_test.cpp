@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host_rig.h"
-#include "platform/host/uucp_lock.h"
+#include "platform/host/devices/uucp_lock.h"
 #include "support/child_process.h"
 #include "support/ini_text.h"
 #include "support/pty_pair.h"

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "platform/core/profile_ini.h"
-#include "platform/host/dialog_help.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
-#include "platform/host/host_shell.h"
-#include "platform/host/host_system.h"
+#include "platform/host/system/dialog_help.h"
+#include "platform/host/system/host_shell.h"
+#include "platform/host/system/host_system.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_sound.h"

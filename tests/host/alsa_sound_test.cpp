@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/host/alsa_sound.h"
+#include "platform/host/sound/alsa_sound.h"
 #include "support/temp_dir.h"
 
 namespace lg {

@@ -11,8 +11,8 @@
 
 #include "host_fixture.h"
 #include "platform/comm.h"
-#include "platform/host/control_lines.h"
-#include "platform/host/device_holders.h"
+#include "platform/host/devices/device_holders.h"
+#include "platform/host/tty/control_lines.h"
 #include "platform/modem_pty/modem_line_io.h"
 #include "platform/modem_pty/modem_pty.h"
 #include "support/child_process.h"

@@ -1,7 +1,7 @@
 // F1 in a dialog on the Linux desktop opens the dialog's own page: what the program asks for at
 // that key shows nothing more, its help buttons still show what they ask for, and a dialog
 // without a page of its own gets what the program asks for.
-#include "platform/host/dialog_help.h"
+#include "platform/host/system/dialog_help.h"
 
 #include <gtest/gtest.h>
 

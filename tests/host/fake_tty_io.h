@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/tty_io.h"
+#include "platform/host/tty/tty_io.h"
 
 namespace lg::test {
 

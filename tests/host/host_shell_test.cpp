@@ -11,7 +11,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/host/host_shell.h"
+#include "platform/host/system/host_shell.h"
 #include "platform/messages.h"
 #include "support/ini_text.h"
 #include "support/recording_help.h"

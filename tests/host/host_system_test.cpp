@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_profile.h"
-#include "platform/host/host_clock.h"
-#include "platform/host/host_system.h"
+#include "platform/host/system/host_clock.h"
+#include "platform/host/system/host_system.h"
 
 namespace lg {
 namespace {

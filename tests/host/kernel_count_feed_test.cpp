@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/kernel_count_feed.h"
+#include "platform/host/spy_replay/kernel_count_feed.h"
 
 namespace lg {
 namespace {

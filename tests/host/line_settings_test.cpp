@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dcb_printer.h"
-#include "platform/host/line_settings.h"
+#include "platform/host/tty/line_settings.h"
 
 namespace lg::host {
 namespace {

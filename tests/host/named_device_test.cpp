@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fake_profile.h"
-#include "platform/host/named_device.h"
+#include "platform/host/devices/named_device.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include "monitor/shared_record.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
-#include "platform/host/spy_replay.h"
+#include "platform/host/spy_replay/spy_replay.h"
 #include "platform/uart_registers.h"
 #include "spy/comm_spy.h"
 #include "support/rfc2217_test_server.h"

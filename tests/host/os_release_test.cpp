@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_sysfs.h"
-#include "platform/host/kernel_release.h"
-#include "platform/host/os_release.h"
+#include "platform/host/system/kernel_release.h"
+#include "platform/host/system/os_release.h"
 
 namespace lg::host {
 namespace {

@@ -1,6 +1,6 @@
 // The sound of a panel: in the caller while the run has one port, on the panel's own thread in
 // the order asked once it has several, so that no sound holds the loop of the other ports.
-#include "platform/host/panel_sound.h"
+#include "platform/host/sound/panel_sound.h"
 
 #include <gtest/gtest.h>
 

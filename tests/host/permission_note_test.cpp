@@ -13,8 +13,8 @@
 #include <set>
 
 #include "fake_profile.h"
+#include "platform/host/devices/permission_note.h"
 #include "platform/host/host_comm_driver.h"
-#include "platform/host/permission_note.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include "fake_profile.h"
-#include "platform/host/device_map.h"
-#include "platform/host/kernel_release.h"
-#include "platform/host/uucp_lock.h"
+#include "platform/host/devices/device_map.h"
+#include "platform/host/devices/uucp_lock.h"
+#include "platform/host/system/kernel_release.h"
 #include "support/temp_dir.h"
 
 namespace lg::host {

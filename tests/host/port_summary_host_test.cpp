@@ -9,10 +9,10 @@
 
 #include "fake_profile.h"
 #include "fake_sysfs.h"
+#include "platform/host/devices/uucp_lock.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
-#include "platform/host/host_system.h"
-#include "platform/host/uucp_lock.h"
+#include "platform/host/system/host_system.h"
 #include "portinfo/port_summary.h"
 #include "support/pty_pair.h"
 

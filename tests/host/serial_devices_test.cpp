@@ -2,7 +2,7 @@
 // /proc: a fake tree with an on-board UART, a port where no UART answered, a USB adapter, a USB
 // modem and a virtual console; and the real sysfs of this machine, read without opening
 // anything.
-#include "platform/host/serial_devices.h"
+#include "platform/host/devices/serial_devices.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "fake_sysfs.h"
-#include "platform/host/kernel_uart_types.h"
-#include "platform/host/serial_device_report.h"
+#include "platform/host/devices/kernel_uart_types.h"
+#include "platform/host/devices/serial_device_report.h"
 
 namespace lg::host {
 namespace {

@@ -15,7 +15,7 @@
 #include "host_fixture.h"
 #include "monitor/shared_record.h"
 #include "platform/comm_api.h"
-#include "platform/host/spy_replay.h"
+#include "platform/host/spy_replay/spy_replay.h"
 #include "spy/comm_spy.h"
 #include "spyshim/spy_handshake.h"
 #include "spyshim/spy_ring.h"

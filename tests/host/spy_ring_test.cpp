@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/spy_ring_memory.h"
-#include "platform/host/spy_ring_reader.h"
-#include "platform/host/spy_ring_socket.h"
+#include "platform/host/spy_replay/spy_ring_memory.h"
+#include "platform/host/spy_replay/spy_ring_reader.h"
+#include "platform/host/spy_replay/spy_ring_socket.h"
 #include "spyshim/spy_handshake.h"
 #include "spyshim/spy_ring.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // Network ports as the user writes them in SYSTEM.INI and on the command line.
 #include <gtest/gtest.h>
 
-#include "platform/host/rfc2217/network_address.h"
+#include "platform/host/network/rfc2217/network_address.h"
 
 namespace lg::host::rfc2217 {
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/rfc2217/network_port.h"
+#include "platform/host/network/rfc2217/network_port.h"
 #include "platform/uart_registers.h"
 #include "support/rfc2217_test_server.h"
 #include "support/test_loop.h"
@@ -409,7 +409,10 @@ TEST_F(NetworkPortTest, AServerThatProvokesAnswersWithoutReadingIsDropped) {
     std::vector<std::uint8_t> toggles;
     for (int i = 0; i < 1000000; ++i) toggles.insert(toggles.end(), {255, 252, 0, 255, 251, 0});
     server.sendRaw(toggles);
-    ASSERT_TRUE(loop.runUntil([&] { return port.link() == NetworkPort::Link::Down; }, 20000));
+    // The port reads no faster than its line could carry (3 Mbit/s while the server, which reads
+    // nothing, has told no rate), and the kernel's buffers take megabytes of answers before the
+    // port's own output fills: about 5 s on a quiet machine, several times that on a busy one.
+    ASSERT_TRUE(loop.runUntil([&] { return port.link() == NetworkPort::Link::Down; }, 90000));
     EXPECT_EQ(notesContaining(" does not read what it is sent; the connection was dropped"), 1);
 }
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/host/rfc2217/option_negotiation.h"
-#include "platform/host/rfc2217/telnet.h"
+#include "platform/host/network/rfc2217/option_negotiation.h"
+#include "platform/host/network/rfc2217/telnet.h"
 
 namespace lg::host::rfc2217 {
 namespace {

@@ -1,6 +1,6 @@
 // What a network port may read of its server's stream: the line's rate (within bounds), a burst
 // at first, and no more than it grows by with time.
-#include "platform/host/rfc2217/read_allowance.h"
+#include "platform/host/network/rfc2217/read_allowance.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/rfc2217/telnet.h"
+#include "platform/host/network/rfc2217/telnet.h"
 
 namespace lg::host::rfc2217 {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/spy_ring_memory.h"
+#include "platform/host/spy_replay/spy_ring_memory.h"
 #include "spy_rig.h"
 #include "spyshim/spy_handshake.h"
 #include "support/pty_pair.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/spy_ring_reader.h"
+#include "platform/host/spy_replay/spy_ring_reader.h"
 #include "spyshim/spy_ring.h"
 #include "support/temp_dir.h"
 

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/control_lines.h"
-#include "platform/host/device_holders.h"
-#include "platform/host/line_settings.h"
-#include "platform/host/named_device.h"
-#include "platform/host/network_comm.h"
-#include "platform/host/port_device_list.h"
-#include "platform/host/uart_register_view.h"
+#include "platform/host/devices/device_holders.h"
+#include "platform/host/devices/named_device.h"
+#include "platform/host/devices/port_device_list.h"
+#include "platform/host/network/network_comm.h"
+#include "platform/host/tty/control_lines.h"
+#include "platform/host/tty/line_settings.h"
+#include "platform/host/tty/uart_register_view.h"
 
 namespace lg {
 

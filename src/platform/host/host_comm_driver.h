@@ -18,8 +18,8 @@
 
 #include "platform/comm.h"
 #include "platform/host/host_ports.h"
-#include "platform/host/input_arrival.h"
-#include "platform/host/line_change_thread.h"
+#include "platform/host/tty/input_arrival.h"
+#include "platform/host/tty/line_change_thread.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
 
@@ -56,7 +56,7 @@ class HostCommDriver : public CommDriver {
     bool EnableCommNotification(std::int16_t id, HWND window, std::int16_t rxThreshold,
                                 std::int16_t txThreshold) override;
     // GETBASEIRQ: (irq << 16) | base as the kernel knows them; negative when it does not.
-    // SETDTR, CLRDTR, SETRTS, CLRRTS: TIOCMBIS / TIOCMBIC on the device (host/control_lines.h),
+    // SETDTR, CLRDTR, SETRTS, CLRRTS: TIOCMBIS / TIOCMBIC on the device (tty/control_lines.h),
     // or sent to the server of a port on the network; 0 when done, else -1 and
     // ModemControlError says why.
     std::int32_t EscapeCommFunction(std::int16_t id, std::int16_t function) override;

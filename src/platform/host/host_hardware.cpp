@@ -1,9 +1,9 @@
 #include "platform/host/host_hardware.h"
 
+#include "platform/host/devices/kernel_ports.h"
 #include "platform/host/host_comm_driver.h"
-#include "platform/host/kernel_ports.h"
-#include "platform/host/kernel_release.h"
-#include "platform/host/network_comm.h"
+#include "platform/host/network/network_comm.h"
+#include "platform/host/system/kernel_release.h"
 #include "platform/uart_registers.h"
 
 namespace lg {

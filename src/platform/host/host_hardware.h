@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/hardware.h"
-#include "platform/host/direct_port_io.h"
 #include "platform/host/host_ports.h"
-#include "platform/host/uart_register_view.h"
+#include "platform/host/tty/direct_port_io.h"
+#include "platform/host/tty/uart_register_view.h"
 
 namespace lg {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "platform/host/host_comm_driver.h"
-#include "platform/host/uart_register_view.h"
+#include "platform/host/tty/uart_register_view.h"
 
 namespace lg {
 

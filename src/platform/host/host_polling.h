@@ -12,7 +12,7 @@
 #include "platform/comm_api.h"
 #include "platform/core/scheduler.h"
 #include "platform/host/host_comm_driver.h"
-#include "platform/host/spy_replay.h"
+#include "platform/host/spy_replay/spy_replay.h"
 
 namespace lg {
 

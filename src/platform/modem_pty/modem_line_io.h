@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/host/tty_io.h"
+#include "platform/host/tty/tty_io.h"
 #include "platform/modem_pty/modem_pty.h"
 
 namespace lg {

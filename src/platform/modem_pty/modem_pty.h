@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "platform/core/scheduler.h"
-#include "platform/host/tty_io.h"
+#include "platform/host/tty/tty_io.h"
 #include "platform/sim/modem.h"
 
 namespace lg {
