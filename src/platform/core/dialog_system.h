@@ -17,6 +17,7 @@
 #include "platform/core/dialog_directory.h"
 #include "platform/core/dialog_presenter.h"
 #include "platform/core/dialog_state.h"
+#include "platform/core/message_filter_chain.h"
 #include "platform/core/transcript.h"
 #include "platform/core/window_system.h"
 #include "platform/dialogs.h"
@@ -111,10 +112,6 @@ class DialogSystem final : public Dialogs {
 
   private:
     class Window;
-    struct Filter {
-        HHOOK hook;
-        MessageFilter* filter;
-    };
 
     DialogState* find(HWND dialog);
     ControlState* controlOf(HWND dialog, int id);
@@ -122,7 +119,6 @@ class DialogSystem final : public Dialogs {
     void command(HWND dialog, int id, UINT code);
     void moveFocus(HWND dialog, int id, bool fromProgram);
     std::string inputTarget(HWND dialog, int id, ControlKind kind, ControlState** control);
-    LRESULT runFilters(std::size_t below, int code, const MSG& message);
     void destroyDialog(HWND dialog);
     // Tells the transcript and the presenter, once, that a shown dialog has ended.
     void announceClose(HWND dialog);
@@ -137,8 +133,7 @@ class DialogSystem final : public Dialogs {
     std::map<HWND, std::unique_ptr<DialogState>> dialogs_;
     std::map<HWND, std::unique_ptr<Window>> procedures_;
     std::vector<HWND> running_;
-    std::vector<Filter> filters_;  // oldest first
-    HHOOK nextHook_ = 0x0700;
+    MessageFilterChain filters_;
 };
 
 }  // namespace lg

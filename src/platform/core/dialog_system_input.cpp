@@ -1,8 +1,4 @@
-// The input side of the dialog system (what a user does, from the screen or a scenario), the
-// message filters of modal loops, the colour dialog and the beep.
-#include <algorithm>
-#include <cstdio>
-
+// The input side of the dialog system: what a user does, from the screen or a scenario.
 #include "platform/core/dialog_system.h"
 
 namespace lg {
@@ -17,22 +13,6 @@ std::string Describe(ControlKind kind) {
     return (vowel ? "an " : "a ") + std::string(name) + suffix;
 }
 
-// The 20 colours a palette display always shows.
-constexpr COLORREF kStaticPalette[] = {
-    RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),
-    RGB(0, 0, 128),     RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192),
-    RGB(192, 220, 192), RGB(166, 202, 240), RGB(255, 251, 240), RGB(160, 160, 164),
-    RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0),     RGB(255, 255, 0),
-    RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255),
-};
-
-std::string ColourText(COLORREF colour) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u %u %u", GetRValue(colour), GetGValue(colour),
-                  GetBValue(colour));
-    return text;
-}
-
 }  // namespace
 
 std::string DialogSystem::inputTarget(HWND dialog, int id, ControlKind kind,
@@ -41,12 +21,12 @@ std::string DialogSystem::inputTarget(HWND dialog, int id, ControlKind kind,
     if (!state || !state->shown || state->ended || state->destroyed) return "no dialog is open";
     ControlState* target = state->control(id);
     if (!target) return "the dialog has no control " + std::to_string(id);
-    const bool buttonLike = kind == ControlKind::Button &&
-                            (target->control.kind == ControlKind::Check ||
-                             target->control.kind == ControlKind::Radio);
+    const bool buttonLike =
+        kind == ControlKind::Button &&
+        (target->control.kind == ControlKind::Check || target->control.kind == ControlKind::Radio);
     if (target->control.kind != kind && !buttonLike) {
-        return "control " + std::to_string(id) + " is " + Describe(target->control.kind) + ", not " +
-               Describe(kind);
+        return "control " + std::to_string(id) + " is " + Describe(target->control.kind) +
+               ", not " + Describe(kind);
     }
     if (!target->enabled) return "control " + std::to_string(id) + " is disabled";
     *control = target;
@@ -139,65 +119,8 @@ void DialogSystem::keyDown(HWND dialog, WPARAM key) {
     MSG message{dialog, WM_KEYDOWN, key, 0};
     HelpKeyWatcher* watcher = key == VK_F1 ? helpKeys_ : nullptr;
     if (watcher) watcher->helpKeyDown(state->dialog.name);
-    runFilters(filters_.size(), MSGF_DIALOGBOX, message);
+    filters_.run(MSGF_DIALOGBOX, message);
     if (watcher) watcher->helpKeyHandled();
-}
-
-LRESULT DialogSystem::runFilters(std::size_t below, int code, const MSG& message) {
-    if (below == 0 || below > filters_.size()) return 0;
-    return filters_[below - 1].filter->Filter(code, message);
-}
-
-HHOOK DialogSystem::SetWindowsHookEx(int idHook, MessageFilter* filter) {
-    if (idHook != WH_MSGFILTER || !filter) return 0;
-    const HHOOK hook = nextHook_++;
-    filters_.push_back(Filter{hook, filter});
-    return hook;
-}
-
-bool DialogSystem::UnhookWindowsHookEx(HHOOK hook) {
-    auto found = std::find_if(filters_.begin(), filters_.end(),
-                              [hook](const Filter& f) { return f.hook == hook; });
-    if (found == filters_.end()) return false;
-    filters_.erase(found);
-    return true;
-}
-
-LRESULT DialogSystem::CallNextHookEx(HHOOK hook, int code, const MSG& message) {
-    auto found = std::find_if(filters_.begin(), filters_.end(),
-                              [hook](const Filter& f) { return f.hook == hook; });
-    if (found == filters_.end()) return 0;
-    return runFilters(static_cast<std::size_t>(found - filters_.begin()), code, message);
-}
-
-bool DialogSystem::ChooseColor(CHOOSECOLOR& record) {
-    const COLORREF initial = record.rgbResult;
-    const bool chosen = chooser_ && chooser_->choose(record);
-    transcript_.colourDialog(ColourText(initial), chosen ? ColourText(record.rgbResult) : "Cancel");
-    return chosen;
-}
-
-COLORREF DialogSystem::GetNearestColor(HWND, COLORREF colour) {
-    colour &= 0x00FFFFFF;
-    if (bitsPerPixel_ > 8) return colour;
-    COLORREF nearest = kStaticPalette[0];
-    long best = -1;
-    for (COLORREF candidate : kStaticPalette) {
-        const long dr = GetRValue(candidate) - GetRValue(colour);
-        const long dg = GetGValue(candidate) - GetGValue(colour);
-        const long db = GetBValue(candidate) - GetBValue(colour);
-        const long distance = dr * dr + dg * dg + db * db;
-        if (best < 0 || distance < best) {
-            best = distance;
-            nearest = candidate;
-        }
-    }
-    return nearest;
-}
-
-void DialogSystem::MessageBeep(UINT) {
-    transcript_.beep();
-    if (presenter_) presenter_->beep();
 }
 
 }  // namespace lg

@@ -17,6 +17,7 @@
 #include "platform/core/foreign_desktop.h"
 #include "platform/core/message_box_responder.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/system_menu_handles.h"
 #include "platform/core/transcript.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_state.h"
@@ -194,13 +195,12 @@ class WindowSystem final : public Windowing {
     ForeignDesktop* desktop_ = nullptr;
     WindowTimers timers_;
     std::map<HWND, WindowState> windows_;
-    std::map<HMENU, HWND> menus_;
+    SystemMenuHandles menuHandles_;
     std::deque<Posted> posted_;
     std::deque<std::function<void()>> heldInput_;
     bool readingMessages_ = false;  // a loop waits for messages
     int handlersRunning_ = 0;       // window procedures of the program under way
     HWND nextWindow_ = 0x0100;
-    HMENU nextMenu_ = 0x0900;
     HWND active_ = 0;
     WPARAM heldKeys_ = 0;    // MK_ bits of the input being handled
     HWND clientPress_ = 0;  // the window whose client area has the left button down
@@ -210,5 +210,20 @@ class WindowSystem final : public Windowing {
     bool quit_ = false;
     int quitCode_ = 0;
 };
+
+// Inline, as nearly every call of the window system starts with them.
+inline WindowState* WindowSystem::find(HWND window) {
+    auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+inline const WindowState* WindowSystem::find(HWND window) const {
+    auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+inline void WindowSystem::notify(HWND window, std::uint32_t changes) {
+    if (presenter_ && find(window)) presenter_->windowChanged(window, changes);
+}
 
 }  // namespace lg

@@ -74,7 +74,8 @@ void WindowSystem::mousePress(HWND window, Point screen, WPARAM keys) {
         SendMessage(window, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), PackPoint(screen));
     } else if (hit == HTCLIENT) {
         clientPress_ = window;
-        SendMessage(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, PackPoint(clientPoint(window, screen)));
+        SendMessage(window, WM_LBUTTONDOWN, keys | MK_LBUTTON,
+                    PackPoint(clientPoint(window, screen)));
     }
 }
 
@@ -90,7 +91,8 @@ Point WindowSystem::clientPoint(HWND window, Point screen) const {
     const WindowState* state = find(window);
     if (!state) return screen;
     const Rect client = ClientAreaOf(state->fullStyle(), state->size());
-    return Point{screen.x - state->rect.left - client.left, screen.y - state->rect.top - client.top};
+    return Point{screen.x - state->rect.left - client.left,
+                 screen.y - state->rect.top - client.top};
 }
 
 std::int16_t WindowSystem::GetKeyState(int virtualKey) {
@@ -124,11 +126,7 @@ void WindowSystem::systemMenuKey(HWND window) {
 
 void WindowSystem::prepareSystemMenu(HWND window) {
     if (!find(window)) return;
-    HMENU menu = 0;
-    for (const auto& [handle, owner] : menus_) {
-        if (owner == window) menu = handle;
-    }
-    SendMessage(window, WM_INITMENU, static_cast<WPARAM>(menu), 0);
+    SendMessage(window, WM_INITMENU, static_cast<WPARAM>(menuHandles_.find(window)), 0);
 }
 
 void WindowSystem::openSystemMenuOf(HWND window) {

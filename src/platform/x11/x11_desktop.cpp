@@ -4,32 +4,18 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/core/image_blit.h"
 #include "platform/core/window_geometry.h"
 #include "platform/messages.h"
+#include "platform/x11/client_style.h"
+#include "platform/x11/xcb_reply.h"
 
 namespace lg {
 
 namespace {
 
 constexpr std::size_t kMaxPieces = 16;
-constexpr std::uint32_t kWmStateIconic = 3;
-
-template <typename Reply>
-struct Freed {
-    Reply* reply;
-    explicit Freed(Reply* r) : reply(r) {}
-    ~Freed() { std::free(reply); }
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-};
-
-bool Contains(const xcb_ewmh_get_atoms_reply_t& atoms, xcb_atom_t atom) {
-    return std::find(atoms.atoms, atoms.atoms + atoms.atoms_len, atom) !=
-           atoms.atoms + atoms.atoms_len;
-}
 
 bool Covers(const Rect& outer, const Rect& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
@@ -185,118 +171,42 @@ const std::optional<ForeignWindowInfo>& X11Desktop::describe(Tracked& tracked) {
 }
 
 std::optional<ForeignWindowInfo> X11Desktop::read(Tracked& tracked) {
-    const xcb_window_t client = tracked.client;
-    auto attributesCookie = xcb_get_window_attributes(connection_, client);
-    auto geometryCookie = xcb_get_geometry(connection_, client);
-    auto originCookie = xcb_translate_coordinates(connection_, client, screen_->root, 0, 0);
-    auto pidCookie = xcb_ewmh_get_wm_pid(&ewmh_, client);
-    auto extentsCookie = xcb_ewmh_get_frame_extents(&ewmh_, client);
-    auto typeCookie = xcb_ewmh_get_wm_window_type(&ewmh_, client);
-    auto stateCookie = xcb_ewmh_get_wm_state(&ewmh_, client);
-    auto actionsCookie = xcb_ewmh_get_wm_allowed_actions(&ewmh_, client);
-    auto transientCookie =
-        xcb_get_property(connection_, 0, client, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
-    auto wmStateCookie = xcb_get_property(connection_, 0, client, wmState_, wmState_, 0, 1);
-
-    Freed attributes(xcb_get_window_attributes_reply(connection_, attributesCookie, nullptr));
-    Freed geometry(xcb_get_geometry_reply(connection_, geometryCookie, nullptr));
-    Freed origin(xcb_translate_coordinates_reply(connection_, originCookie, nullptr));
-    std::uint32_t pid = 0;
-    const bool hasPid = xcb_ewmh_get_wm_pid_reply(&ewmh_, pidCookie, &pid, nullptr);
-    xcb_ewmh_get_extents_reply_t extents{};
-    const bool framed = xcb_ewmh_get_frame_extents_reply(&ewmh_, extentsCookie, &extents, nullptr);
-    xcb_ewmh_get_atoms_reply_t types{}, states{}, actions{};
-    const bool typed = xcb_ewmh_get_wm_window_type_reply(&ewmh_, typeCookie, &types, nullptr);
-    const bool stated = xcb_ewmh_get_wm_state_reply(&ewmh_, stateCookie, &states, nullptr);
-    const bool allowed =
-        xcb_ewmh_get_wm_allowed_actions_reply(&ewmh_, actionsCookie, &actions, nullptr);
-    Freed transient(xcb_get_property_reply(connection_, transientCookie, nullptr));
-    Freed wmState(xcb_get_property_reply(connection_, wmStateCookie, nullptr));
-
+    const ClientProperties client(connection_, ewmh_, screen_->root, wmState_, tracked.client);
     std::optional<ForeignWindowInfo> info;
-    if (hasPid && pid == ownPid_) {
+    if (client.pid && *client.pid == ownPid_) {
         tracked.own = true;
-    } else if (attributes && geometry && origin) {
-        ForeignWindowInfo result;
-        xcb_window_t parent = XCB_NONE;
-        if (transient && xcb_get_property_value_length(transient.reply) >= 4) {
-            std::memcpy(&parent, xcb_get_property_value(transient.reply), 4);
-        }
-        const xcb_atom_t secondary[] = {
-            ewmh_._NET_WM_WINDOW_TYPE_DIALOG,        ewmh_._NET_WM_WINDOW_TYPE_UTILITY,
-            ewmh_._NET_WM_WINDOW_TYPE_SPLASH,        ewmh_._NET_WM_WINDOW_TYPE_TOOLBAR,
-            ewmh_._NET_WM_WINDOW_TYPE_MENU,          ewmh_._NET_WM_WINDOW_TYPE_DOCK,
-            ewmh_._NET_WM_WINDOW_TYPE_DESKTOP,       ewmh_._NET_WM_WINDOW_TYPE_NOTIFICATION,
-            ewmh_._NET_WM_WINDOW_TYPE_TOOLTIP,       ewmh_._NET_WM_WINDOW_TYPE_POPUP_MENU,
-            ewmh_._NET_WM_WINDOW_TYPE_DROPDOWN_MENU, ewmh_._NET_WM_WINDOW_TYPE_COMBO,
-            ewmh_._NET_WM_WINDOW_TYPE_DND,
-        };
-        bool popup = attributes->override_redirect != 0;
-        if (typed && types.atoms_len > 0) {
-            // The first type the window names that we know decides.
-            for (std::uint32_t i = 0; i < types.atoms_len; ++i) {
-                const xcb_atom_t type = types.atoms[i];
-                if (type == ewmh_._NET_WM_WINDOW_TYPE_NORMAL) break;
-                if (std::find(std::begin(secondary), std::end(secondary), type) !=
-                    std::end(secondary)) {
-                    popup = true;
-                    break;
-                }
-            }
-        } else if (parent != XCB_NONE) {
-            popup = true;  // a transient window without a type is a dialog
-        }
-        result.style = popup ? WS_POPUP : WS_OVERLAPPED;
-        if (framed && extents.top > 0 && !attributes->override_redirect) {
-            result.style |= WS_CAPTION | WS_SYSMENU;
-        } else {
-            extents = xcb_ewmh_get_extents_reply_t{};
-        }
-        if (allowed) {
-            if (Contains(actions, ewmh_._NET_WM_ACTION_MINIMIZE)) result.style |= WS_MINIMIZEBOX;
-            if (Contains(actions, ewmh_._NET_WM_ACTION_MAXIMIZE_HORZ) &&
-                Contains(actions, ewmh_._NET_WM_ACTION_MAXIMIZE_VERT)) {
-                result.style |= WS_MAXIMIZEBOX;
-            }
-            if (Contains(actions, ewmh_._NET_WM_ACTION_RESIZE)) result.style |= WS_THICKFRAME;
-        }
-        std::uint32_t iccmState = 0;
-        if (wmState && xcb_get_property_value_length(wmState.reply) >= 4) {
-            std::memcpy(&iccmState, xcb_get_property_value(wmState.reply), 4);
-        }
-        const bool hidden = (stated && Contains(states, ewmh_._NET_WM_STATE_HIDDEN)) ||
-                            iccmState == kWmStateIconic ||
-                            attributes->map_state != XCB_MAP_STATE_VIEWABLE;
-        result.style |= WS_VISIBLE | (hidden ? WS_MINIMIZE : 0);
-        const int x = origin->dst_x;
-        const int y = origin->dst_y;
-        result.rect = Rect{x - static_cast<int>(extents.left), y - static_cast<int>(extents.top),
-                           x + geometry->width + static_cast<int>(extents.right),
-                           y + geometry->height + static_cast<int>(extents.bottom)};
-        tracked.captionTop = static_cast<int>(extents.top);
-        tracked.captionHeight = std::max(0, tracked.captionTop - 2);
-        if (parent != XCB_NONE && parent != screen_->root) result.parent = track(parent);
-
-        // The frame: the window manager's window around the client, a child of the root.
-        xcb_window_t frame = client;
-        for (;;) {
-            Freed tree(
-                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, frame), nullptr));
-            if (!tree || tree->parent == screen_->root || tree->parent == XCB_NONE) break;
-            frame = tree->parent;
-        }
-        if (frame != tracked.frame && frame != client) {
-            const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-            xcb_change_window_attributes(connection_, frame, XCB_CW_EVENT_MASK, &mask);
-        }
-        tracked.frame = frame;
-        info = result;
+    } else if (client.complete()) {
+        info = interpret(tracked, client);
+        findFrame(tracked);
     }
-    if (typed) xcb_ewmh_get_atoms_reply_wipe(&types);
-    if (stated) xcb_ewmh_get_atoms_reply_wipe(&states);
-    if (allowed) xcb_ewmh_get_atoms_reply_wipe(&actions);
     xcb_flush(connection_);
     return info;
+}
+
+ForeignWindowInfo X11Desktop::interpret(Tracked& tracked, const ClientProperties& client) {
+    ForeignWindowInfo info;
+    info.style = ClientStyle(client, ewmh_);
+    info.rect = FrameRect(client);
+    tracked.captionTop = static_cast<int>(CaptionExtents(client).top);
+    tracked.captionHeight = std::max(0, tracked.captionTop - 2);
+    const xcb_window_t parent = client.transientFor();
+    if (parent != XCB_NONE && parent != screen_->root) info.parent = track(parent);
+    return info;
+}
+
+void X11Desktop::findFrame(Tracked& tracked) {
+    // The frame: the window manager's window around the client, a child of the root.
+    xcb_window_t frame = tracked.client;
+    for (;;) {
+        Freed tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, frame), nullptr));
+        if (!tree || tree->parent == screen_->root || tree->parent == XCB_NONE) break;
+        frame = tree->parent;
+    }
+    if (frame != tracked.frame && frame != tracked.client) {
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, frame, XCB_CW_EVENT_MASK, &mask);
+    }
+    tracked.frame = frame;
 }
 
 void X11Desktop::drawIntoCaption(HWND window, const Rect& dest, const Image& image) {

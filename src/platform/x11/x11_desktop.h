@@ -20,6 +20,7 @@
 
 #include "platform/core/foreign_desktop.h"
 #include "platform/x11/caption_overlay.h"
+#include "platform/x11/client_properties.h"
 
 namespace lg {
 
@@ -69,6 +70,10 @@ class X11Desktop final : public ForeignDesktop {
     Tracked* findClient(xcb_window_t window);
     const std::optional<ForeignWindowInfo>& describe(Tracked& tracked);
     std::optional<ForeignWindowInfo> read(Tracked& tracked);
+    // The window's style and frame; its caption's rows and its parent are noted on the way.
+    ForeignWindowInfo interpret(Tracked& tracked, const ClientProperties& client);
+    // Finds the window manager's frame around the client and asks to hear of its moves.
+    void findFrame(Tracked& tracked);
     xcb_window_t readActive();
     void wipe(Tracked& tracked);
     void wipeAll();
