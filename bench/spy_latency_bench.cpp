@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/lineglow_main.h"
+#include "main_window/lineglow_main.h"
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"

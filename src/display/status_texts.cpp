@@ -154,7 +154,7 @@ std::string TitleText(const SharedRecord& shared) {
             }
         }
     } else {
-        text = "LPT " + std::to_string(state.PortNumber - 128);
+        text = "LPT " + std::to_string(state.PortNumber - kLptNumberBase);
         if (conditionShown) {
             text += " ";
             AppendCondition(text, state.portCondition);

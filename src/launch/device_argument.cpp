@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/command_line.h"
 #include "monitor/monitor_state.h"
 #include "platform/host/devices/named_device.h"
 #include "platform/port_numbers.h"
+#include "start_up/command_line.h"
 
 namespace lg {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/command_line.h"
 #include "platform/core/directories.h"
 #include "platform/port_numbers.h"
+#include "start_up/command_line.h"
 
 namespace lg {
 

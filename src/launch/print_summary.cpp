@@ -6,7 +6,6 @@
 #include <iostream>
 #include <map>
 
-#include "app/summary_start_state.h"
 #include "launch/device_argument.h"
 #include "launch/launch.h"
 #include "platform/core/directories.h"
@@ -21,6 +20,7 @@
 #include "platform/sim/sim_machine.h"
 #include "portinfo/port_summary.h"
 #include "portinfo/summary_report.h"
+#include "start_up/summary_start_state.h"
 
 namespace lg {
 

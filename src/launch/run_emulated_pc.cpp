@@ -2,11 +2,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/lineglow_main.h"
 #include "display/bitmap_resource.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
+#include "main_window/lineglow_main.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/emulated_desktop.h"
 #include "platform/core/profile_ini.h"

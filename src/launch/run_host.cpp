@@ -7,8 +7,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/command_line.h"
-#include "app/monitor_window.h"
 #include "display/bitmap_resource.h"
 #include "launch/device_argument.h"
 #include "launch/host_modem.h"
@@ -17,6 +15,7 @@
 #include "launch/panel_profile.h"
 #include "launch/program_files.h"
 #include "launch/termination.h"
+#include "main_window/monitor_window.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/profile_ini.h"
 #include "platform/core/window_system.h"
@@ -31,6 +30,7 @@
 #include "platform/host/system/host_clock.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
+#include "platform/port_numbers.h"
 #include "platform/qt/qt_colour_chooser.h"
 #include "platform/qt/qt_descriptor_watch.h"
 #include "platform/qt/qt_dialog_host.h"
@@ -48,6 +48,7 @@
 #include "platform/sim/sim_sound.h"
 #include "settings/settings_file.h"
 #include "spyshim/runtime_folder.h"
+#include "start_up/command_line.h"
 
 namespace lg {
 
@@ -265,7 +266,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         DevicePanel wanted;
         wanted.args.push_back(std::to_string(choice.choice->port.kind == host::PortKind::Serial
                                                  ? choice.choice->port.number
-                                                 : 128 + choice.choice->port.number));
+                                                 : kLptNumberBase + choice.choice->port.number));
         if (!choice.choice->mapped) wanted.device = {{choice.choice->port, choice.choice->path}};
         wanted.path = choice.choice->path;
         shared.windows.postTask([&, wanted = std::move(wanted)]() mutable {

@@ -2,7 +2,7 @@
 // COM3 16550 at 0x3E8 and no COM4, with SYSTEM.INI [386Enh] and WIN.INI [ports] entries. The
 // dialog runs modally over a main window as the program runs it; the test acts on it as a
 // user does and reads it as the scenario dump does.
-#include "portinfo/port_summary_dialog.h"
+#include "dialogs/port_summary_dialog.h"
 
 #include <gtest/gtest.h>
 

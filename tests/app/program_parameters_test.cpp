@@ -1,7 +1,7 @@
 // The program's own parameters: the port, the switch, and what is ignored.
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
+#include "start_up/command_line.h"
 
 namespace lg {
 namespace {

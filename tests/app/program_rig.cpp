@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lineglow_main.h"
+#include "main_window/lineglow_main.h"
 #include "platform/sim/scenario_parser.h"
 
 namespace lg::test {

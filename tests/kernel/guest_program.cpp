@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/lineglow_main.h"
 #include "display/lamp_hit_test.h"
+#include "main_window/lineglow_main.h"
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/profile_ini.h"

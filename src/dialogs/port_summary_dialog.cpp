@@ -1,4 +1,4 @@
-#include "portinfo/port_summary_dialog.h"
+#include "dialogs/port_summary_dialog.h"
 
 #include "dialogs/editor_failure.h"
 #include "dialogs/help_contexts.h"

@@ -1,8 +1,8 @@
-#include "app/lineglow_main.h"
+#include "main_window/lineglow_main.h"
 
 #include <memory>
 
-#include "app/monitor_window.h"
+#include "main_window/monitor_window.h"
 
 namespace lg {
 

@@ -1,8 +1,8 @@
-#include "app/device_dialog.h"
+#include "dialogs/device_dialog.h"
 
-#include "app/port_probe.h"
 #include "dialogs/help_contexts.h"
 #include "platform/port_numbers.h"
+#include "port_probe/port_probe.h"
 
 namespace lg {
 

@@ -1,4 +1,4 @@
-#include "app/port_probe.h"
+#include "port_probe/port_probe.h"
 
 #include "platform/port_numbers.h"
 

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "start_up/command_line.h"
 
 #include <cctype>
 

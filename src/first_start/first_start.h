@@ -2,11 +2,16 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "monitor/monitor_state.h"
 #include "platform/comm_api.h"
+#include "platform/system.h"
 
 namespace lg {
+
+// A first start: the machine guides one and no settings file stands at iniPath yet.
+bool IsGuidedFirstStart(System& system, const std::string& iniPath);
 
 // While no port is watched (none saved, none on the command line) and nothing stands at the
 // path of COM1's device, the caption says so, and err is told which device is missing and

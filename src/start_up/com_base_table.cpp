@@ -1,4 +1,4 @@
-#include "app/com_base_table.h"
+#include "start_up/com_base_table.h"
 
 #include <string>
 

@@ -1,10 +1,17 @@
-#include "app/first_start.h"
+#include "first_start/first_start.h"
+
+#include <filesystem>
 
 namespace lg {
 
 namespace {
 constexpr std::int16_t kCom1Id = 0;
 }  // namespace
+
+bool IsGuidedFirstStart(System& system, const std::string& iniPath) {
+    std::error_code missing;
+    return system.GuidesFirstStart() && !std::filesystem::exists(iniPath, missing) && !missing;
+}
 
 void NoteFirstPortMissing(CommApi& comm, MonitorState& state, bool guided, std::ostream& err) {
     state.firstPortMissing = false;

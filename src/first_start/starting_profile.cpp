@@ -1,4 +1,4 @@
-#include "app/starting_profile.h"
+#include "first_start/starting_profile.h"
 
 #include "monitor/monitor_state.h"
 #include "settings/settings_file.h"

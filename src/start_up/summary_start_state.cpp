@@ -1,8 +1,8 @@
-#include "app/summary_start_state.h"
+#include "start_up/summary_start_state.h"
 
-#include "app/com_base_table.h"
-#include "app/command_line.h"
 #include "settings/settings_file.h"
+#include "start_up/com_base_table.h"
+#include "start_up/command_line.h"
 
 namespace lg {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modem/modem_init.h"
+#include "modem_init/modem_init.h"
 #include "platform/messages.h"
 #include "support/headless_windows.h"
 #include "support/quiet_comm_driver.h"
