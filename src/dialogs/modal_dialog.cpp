@@ -5,19 +5,6 @@
 
 namespace lg {
 
-namespace {
-
-// The template without the controls meant for the other kind of system.
-DialogTemplate ForSystem(const DialogTemplate& dialog, bool describedSystem) {
-    const std::uint32_t otherSystem = describedSystem ? kWindowsOnly : kDescribedSystemOnly;
-    DialogTemplate shown = dialog;
-    std::erase_if(shown.controls,
-                  [otherSystem](const ControlTemplate& c) { return (c.style & otherSystem) != 0; });
-    return shown;
-}
-
-}  // namespace
-
 ModalDialog::ModalDialog(Platform& platform, std::string resourceName)
     : p_(platform), resourceName_(std::move(resourceName)) {}
 
@@ -25,7 +12,7 @@ int ModalDialog::Execute(HWND parent) {
     const DialogTemplate* dialog = FindDialogTemplate(resourceName_);
     if (!dialog) return -1;
     ended_ = false;
-    const DialogTemplate shown = ForSystem(*dialog, p_.system.DescribeSystem().has_value());
+    const DialogTemplate shown = TemplateForSystem(*dialog, p_.system.DescribeSystem().has_value());
     const int result = p_.dialogs.DialogBoxIndirect(shown, parent, *this);
     handle_ = 0;
     return result;

@@ -39,7 +39,7 @@ void nameDirectories(PlatformOptions& options) {
 std::string summaryText(SummarySources sources, const std::vector<std::string>& args) {
     const MonitorState state = SummaryStartState(sources.profile, sources.system, args);
     const bool described = sources.system.DescribeSystem().has_value();
-    return PortSummaryReport(GatherPortSummary(sources, state), described);
+    return PortSummaryReport(GatherPortSummary(sources, state, TextPitch::Fixed), described);
 }
 
 // Which port each kernel device name stands behind.

@@ -38,7 +38,8 @@ std::string WatchedPortText(std::int16_t portNumber) {
     return ": COM" + std::to_string(portNumber);
 }
 
-std::vector<SummaryField> GatherPortSummary(SummarySources s, const MonitorState& state) {
+std::vector<SummaryField> GatherPortSummary(SummarySources s, const MonitorState& state,
+                                            TextPitch pitch) {
     std::vector<SummaryField> fields;
     auto set = [&fields](int id, std::string text) { fields.push_back({id, std::move(text)}); };
 
@@ -67,7 +68,7 @@ std::vector<SummaryField> GatherPortSummary(SummarySources s, const MonitorState
         const PortIniEntries entries = ReadPortIniEntries(s.profile, systemIni, n);
         const std::uint16_t monitorBase = state.ComBaseTable[static_cast<std::size_t>(n - 1)];
         set(kSummaryPortColumn + n - 1, PortColumnText(n, probe, serialCount, monitorBase, chip));
-        set(kSummaryLineColumn + n - 1, LineColumnText(n, probe));
+        set(kSummaryLineColumn + n - 1, LineColumnText(n, probe, pitch));
         set(kSummarySettingsColumn + n - 1, SettingsColumnText(probe));
         set(kSummaryIniColumn + n - 1, IniColumnText(entries));
         set(kSummaryBaudColumn + n - 1, BaudColumnText(entries));

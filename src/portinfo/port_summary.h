@@ -14,6 +14,7 @@
 #include "platform/hardware.h"
 #include "platform/profile.h"
 #include "platform/system.h"
+#include "portinfo/summary_columns.h"
 
 namespace lg {
 
@@ -56,7 +57,9 @@ std::string WatchedPortText(std::int16_t portNumber);
 // 203, 204, 207, 205, 206 (on DOS and Windows only when the Windows version is found), then for
 // COM1 to COM4 the port, line, settings, initialisation-file and baud fields. Uses state's
 // PortNumber, automatic port check and COM base table; the line settings go through a DCB of
-// the summary's own, so that the monitor's DCB keeps the watched port's settings.
-std::vector<SummaryField> GatherPortSummary(SummarySources sources, const MonitorState& state);
+// the summary's own, so that the monitor's DCB keeps the watched port's settings. The blanks of
+// the rows are laid out for the dialog's font, or for a fixed-width one (the printed summary).
+std::vector<SummaryField> GatherPortSummary(SummarySources sources, const MonitorState& state,
+                                            TextPitch pitch = TextPitch::Proportional);
 
 }  // namespace lg

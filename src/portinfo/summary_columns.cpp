@@ -20,6 +20,22 @@ const char* lineMark(bool on) {
     return on ? "  *   " : "  -   ";
 }
 
+// Between the port number and the first mark: six blanks, one digit, three blanks. Widths are
+// counted in blanks, a digit being `digit` of them.
+constexpr std::size_t kBlanksBeforeIrq = 6;
+constexpr std::size_t kBlanksAfterIrq = 3;
+
+std::string irqCell(std::int16_t irq, TextPitch pitch) {
+    const std::size_t digit = pitch == TextPitch::Proportional ? 2 : 1;
+    const std::size_t room = kBlanksBeforeIrq + digit + kBlanksAfterIrq;
+    if (irq <= 0) return std::string(room, ' ');
+    const std::string number = std::to_string(irq);
+    const std::size_t width = number.size() * digit;
+    const std::size_t after = width < digit + kBlanksAfterIrq ? digit + kBlanksAfterIrq - width : 1;
+    const std::size_t before = room > width + after ? room - width - after : 1;
+    return std::string(before, ' ') + number + std::string(after, ' ');
+}
+
 std::string cut(std::string text) {
     if (text.size() > kColumnTextLength) text.resize(kColumnTextLength);
     return text;
@@ -41,10 +57,8 @@ std::string PortColumnText(int n, const PortProbe& probe, int biosSerialCount,
     return cut(std::move(text));
 }
 
-std::string LineColumnText(int n, const PortProbe& probe) {
-    std::string text = "  " + std::to_string(n) + "      ";
-    text += probe.irq > 0 ? std::to_string(probe.irq) : "  ";
-    text += "   ";
+std::string LineColumnText(int n, const PortProbe& probe, TextPitch pitch) {
+    std::string text = "  " + std::to_string(n) + irqCell(probe.irq, pitch);
     if (probe.present) {
         text += lineMark(probe.cts);
         text += lineMark(probe.ri);

@@ -21,9 +21,16 @@ constexpr std::size_t kColumnTextLength = 49;
 // chip test, made only where the BIOS has a base.
 std::string PortColumnText(int n, const PortProbe& probe, int biosSerialCount,
                            std::uint16_t monitorBase, std::optional<UartChip> chip);
+// How a row text is read: in the dialog's proportional font, where a digit is as wide as two
+// spaces, or in a fixed-width font (the printed summary), where every character takes one place.
+enum class TextPitch { Proportional, Fixed };
+
 // "  2      3     *     -     *      *": the IRQ when above 0, then, for a present port, CTS, RI,
-// DCD and DSR.
-std::string LineColumnText(int n, const PortProbe& probe);
+// DCD and DSR. The IRQ has the room of one digit and the blanks around it, a missing one the
+// width of one digit in blanks; a longer IRQ takes the blanks after it down to one, then those
+// before it, so that the marks stay under their headings whatever the IRQ's width.
+std::string LineColumnText(int n, const PortProbe& probe,
+                           TextPitch pitch = TextPitch::Proportional);
 // "8  N  1    9600"; empty unless the port is present.
 std::string SettingsColumnText(const PortProbe& probe);
 // "  -         -       -   8 N   1": COMnBase, COMnIrq, COMnFIFO, then data bits, parity and

@@ -1,6 +1,7 @@
 // The Comm Port Summary as plain text: the dialog's system rows with their labels, then the
-// rows of COM1 to COM4 in the dialog's three groups. Every value is the dialog field's own text,
-// so the text and the dialog can be compared line by line.
+// rows of COM1 to COM4 in the dialog's three groups. Every value is the dialog field's own text
+// (its rows gathered for a fixed-width font), so the text and the dialog can be compared line by
+// line.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/dialog_template.h"
 #include "platform/messages.h"
@@ -11,6 +12,13 @@ namespace lg {
 
 // nullptr when the program has no dialog of that name.
 const DialogTemplate* FindDialogTemplate(std::string_view name);
+
+// Every template of the program.
+std::vector<const DialogTemplate*> AllDialogTemplates();
+
+// The template as a system shows it: without the controls meant for the other kind of system
+// (kWindowsOnly, kDescribedSystemOnly).
+DialogTemplate TemplateForSystem(const DialogTemplate& dialog, bool describedSystem);
 
 // The templates, one function each.
 const DialogTemplate& SetupAboutTemplate();

@@ -13,6 +13,7 @@
 #include "guest_ports.h"
 #include "guest_program.h"
 #include "run_binary.h"
+#include "summary_table.h"
 #include "support/temp_dir.h"
 
 namespace lg::test {
@@ -156,6 +157,21 @@ TEST_F(Summary, LinesAreThoseStatserialReports) {
         EXPECT_EQ(seen, expected) << "statserial";
         const std::string text = summary(true);
         EXPECT_EQ(FromWindowsTable(text, 1), expected) << text;
+    }
+}
+
+// The PCI card's IRQ has two digits; the marks of its row stay under their headings, where
+// those of the on-board UARTs are, and so do those of the FTDI adapter, which has no IRQ.
+TEST_F(Summary, LineMarksStayUnderTheirHeadingsWhateverTheIrqsWidth) {
+    dir.write("win/SYSTEM.INI", GuestDevices().map("COM3", "/dev/ttyS4").map("COM4", "/dev/ttyUSB0").text());
+    const Uart card = FromSetserial(RunCommand({"setserial", "-g", "/dev/ttyS4"}));
+    EXPECT_GE(card.irq, 10) << card;
+    const std::string text = summary(true);
+    const std::vector<std::size_t> headings = LineHeadingPlaces(text);
+    ASSERT_EQ(headings.size(), 4u) << text;
+    EXPECT_NE(text.find("\n  3      " + std::to_string(card.irq) + " "), std::string::npos) << text;
+    for (int com = 1; com <= 4; ++com) {
+        EXPECT_EQ(LineMarkPlaces(text, com), headings) << "COM" << com << "\n" << text;
     }
 }
 

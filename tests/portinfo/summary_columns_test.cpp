@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <vector>
+
 #include "portinfo/port_summary.h"
 
 namespace lg {
@@ -47,7 +50,58 @@ TEST(SummaryColumns, LineTextShowsTheLinesOfAPresentPortOnly) {
     absent.irq = 0;
     EXPECT_EQ(LineColumnText(1, absent), "  1           ");
     absent.irq = 15;
-    EXPECT_EQ(LineColumnText(4, absent), "  4      15   ");
+    EXPECT_EQ(LineColumnText(4, absent), "  4      15 ") << "the room after it taken";
+}
+
+// Where each mark of a row falls, in blanks from the row's start: a digit is as wide as two
+// blanks in the dialog's font, as one in a fixed-width font.
+std::vector<std::size_t> markPlaces(const std::string& text, TextPitch pitch) {
+    std::vector<std::size_t> places;
+    std::size_t x = 0;
+    for (char c : text) {
+        if (c == '*' || c == '-') places.push_back(x);
+        x += std::isdigit(static_cast<unsigned char>(c)) && pitch == TextPitch::Proportional ? 2 : 1;
+    }
+    return places;
+}
+
+TEST(SummaryColumns, LineMarksStayUnderTheirHeadingsWhateverTheIrqsWidth) {
+    auto row = [](std::int16_t irq, TextPitch pitch) {
+        PortProbe p;
+        p.present = true;
+        p.irq = irq;
+        p.cts = true;
+        p.dcd = true;
+        return LineColumnText(2, p, pitch);
+    };
+    struct Case {
+        std::int16_t irq;
+        const char* shown;  // nullptr: blank
+    };
+    const Case cases[] = {{3, "3"},       {-99, nullptr},  {0, nullptr},    {10, "10"},
+                          {15, "15"},     {126, "126"},    {1234, "1234"},  {32767, "32767"}};
+    for (TextPitch pitch : {TextPitch::Proportional, TextPitch::Fixed}) {
+        const bool fixed = pitch == TextPitch::Fixed;
+        const std::vector<std::size_t> oneDigit = markPlaces(row(3, pitch), pitch);
+        ASSERT_EQ(oneDigit.size(), 4u);
+        for (const Case& c : cases) {
+            const std::string text = row(c.irq, pitch);
+            SCOPED_TRACE(std::string(fixed ? "fixed: " : "dialog: ") + "\"" + text + "\"");
+            if (c.shown) {
+                EXPECT_NE(text.find(std::string(" ") + c.shown + " "), std::string::npos);
+            } else {
+                EXPECT_EQ(text.find_first_of("0123456789", 3), std::string::npos);
+            }
+            std::vector<std::size_t> expected = oneDigit;
+            // Five digits are wider than all the blanks between the port number and the marks
+            // in the dialog's font: only that row moves, by the one blank that still divides them.
+            if (!fixed && c.irq == 32767)
+                for (std::size_t& place : expected) ++place;
+            EXPECT_EQ(markPlaces(text, pitch), expected);
+        }
+    }
+    EXPECT_EQ(row(3, TextPitch::Fixed), row(3, TextPitch::Proportional))
+        << "a one-digit IRQ is as wide as itself in both fonts";
 }
 
 TEST(SummaryColumns, SettingsText) {

@@ -282,17 +282,19 @@ TEST_F(QtDialogHostTest, DialogOpensCentredOnItsParentAndGoesAway) {
     EXPECT_TRUE(shown.isNull() || !shown->isVisible());
 }
 
-// Every dialog of the program, in the desktop's font and in smaller and larger ones: on a
-// 1024x768 screen, no control cut off or overlapping another, every text within its control.
+// Every dialog of the program as each kind of system shows it, in the desktop's font and in
+// smaller and larger ones: on a 1024x768 screen, no control cut off or overlapping another, every
+// text within its control.
 struct LayoutCase {
     const char* dialog;
     const char* family;  // empty: the desktop's font
     int pointSize;
+    bool describedSystem;  // as Linux shows it, or as DOS and Windows do
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* out) {
     *out << c.dialog << " in " << (*c.family ? c.family : "the desktop's font") << " "
-         << c.pointSize;
+         << c.pointSize << (c.describedSystem ? " on Linux" : " on DOS and Windows");
 }
 
 class TemplateLayoutTest : public QtDialogHostTest,
@@ -309,8 +311,10 @@ class TemplateLayoutTest : public QtDialogHostTest,
 };
 
 TEST_P(TemplateLayoutTest, FitsAndNothingIsCutOrOverlaps) {
-    const DialogTemplate* t = FindDialogTemplate(GetParam().dialog);
-    ASSERT_NE(t, nullptr);
+    const DialogTemplate* found = FindDialogTemplate(GetParam().dialog);
+    ASSERT_NE(found, nullptr);
+    const DialogTemplate shown = TemplateForSystem(*found, GetParam().describedSystem);
+    const DialogTemplate* t = &shown;
     RecordingDialog proc(dialogs);
     run(*t, proc, {[&](QtDialogWidget& w) {
             EXPECT_LE(w.frameGeometry().width(), 1024);
@@ -349,16 +353,18 @@ std::vector<LayoutCase> LayoutCases() {
     for (const char* dialog : {"SETUPABOUT", "GENERAL", "LAYOUTS", "LOGGINGS", "OPENFILE"})
         for (const auto& [family, size] : {std::pair<const char*, int>{"", 0},
                                            {"Liberation Sans", 8}, {"DejaVu Sans", 11}})
-            cases.push_back({dialog, family, size});
+            for (const bool describedSystem : {false, true})
+                cases.push_back({dialog, family, size, describedSystem});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, TemplateLayoutTest, ::testing::ValuesIn(LayoutCases()),
                          [](const auto& info) {
-                             std::string name = std::string(info.param.dialog) + "_" +
-                                                (*info.param.family ? info.param.family
-                                                                    : "DesktopFont") +
-                                                std::to_string(info.param.pointSize);
+                             std::string name =
+                                 std::string(info.param.dialog) + "_" +
+                                 (*info.param.family ? info.param.family : "DesktopFont") +
+                                 std::to_string(info.param.pointSize) +
+                                 (info.param.describedSystem ? "_Linux" : "_DosAndWindows");
                              for (char& c : name)
                                  if (c == ' ') c = '_';
                              return name;

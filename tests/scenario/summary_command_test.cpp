@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "run_binary.h"
+#include "summary_table.h"
 #include "support/ini_text.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
@@ -88,6 +89,31 @@ TEST_F(SummaryCommand, EmulatedPcWithTheAutomaticCheck) {
     EXPECT_EQ(result.err, "");
 }
 
+TEST_F(SummaryCommand, LineMarksStayUnderTheirHeadingsWhateverTheIrqsWidth) {
+    dir.write("irqs.scn",
+              "machine COM1 16550A irq 11\n"
+              "machine COM2 8250\n"
+              "machine COM3 16550 base 0x3E8 irq 10\n"
+              "machine COM4 16550A irq 0\n"
+              "at 0 end\n");
+    dir.write("win/SYSTEM.INI", "[386Enh]\nCOM4Base=2E8\n");
+    auto result = summary({"--scenario", dir.file("irqs.scn"), "-autocheck"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::size_t> headings = test::LineHeadingPlaces(result.out);
+    ASSERT_EQ(headings.size(), 4u) << result.out;
+    struct Row {
+        int com;
+        const char* start;
+    };
+    for (const Row row : {Row{1, "  1      11  "}, Row{2, "  2      3   "},
+                          Row{3, "  3      10  "}, Row{4, "  4          "}}) {
+        EXPECT_EQ(test::LineMarkPlaces(result.out, row.com), headings)
+            << "COM" << row.com << "\n" << result.out;
+        EXPECT_NE(result.out.find(std::string("\n") + row.start), std::string::npos)
+            << "COM" << row.com << "\n" << result.out;
+    }
+}
+
 TEST_F(SummaryCommand, WithoutTheCheckNoLinesAndACommandLinePort) {
     auto result = summary({"--scenario", dir.file("machine.scn"), "3"});
     EXPECT_EQ(result.status, 0) << result.err;
@@ -154,7 +180,7 @@ TEST_F(HostSummaryCommand, ADeviceOnTheCommandLineIsTheWatchedPort) {
     auto result = summary({"--machine", "host", pty.slaveName(), "3", "-AUTOCHECK"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Lineglow        : COM3\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("  3             -     -     -      -   8  N  1    "),
+    EXPECT_NE(result.out.find("  3            -     -     -      -    8  N  1    "),
               std::string::npos)
         << result.out;
 }
@@ -171,9 +197,11 @@ TEST_F(HostSummaryCommand, ShowsThePtyAndTheKernelsDevices) {
               std::string::npos)
         << "this machine in place of DOS and Windows: " << result.out;
     EXPECT_EQ(result.out.find("Windows version"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("  2             -     -     -      -   8  N  1    "),
+    EXPECT_NE(result.out.find("  2            -     -     -      -    8  N  1    "),
               std::string::npos)
         << result.out;
+    EXPECT_EQ(test::LineMarkPlaces(result.out, 2), test::LineHeadingPlaces(result.out))
+        << "a pty has no IRQ: " << result.out;
     EXPECT_NE(result.out.find("\nSerial devices of this machine\n"), std::string::npos);
     EXPECT_FALSE(dir.exists("prog"));
 }

@@ -1,4 +1,5 @@
-// GENERAL: the behaviour settings of the watched port.
+// GENERAL: the behaviour settings of the watched port. On DOS and Windows three check boxes
+// share the T, as the original program had it; elsewhere each has a mnemonic of its own.
 #include "resources/dialog_templates.h"
 
 namespace lg {
@@ -9,7 +10,15 @@ const DialogTemplate& GeneralOptionsTemplate() {
     constexpr std::uint32_t Box = kTabStop | kThreeState;
     constexpr std::uint32_t First = kTabStop | kGroupStart;
     static const DialogTemplate dialog{
-        "GENERAL", "General Options", 8, "MS Sans Serif", 0, 0, 226, 212, true,
+        "GENERAL",
+        "General Options",
+        8,
+        "MS Sans Serif",
+        0,
+        0,
+        226,
+        212,
+        true,
         {
             {241, K::Check, "No S&tartup Logo", 8, 6, 100, 10, Box | kGroupStart},
             {257, K::Check, "Smart &Updates", 118, 6, 100, 10, Box},
@@ -18,7 +27,9 @@ const DialogTemplate& GeneralOptionsTemplate() {
             {260, K::Edit, "", 176, 19, 30, 12, Tab},
             {261, K::Spinner, "", 206, 19, 9, 12, 0},
             {214, K::Check, "Comm Status in Display**", 8, 35, 106, 10, Box},
-            {215, K::Check, "Comm Status in &Title**", 118, 35, 100, 10, Box},
+            {215, K::Check, "Comm Status in &Title**", 118, 35, 100, 10, Box | kWindowsOnly},
+            {215, K::Check, "Comm Status in Tit&le**", 118, 35, 100, 10,
+             Box | kDescribedSystemOnly},
             {kNoId, K::Group, "Stay on Top", 6, 50, 214, 40, 0},
             {207, K::Radio, "Al&ways on Top", 14, 61, 60, 10, First},
             {218, K::Radio, "N&ormal", 78, 61, 42, 10, Tab},
@@ -26,7 +37,10 @@ const DialogTemplate& GeneralOptionsTemplate() {
             {kNoId, K::Static, "Delay [s]", 126, 75, 32, 8, 0},
             {210, K::Edit, "", 160, 73, 30, 12, Tab},
             {211, K::Spinner, "", 190, 73, 9, 12, 0},
-            {273, K::Check, "Connect &Time in Titlebar Display", 8, 96, 122, 10, Box | kGroupStart},
+            {273, K::Check, "Connect &Time in Titlebar Display", 8, 96, 122, 10,
+             Box | kGroupStart | kWindowsOnly},
+            {273, K::Check, "&Connect Time in Titlebar Display", 8, 96, 122, 10,
+             Box | kGroupStart | kDescribedSystemOnly},
             {274, K::Radio, "Left*", 134, 96, 34, 10, Tab},
             {275, K::Radio, "Right", 172, 96, 36, 10, Tab},
             {kNoId, K::Group, "SPY functions** (see HELP file!):", 6, 110, 214, 60, 0},

@@ -1,4 +1,6 @@
-// LOGGINGS: the two call logs and the spy's log options.
+// LOGGINGS: the two call logs and the spy's log options. On DOS and Windows the connect log's
+// "S&how Log..." shares its mnemonic with "&HELP", as the original program had it; elsewhere it
+// has one of its own.
 #include "resources/dialog_templates.h"
 
 namespace lg {
@@ -9,7 +11,15 @@ const DialogTemplate& LoggingsTemplate() {
     constexpr std::uint32_t First = kTabStop | kGroupStart;
     constexpr std::uint32_t Box = kTabStop | kThreeState;
     static const DialogTemplate dialog{
-        "LOGGINGS", "Loggings", 8, "MS Sans Serif", 0, 0, 210, 207, true,
+        "LOGGINGS",
+        "Loggings",
+        8,
+        "MS Sans Serif",
+        0,
+        0,
+        210,
+        207,
+        true,
         {
             {kNoId, K::Group, "", 6, 4, 198, 30, 0},
             {219, K::Check, "Incoming Calls (&RI high)", 12, 15, 92, 10, Box | kGroupStart},
@@ -17,7 +27,8 @@ const DialogTemplate& LoggingsTemplate() {
             {234, K::Button, "&Delete Log...", 152, 13, 46, 14, Tab},
             {kNoId, K::Group, "", 6, 38, 198, 116, 0},
             {220, K::Check, "Connects (&CD high)", 12, 49, 92, 10, Box | kGroupStart},
-            {235, K::Button, "S&how Log...", 106, 47, 44, 14, Tab},
+            {235, K::Button, "S&how Log...", 106, 47, 44, 14, Tab | kWindowsOnly},
+            {235, K::Button, "Sh&ow Log...", 106, 47, 44, 14, Tab | kDescribedSystemOnly},
             {236, K::Button, "D&elete Log...", 152, 47, 46, 14, Tab},
             {225, K::Check, "Show Dial String in &Log** (SPY)", 12, 65, 180, 10, Box},
             {kNoId, K::Static, "CD Uptime [s]", 12, 81, 72, 8, 0},

@@ -9,7 +9,15 @@ const DialogTemplate& SetupAboutTemplate() {
     constexpr std::uint32_t Tab = kTabStop;
     constexpr std::uint32_t First = kTabStop | kGroupStart;
     static const DialogTemplate dialog{
-        "SETUPABOUT", "Lineglow - Setup & About", 8, "MS Sans Serif", 0, 0, 327, 225, true,
+        "SETUPABOUT",
+        "Lineglow - Setup & About",
+        8,
+        "MS Sans Serif",
+        0,
+        0,
+        327,
+        225,
+        true,
         {
             // Banner and notes.
             {kNoId, K::Icon, "ICON_LOGO", 8, 6, 20, 20, 0},
@@ -46,14 +54,19 @@ const DialogTemplate& SetupAboutTemplate() {
             {238, K::Button, "Introd&uction", 244, 90, 68, 13, First},
             {239, K::Button, "Settin&gs", 244, 105, 68, 13, Tab},
             {231, K::Button, "Inde&x", 244, 120, 68, 13, Tab},
-            // The lamps in the caption of the active window.
+            // The lamps in the caption of the active window. On DOS and Windows the panels
+            // have the letters of the orientations above, as the original program had it;
+            // elsewhere letters of their own.
             {kNoId, K::Group, "Additional Titlebar Display", 6, 128, 224, 50, 0},
             {250, K::Radio, "On", 14, 140, 30, 10, First},
             {259, K::Radio, "&Auto Sense", 48, 140, 56, 10, Tab},
             {262, K::Radio, "Off", 108, 140, 30, 10, Tab},
-            {320, K::Radio, "Horiz &S", 14, 152, 44, 10, First},
-            {321, K::Radio, "&Modem", 62, 152, 40, 10, Tab},
-            {322, K::Radio, "Couri&er", 106, 152, 44, 10, Tab},
+            {320, K::Radio, "Horiz &S", 14, 152, 44, 10, First | kWindowsOnly},
+            {320, K::Radio, "&Horiz S", 14, 152, 44, 10, First | kDescribedSystemOnly},
+            {321, K::Radio, "&Modem", 62, 152, 40, 10, Tab | kWindowsOnly},
+            {321, K::Radio, "Mo&dem", 62, 152, 40, 10, Tab | kDescribedSystemOnly},
+            {322, K::Radio, "Couri&er", 106, 152, 44, 10, Tab | kWindowsOnly},
+            {322, K::Radio, "&Courier", 106, 152, 44, 10, Tab | kDescribedSystemOnly},
             {252, K::Radio, "&Left*", 14, 164, 36, 10, First},
             {253, K::Radio, "&Right", 54, 164, 40, 10, Tab},
             {kNoId, K::Static, "Offset:", 156, 141, 28, 8, 0},
