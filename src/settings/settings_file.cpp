@@ -193,7 +193,7 @@ bool UsesParallelSection(std::int16_t portNumber, std::int16_t commandLinePort) 
 
 std::string PortSectionName(std::int16_t portNumber, std::int16_t commandLinePort) {
     if (UsesParallelSection(portNumber, commandLinePort)) {
-        return std::string(kParallelSectionPrefix) + std::to_string(portNumber - 128);
+        return std::string(kParallelSectionPrefix) + std::to_string(portNumber - kLptNumberBase);
     }
     return std::string(kSerialSectionPrefix) + std::to_string(portNumber);
 }
