@@ -10,11 +10,12 @@
 #include "bench_iterations.h"
 #include "monitor/sampling_tick.h"
 #include "painted_window.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/profile_ini.h"
 #include "quiet_tick_host.h"
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"
@@ -58,7 +59,7 @@ void BM_HostTickNothingChanged(benchmark::State& run) {
     HostCommDriver driver(profile, windir.file("SYSTEM.INI"), std::move(options));
     HostHardware hardware(driver);
     HostSystem system(profile, windir.path(), progdir.path());
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
     VirtualScheduler scheduler;
     Transcript transcript;

@@ -24,7 +24,7 @@
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -34,6 +34,7 @@
 #include "platform/host/system/host_system.h"
 #include "platform/modem_pty/modem_line_io.h"
 #include "platform/modem_pty/modem_pty.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_sound.h"
 #include "sim_rig.h"
 #include "support/fake_platform.h"
@@ -177,7 +178,7 @@ void HostWithModem(const char* what, int column,
     Transcript transcript;
     SimSound sound(transcript);
     HostShell shell;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
     WindowSystem windows(scheduler, transcript);
     SleepingPump pump(scheduler);

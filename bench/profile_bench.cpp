@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/directories.h"
-#include "platform/core/profile_ini.h"
+#include "platform/posix/directories.h"
+#include "platform/posix/profile_ini.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "bench_iterations.h"
 #include "display/display_rig.h"
 #include "display/lamp_display.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
@@ -45,7 +46,7 @@ class DisplayWindow final : public WindowProc {
 struct QtPaintRig {
     test::MemoryProfile profile;
     test::FakeCommDriver driver;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm{driver, code};
     test::FakeHardware hardware;
     test::FakeClock clock;

@@ -6,10 +6,11 @@
 #include "bench_iterations.h"
 #include "monitor/sampling_tick.h"
 #include "painted_window.h"
-#include "quiet_tick_host.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_system.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_machine.h"
+#include "quiet_tick_host.h"
 #include "spy/comm_spy.h"
 #include "support/fake_platform.h"
 #include "support/no_dialogs.h"
@@ -28,7 +29,7 @@ void BM_EmulatedTickNothingChanged(benchmark::State& run) {
     Transcript transcript;
     SimMachine machine(MachineConfig{}, scheduler, profile, transcript, windir.path(),
                        progdir.path());
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(machine.comm(), code);
     machine.attachCommApi(comm);
     WindowSystem windows(scheduler, transcript);

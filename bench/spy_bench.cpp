@@ -16,6 +16,7 @@
 #include "host/fake_profile.h"
 #include "monitor/shared_record.h"
 #include "platform/comm_api.h"
+#include "platform/core/system_code_space.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/spy_replay/spy_replay.h"
 #include "platform/host/spy_replay/spy_ring_memory.h"
@@ -91,7 +92,7 @@ struct WatchedPty {
     test::PtyPair line;
     test::FakeProfile profile;
     std::unique_ptr<HostCommDriver> driver;
-    CodeSpace code;
+    SystemCodeSpace code;
     std::unique_ptr<CommApi> api;
     SharedRecord shared;
     std::unique_ptr<CommSpy> spy;

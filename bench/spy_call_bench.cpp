@@ -8,6 +8,7 @@
 
 #include "bench_iterations.h"
 #include "platform/comm_api.h"
+#include "platform/core/system_code_space.h"
 #include "spy/comm_spy.h"
 #include "support/quiet_comm_driver.h"
 
@@ -33,7 +34,7 @@ constexpr std::int16_t kWatchedId = 0;
 
 struct SpyRig {
     StreamingDriver driver;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm{driver, code};
     SharedRecord shared;
     CommSpy spy{code, shared};

@@ -34,10 +34,10 @@
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/host_polling.h"
@@ -47,6 +47,7 @@
 #include "platform/host/system/host_clock.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_sound.h"
 #include "spyshim/spy_handshake.h"
 #include "support/fake_platform.h"
@@ -100,7 +101,7 @@ class PaintWatch final : public WindowPresenter {
 
 // The loop as the host's real one is: it sleeps in poll(2) until a watched descriptor is ready
 // or the scheduler's next event is due.
-class PollingPump final : public EventPump, public host::DescriptorWatch {
+class PollingPump final : public EventPump, public DescriptorWatch {
   public:
     explicit PollingPump(Scheduler& scheduler) : scheduler_(scheduler) {}
     void watch(int fd, unsigned events, Ready ready) override {
@@ -222,7 +223,7 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
     Transcript transcript;
     SimSound sound(transcript);
     HostShell shell;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
     host::SpyReplay::Options spyOptions;
     spyOptions.ringDirectory = runtime.path();

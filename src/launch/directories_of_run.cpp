@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "launch/launch.h"
-#include "platform/core/directories.h"
+#include "platform/posix/directories.h"
 
 namespace lg {
 

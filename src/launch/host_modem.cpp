@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/core/directories.h"
 #include "platform/port_numbers.h"
+#include "platform/posix/directories.h"
 #include "start_up/command_line.h"
 
 namespace lg {

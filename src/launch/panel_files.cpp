@@ -3,7 +3,7 @@
 #include <cctype>
 #include <iostream>
 
-#include "platform/core/directories.h"
+#include "platform/posix/directories.h"
 
 namespace lg {
 

@@ -8,8 +8,7 @@
 
 #include "launch/device_argument.h"
 #include "launch/launch.h"
-#include "platform/core/directories.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/host/devices/kernel_ports.h"
 #include "platform/host/devices/serial_device_report.h"
 #include "platform/host/devices/serial_devices.h"
@@ -17,6 +16,8 @@
 #include "platform/host/host_hardware.h"
 #include "platform/host/system/host_system.h"
 #include "platform/port_numbers.h"
+#include "platform/posix/directories.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_machine.h"
 #include "portinfo/port_summary.h"
 #include "portinfo/summary_report.h"
@@ -68,7 +69,7 @@ int printHostSummary(PlatformOptions options) {
     HostCommDriver driver(profile, systemIni, std::move(portOptions));
     HostHardware hardware(driver, HostHardwareOptions{options.directIo});
     HostSystem system(profile, options.windir, options.progdir, &driver.ports());
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
     std::cout << summaryText({comm, hardware, system, profile}, options.programArgs) << "\n";
     host::HostPorts& ports = driver.ports();
@@ -83,7 +84,7 @@ int printEmulatedPcSummary(const PlatformOptions& options, const MachineConfig& 
     VirtualScheduler scheduler;
     Transcript transcript;
     SimMachine machine(config, scheduler, profile, transcript, options.windir, options.progdir);
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(machine.comm(), code);
     machine.attachCommApi(comm);
     std::cout << summaryText({comm, machine.hardware(), machine.system(), profile},

@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/core/profile_file.h"
-#include "platform/core/regular_file.h"
+#include "platform/posix/profile_file.h"
+#include "platform/posix/regular_file.h"
 
 namespace lg {
 

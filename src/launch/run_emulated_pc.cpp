@@ -5,14 +5,16 @@
 #include "display/bitmap_resource.h"
 #include "launch/launch.h"
 #include "launch/program_files.h"
+#include "launch/screen_desktop.h"
 #include "launch/termination.h"
 #include "main_window/lineglow_main.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/emulated_desktop.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/virtual_time_pump.h"
 #include "platform/core/window_system.h"
 #include "platform/host/sound/alsa_sound.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/qt/qt_colour_chooser.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_event_pumps.h"
@@ -20,7 +22,6 @@
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
-#include "platform/qt/screen_desktop.h"
 #include "platform/sim/demo_scenario.h"
 #include "platform/sim/desktop_actions.h"
 #include "platform/sim/scenario_control.h"
@@ -79,7 +80,7 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
         speaker.emplace();
         machine.sound().playThrough(&*speaker);
     }
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(machine.comm(), code);
     machine.attachCommApi(comm);
 

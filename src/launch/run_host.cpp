@@ -14,10 +14,11 @@
 #include "launch/panel_files.h"
 #include "launch/panel_profile.h"
 #include "launch/program_files.h"
+#include "launch/screen_desktop.h"
 #include "launch/termination.h"
 #include "main_window/monitor_window.h"
 #include "platform/core/dialog_system.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_system.h"
 #include "platform/host/devices/named_device.h"
 #include "platform/host/host_comm_driver.h"
@@ -31,6 +32,7 @@
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
 #include "platform/port_numbers.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/qt/qt_colour_chooser.h"
 #include "platform/qt/qt_descriptor_watch.h"
 #include "platform/qt/qt_dialog_host.h"
@@ -41,7 +43,6 @@
 #include "platform/qt/qt_message_box_responder.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/qt_text_renderer.h"
-#include "platform/qt/screen_desktop.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
@@ -156,7 +157,7 @@ struct HostPanel {
     QtHelpWindow help;
     DialogHelp dialogHelp;
     HostShell shell;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm;
     host::SpyReplay spyReplay;
     DialogSystem dialogs;

@@ -9,16 +9,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <memory>
-#include <span>
-#include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace lg {
 
@@ -36,40 +32,43 @@ using CommProc = std::function<std::int16_t(std::int16_t id, std::uint8_t* buffe
 using InstanceProc = std::int16_t (*)(void* instanceData, std::int16_t id, std::uint8_t* buffer,
                                       std::int16_t size);
 
+// The memory and its descriptor table are part of the interface, so that a byte access is
+// inline; segments, aliases, instances and calls are the implementation's
+// (platform/core/system_code_space.h).
 class CodeSpace {
 public:
-    CodeSpace();
-    ~CodeSpace();
+    virtual ~CodeSpace() = default;
     CodeSpace(const CodeSpace&) = delete;
     CodeSpace& operator=(const CodeSpace&) = delete;
 
     // Defines a native function at the next free entry of the system code segment; the entry
     // starts with an ordinary function prologue. Used by the platform when it builds the API.
     // Null (and nothing defined) when the segment has no free entry left.
-    FarPtr DefineFunction(std::string_view module, std::string_view name, CommProc native);
+    virtual FarPtr DefineFunction(std::string_view module, std::string_view name,
+                                  CommProc native) = 0;
 
     // The address a program's import of module.name resolves to; null when there is none.
-    FarPtr GetProcAddress(std::string_view module, std::string_view name) const;
+    virtual FarPtr GetProcAddress(std::string_view module, std::string_view name) const = 0;
 
-    void GlobalFix(std::uint16_t selector);
-    void GlobalUnfix(std::uint16_t selector);
-    int FixCount(std::uint16_t selector) const;
+    virtual void GlobalFix(std::uint16_t selector) = 0;
+    virtual void GlobalUnfix(std::uint16_t selector) = 0;
+    virtual int FixCount(std::uint16_t selector) const = 0;
 
     // A new data selector that writes into the code segment's memory; 0 when selector is not a
     // code segment or no selector is left. Freed selectors are given out again.
-    std::uint16_t AllocCStoDSAlias(std::uint16_t codeSelector);
+    virtual std::uint16_t AllocCStoDSAlias(std::uint16_t codeSelector) = 0;
     // 0 on success, the selector when it was not allocated.
-    std::uint16_t FreeSelector(std::uint16_t selector);
-    int AliasCount() const { return aliasCount_; }
+    virtual std::uint16_t FreeSelector(std::uint16_t selector) = 0;
+    virtual int AliasCount() const = 0;
     // Called when an alias is made, that is when a program is about to patch code: the
     // platform follows the patches of the comm API's entries from then on.
-    void setAliasMade(std::function<void()> call) { aliasMade_ = std::move(call); }
+    virtual void setAliasMade(std::function<void()> call) = 0;
 
     // Null when no instance is left; freed instances are given out again.
-    FarPtr MakeProcInstance(InstanceProc procedure, void* instanceData);
+    virtual FarPtr MakeProcInstance(InstanceProc procedure, void* instanceData) = 0;
     // The same for a closure, which the code space keeps.
-    FarPtr MakeProcInstance(CommProc proc);
-    void FreeProcInstance(FarPtr instance);
+    virtual FarPtr MakeProcInstance(CommProc proc) = 0;
+    virtual void FreeProcInstance(FarPtr instance) = 0;
 
     // Byte access through a selector (a code selector or a data alias). Reads outside any
     // segment give 0; writes through a code selector or outside a segment are refused.
@@ -92,7 +91,8 @@ public:
         if (d && offset + N <= d->readLimit) {
             std::memcpy(bytes.data(), memory_ + d->base + offset, N);
         } else {
-            readOneByOne(selector, offset, bytes);
+            for (std::size_t i = 0; i < N; ++i)
+                bytes[i] = ReadByte(selector, static_cast<std::uint16_t>(offset + i));
         }
     }
     template <std::size_t N>
@@ -102,15 +102,19 @@ public:
         if (d && offset + N <= d->writeLimit) {
             std::memcpy(memory_ + d->base + offset, bytes.data(), N);
         } else {
-            writeOneByOne(selector, offset, bytes);
+            for (std::size_t i = 0; i < N; ++i)
+                WriteByte(selector, static_cast<std::uint16_t>(offset + i), bytes[i]);
         }
     }
 
     // Runs the code at target: a far jump (0xEA) is followed, a native entry or a procedure
     // instance is called. An address with no code behind it gives IE_DEFAULT.
-    std::int16_t CallFar(FarPtr target, std::int16_t id, std::uint8_t* buffer, std::int16_t size);
+    virtual std::int16_t CallFar(FarPtr target, std::int16_t id, std::uint8_t* buffer,
+                                 std::int16_t size) = 0;
 
-private:
+protected:
+    CodeSpace() = default;
+
     static constexpr std::uint32_t kSystemSegmentSize = 0x400;
     static constexpr std::size_t kDescriptorCount = 256;
 
@@ -134,35 +138,11 @@ private:
     Descriptor* descriptor(std::uint16_t selector) {
         return const_cast<Descriptor*>(std::as_const(*this).descriptor(selector));
     }
-    Descriptor* codeSegment(std::uint16_t selector);
-    void readOneByOne(std::uint16_t selector, std::uint16_t offset,
-                      std::span<std::uint8_t> bytes) const;
-    void writeOneByOne(std::uint16_t selector, std::uint16_t offset,
-                       std::span<const std::uint8_t> bytes);
-    const CommProc* nativeAt(std::uint16_t offset) const;
-    struct Instance {
-        InstanceProc procedure = nullptr;  // null: free
-        void* data = nullptr;
-    };
-    const Instance* instanceAt(std::uint16_t offset) const;
-    std::int16_t callNative(FarPtr target, std::int16_t id, std::uint8_t* buffer,
-                            std::int16_t size) const;
 
     // Plain arrays, so that a byte access reads no pointer and the compiler sees that writing a
     // code byte leaves the descriptors alone.
     std::uint8_t memory_[kSystemSegmentSize];
     Descriptor descriptors_[kDescriptorCount] = {};  // by selector / 8
-    int aliasCount_ = 0;
-    std::function<void()> aliasMade_;
-    std::map<std::string, FarPtr> exports_;  // "MODULE.NAME" upper case
-    std::uint16_t systemSelector_ = 0;
-    std::vector<CommProc> natives_;  // of the system segment, by entry
-    // Procedure instances by thunk (thunk n at offset n * 16; there is no thunk 0), and the
-    // closures behind them, which are kept until the end, as a freed one may be the procedure
-    // that is running.
-    static constexpr std::size_t kInstanceCount = 64;
-    Instance instances_[kInstanceCount] = {};
-    std::vector<std::unique_ptr<CommProc>> closures_;
 };
 
 // Selector of the segment that holds procedure instances.

@@ -130,7 +130,29 @@ struct CarrierEdges {
 };
 
 // A few words for the caption and the panel: "no device", "lines unknown", ...
-const char* PortConditionText(PortCondition condition);
+constexpr const char* PortConditionText(PortCondition condition) {
+    switch (condition) {
+        case PortCondition::Ok:
+            return "";
+        case PortCondition::NoDevice:
+            return "no device";
+        case PortCondition::NotATty:
+            return "not a port";
+        case PortCondition::NoPermission:
+            return "no permission";
+        case PortCondition::Gone:
+            return "device gone";
+        case PortCondition::LinesUnknown:
+            return "lines unknown";
+        case PortCondition::Connecting:
+            return "connecting";
+        case PortCondition::ServerDown:
+            return "server down";
+        case PortCondition::SystemConsole:
+            return "system console";
+    }
+    return "";
+}
 
 // Layout of the driver's per-port record that SetCommEventMask points at: the event word at
 // offset 0 and the driver's copy of the modem status register at offset 35.

@@ -1,6 +1,6 @@
-// The comm API as programs call it. ReadComm and WriteComm go through their entry points in the
-// code space (so that an installed interception sees every caller); the other functions go to
-// the driver directly.
+// The comm API as programs call it, over the two interfaces behind it. ReadComm and WriteComm
+// go through their entry points in the code space (so that an installed interception sees every
+// caller); the other functions go to the driver directly.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,32 @@ namespace lg {
 
 class CommApi {
 public:
-    CommApi(CommDriver& driver, CodeSpace& code);
+    // Defines ReadComm and WriteComm in the code space; the entries keep the driver itself, not
+    // this object, which may be copied.
+    CommApi(CommDriver& driver, CodeSpace& code) : driver_(driver), code_(code) {
+        readEntry_ = code_.DefineFunction(
+            "USER", "READCOMM",
+            [&driver](std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
+                return driver.ReadComm(id, buffer, size);
+            });
+        writeEntry_ = code_.DefineFunction(
+            "USER", "WRITECOMM",
+            [&driver](std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
+                return driver.WriteComm(id, buffer, size);
+            });
+    }
 
     std::int16_t OpenComm(std::string_view name, std::uint16_t rxQueue, std::uint16_t txQueue) {
         return driver_.OpenComm(name, rxQueue, txQueue);
     }
     std::int16_t CloseComm(std::int16_t id) { return driver_.CloseComm(id); }
-    std::int16_t ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size);
-    std::int16_t WriteComm(std::int16_t id, const std::uint8_t* buffer, std::int16_t size);
+    std::int16_t ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
+        return code_.CallFar(readEntry_, id, buffer, size);
+    }
+    std::int16_t WriteComm(std::int16_t id, const std::uint8_t* buffer, std::int16_t size) {
+        // The entry's signature is shared with ReadComm; WriteComm never writes into the buffer.
+        return code_.CallFar(writeEntry_, id, const_cast<std::uint8_t*>(buffer), size);
+    }
     std::int16_t GetCommState(std::int16_t id, DCB& dcb) { return driver_.GetCommState(id, dcb); }
     const std::uint8_t* SetCommEventMask(std::int16_t id, std::uint16_t mask) {
         return driver_.SetCommEventMask(id, mask);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_text.h"
+
 namespace lg {
 
 enum class ControlKind : std::uint8_t {
@@ -24,7 +26,29 @@ enum class ControlKind : std::uint8_t {
 
 // The word a kind goes by in dumps and messages: button, check, radio, edit, static, list,
 // spinner, group, icon.
-std::string_view ControlKindName(ControlKind kind);
+constexpr std::string_view ControlKindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::Check:
+            return "check";
+        case ControlKind::Radio:
+            return "radio";
+        case ControlKind::Edit:
+            return "edit";
+        case ControlKind::Static:
+            return "static";
+        case ControlKind::List:
+            return "list";
+        case ControlKind::Spinner:
+            return "spinner";
+        case ControlKind::Group:
+            return "group";
+        case ControlKind::Icon:
+            return "icon";
+    }
+    return "static";
+}
 
 // Style bits of a control.
 enum ControlStyle : std::uint32_t {
@@ -72,7 +96,15 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls;
 
     // The control with this id; nullptr when there is none.
-    const ControlTemplate* control(int id) const;
+    const ControlTemplate* control(int id) const {
+        if (id == kNoId) return nullptr;
+        for (const ControlTemplate& c : controls)
+            if (c.id == id) return &c;
+        return nullptr;
+    }
+
+    // Whether the resource is called name (names compare without regard to case).
+    bool named(std::string_view other) const { return EqualNoCase(name, other); }
 };
 
 }  // namespace lg

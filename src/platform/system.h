@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/win_types.h"
 
 namespace lg {
@@ -73,7 +74,12 @@ public:
 };
 
 // VerQueryValue over a version block: the value at subBlock, nothing when absent.
-std::optional<std::vector<std::uint8_t>> VerQueryValue(const VersionBlock& block,
-                                                       std::string_view subBlock);
+inline std::optional<std::vector<std::uint8_t>> VerQueryValue(const VersionBlock& block,
+                                                              std::string_view subBlock) {
+    for (const auto& [path, value] : block.values) {
+        if (EqualNoCase(path, subBlock)) return value;
+    }
+    return std::nullopt;
+}
 
 }  // namespace lg

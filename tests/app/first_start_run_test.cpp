@@ -6,7 +6,7 @@
 
 #include "host_rig.h"
 #include "monitor/monitor_state.h"
-#include "platform/core/profile_ini.h"
+#include "platform/posix/profile_ini.h"
 #include "settings/settings_file.h"
 #include "sim_rig.h"
 #include "support/node_watcher.h"

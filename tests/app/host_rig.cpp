@@ -5,12 +5,13 @@
 #include <functional>
 #include <optional>
 
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/system/dialog_help.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_sound.h"
@@ -60,7 +61,7 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
         if (watchAlso) hostShell->setWatchAlso(watchAlso);
     }
     Shell& shell = hostShell ? static_cast<Shell&>(*hostShell) : simShell;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
 
     ProgramRun run(*scenario, scheduler, transcript, nullptr,

@@ -11,7 +11,8 @@
 #include "platform/core/dialog_dump.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/scenario_control.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/sim_machine.h"
@@ -131,7 +132,7 @@ class PortSummaryDialogTest : public ::testing::Test {
     IniProfile profile;
     Transcript transcript;
     SimMachine machine;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm;
     WindowSystem windows;
     HeadlessPump pump;

@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "platform/core/emulated_desktop.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_machine.h"
 
 namespace lg::test {
@@ -34,7 +35,7 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
     VirtualScheduler scheduler;
     SimMachine machine(scenario->machine, scheduler, profile, transcript, windir.path(),
                        progdir.path());
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(machine.comm(), code);
     machine.attachCommApi(comm);
     ProgramRun run(*scenario, scheduler, transcript, &machine,

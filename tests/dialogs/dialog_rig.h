@@ -15,6 +15,7 @@
 #include "platform/core/dialog_dump.h"
 #include "platform/core/dialog_system.h"
 #include "platform/core/event_pump.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_system.h"
 #include "settings/settings_file.h"
 #include "support/fake_platform.h"
@@ -136,7 +137,7 @@ class DialogRig {
     RecordingColours colours;
     MemoryProfile profile;
     FakeCommDriver driver;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm;
     FakeHardware hardware;
     FakeClock clock;

@@ -14,6 +14,7 @@
 #include "display/pixel_ops.h"
 #include "display/recolour.h"
 #include "platform/core/emulated_desktop.h"
+#include "platform/core/system_code_space.h"
 #include "support/fake_platform.h"
 #include "support/headless_windows.h"
 #include "support/memory_profile.h"
@@ -89,7 +90,7 @@ class PositionTracking : public WindowProc {
 struct DisplayRig {
     MemoryProfile profile;
     FakeCommDriver driver;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm{driver, code};
     FakeHardware hardware;
     FakeClock clock;

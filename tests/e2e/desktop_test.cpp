@@ -11,7 +11,7 @@
 #include "display/display_rig.h"
 #include "display/lit_patches.h"
 #include "platform/core/image_blit.h"
-#include "platform/core/profile_ini.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/qt/qt_image.h"
 #include "running_program.h"
 #include "settings/settings_file.h"

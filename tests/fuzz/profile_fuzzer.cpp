@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "platform/core/profile_document.h"
 
 namespace {

@@ -62,7 +62,7 @@ class HostFixture : public ::testing::Test {
     TempDir locks;
     std::uint64_t now = 10000;
     std::vector<std::string> notes;
-    host::DescriptorWatch* watch = nullptr;  // the loop's, when the test has one
+    DescriptorWatch* watch = nullptr;  // the loop's, when the test has one
 
   private:
     std::unique_ptr<HostCommDriver> driver_;

@@ -11,6 +11,7 @@
 
 #include "fake_profile.h"
 #include "fake_tty_io.h"
+#include "platform/core/system_code_space.h"
 #include "support/temp_dir.h"
 
 namespace lg {
@@ -74,7 +75,7 @@ class HostPollingTest : public ::testing::Test, protected FakeMachine {
     test::TempDir locks;
     VirtualScheduler scheduler;
     HostCommDriver driver{profile, kSystemIni, options()};
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm{driver, code};
     host::SpyReplay::Options spyOptions() {
         host::SpyReplay::Options options;

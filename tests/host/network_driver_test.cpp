@@ -10,6 +10,7 @@
 #include "dcb_printer.h"
 #include "host_fixture.h"
 #include "monitor/shared_record.h"
+#include "platform/core/system_code_space.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/spy_replay/spy_replay.h"
@@ -254,7 +255,7 @@ TEST_F(NetworkDriverTest, AServerThatGoesAwayDarkensTheLampsUntilItIsBack) {
 TEST_F(NetworkDriverTest, TheSpySeesWhatTheServerSendsAndCapturesTheCall) {
     Rfc2217TestServer server;
     map("COM1", server.address());
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi api(driver(), code);
     SharedRecord shared;
     shared.state.PortNumber = 1;
@@ -296,7 +297,7 @@ TEST_F(NetworkDriverTest, APortMovedOffTheNetworkLetsTheServerGo) {
     Rfc2217TestServer server;
     map("COM1", server.address());
     io.add("/dev/ttyFAKE0").lines = host::kLineCts;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi api(driver(), code);
     host::SpyReplay replay(driver(), api, {});
     condition();
@@ -321,7 +322,7 @@ TEST_F(NetworkDriverTest, AConnectionLeftUnusedLetsTheServerGoAndTheNextUseConne
     Rfc2217TestServer server;
     server.setModemLines(kDsr | kDcd);
     map("COM1", server.address());
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi api(driver(), code);
     auto replay = std::make_unique<host::SpyReplay>(driver(), api, host::SpyReplay::Options{});
     auto poll = [&] {

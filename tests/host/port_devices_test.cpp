@@ -9,9 +9,9 @@
 
 #include "fake_sysfs.h"
 #include "host_fixture.h"
-#include "platform/core/profile_ini.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/uart_registers.h"
 #include "support/ini_text.h"
 #include "support/pty_pair.h"

@@ -9,6 +9,7 @@
 
 #include "fake_profile.h"
 #include "fake_sysfs.h"
+#include "platform/core/system_code_space.h"
 #include "platform/host/devices/uucp_lock.h"
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
@@ -75,7 +76,7 @@ class PortSummaryOnTheHost : public ::testing::Test {
     std::unique_ptr<HostCommDriver> driver;
     std::unique_ptr<HostHardware> hardware;
     std::unique_ptr<HostSystem> system;
-    CodeSpace code;
+    SystemCodeSpace code;
     std::unique_ptr<CommApi> comm;
     MonitorState state;
 };

@@ -15,6 +15,7 @@
 #include "host_fixture.h"
 #include "monitor/shared_record.h"
 #include "platform/comm_api.h"
+#include "platform/core/system_code_space.h"
 #include "platform/host/spy_replay/spy_replay.h"
 #include "spy/comm_spy.h"
 #include "spyshim/spy_handshake.h"
@@ -107,7 +108,7 @@ class SpyReplayTest : public test::HostFixture {
     test::FakeDevice* modem = nullptr;
     test::FakeDevice* other = nullptr;  // on COM2
     test::TempDir rings;
-    CodeSpace code;
+    SystemCodeSpace code;
     SharedRecord shared;
     std::unique_ptr<CommApi> api;
     std::unique_ptr<CommSpy> spy;

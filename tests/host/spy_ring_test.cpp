@@ -377,7 +377,7 @@ bool soon(Done done) {
 class SpyRingReaderTest : public ::testing::Test {
   protected:
     void SetUp() override { chmod(dir.path().c_str(), 0700); }
-    std::unique_ptr<host::SpyRingReader> make(host::DescriptorWatch* watch,
+    std::unique_ptr<host::SpyRingReader> make(DescriptorWatch* watch,
                                               host::SpyRingReader::Arrived arrived = {}) {
         std::string error;
         auto reader =

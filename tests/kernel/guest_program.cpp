@@ -17,7 +17,7 @@
 #include "main_window/lineglow_main.h"
 #include "platform/comm_api.h"
 #include "platform/core/dialog_system.h"
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/window_presenter.h"
 #include "platform/core/window_system.h"
 #include "platform/host/host_comm_driver.h"
@@ -26,6 +26,7 @@
 #include "platform/host/spy_replay/spy_replay.h"
 #include "platform/host/system/host_clock.h"
 #include "platform/host/system/host_system.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/qt/qt_descriptor_watch.h"
 #include "platform/qt/qt_event_pumps.h"
 #include "platform/qt/qt_image.h"
@@ -198,7 +199,7 @@ int GuestProgram::run(const std::function<void(GuestProgram&)>& test,
     HostClock clock;
     SimSound sound(transcript_);
     SimShell shell(transcript_);
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm(driver, code);
     host::SpyReplay spy(driver, comm, host::SpyReplay::Options{});
     WindowSystem windows(scheduler, transcript_);

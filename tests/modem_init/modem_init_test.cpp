@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modem_init/modem_init.h"
+#include "platform/core/system_code_space.h"
 #include "platform/messages.h"
 #include "support/headless_windows.h"
 #include "support/quiet_comm_driver.h"
@@ -91,7 +92,7 @@ class ModemInitTest : public ::testing::Test {
     }
 
     ModemDriver driver;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm{driver, code};
     test::HeadlessWindows windows;
     HWND owner = 0;

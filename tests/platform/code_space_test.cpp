@@ -7,6 +7,7 @@
 
 #include "platform/code_space.h"
 #include "platform/comm_api.h"
+#include "platform/core/system_code_space.h"
 #include "support/quiet_comm_driver.h"
 
 namespace lg {
@@ -30,7 +31,7 @@ void writeJump(CodeSpace& code, std::uint16_t alias, FarPtr at, FarPtr to) {
 }
 
 TEST(CodeSpaceTest, ExportsResolveWithoutRegardToCase) {
-    CodeSpace code;
+    SystemCodeSpace code;
     const FarPtr read = code.DefineFunction("USER", "READCOMM", returning(1));
     const FarPtr write = code.DefineFunction("USER", "WRITECOMM", returning(2));
 
@@ -43,7 +44,7 @@ TEST(CodeSpaceTest, ExportsResolveWithoutRegardToCase) {
 }
 
 TEST(CodeSpaceTest, CodeIsWrittenOnlyThroughADataAlias) {
-    CodeSpace code;
+    SystemCodeSpace code;
     const FarPtr entry = code.DefineFunction("USER", "READCOMM", returning(1));
     const std::uint8_t before = code.ReadByte(entry.selector, entry.offset);
 
@@ -65,7 +66,7 @@ TEST(CodeSpaceTest, CodeIsWrittenOnlyThroughADataAlias) {
 }
 
 TEST(CodeSpaceTest, FixesAreCounted) {
-    CodeSpace code;
+    SystemCodeSpace code;
     const FarPtr entry = code.DefineFunction("USER", "READCOMM", returning(1));
     code.GlobalFix(entry.selector);
     code.GlobalFix(entry.selector);
@@ -77,7 +78,7 @@ TEST(CodeSpaceTest, FixesAreCounted) {
 }
 
 TEST(CodeSpaceTest, CallFarFollowsAFarJumpToAProcedureInstance) {
-    CodeSpace code;
+    SystemCodeSpace code;
     int nativeCalls = 0;
     const FarPtr entry = code.DefineFunction("USER", "READCOMM", returning(7, &nativeCalls));
     EXPECT_EQ(code.CallFar(entry, 0, nullptr, 0), 7);
@@ -103,7 +104,7 @@ TEST(CodeSpaceTest, CallFarFollowsAFarJumpToAProcedureInstance) {
 }
 
 TEST(CodeSpaceTest, CallsWithNoCodeBehindThemFail) {
-    CodeSpace code;
+    SystemCodeSpace code;
     const FarPtr a = code.DefineFunction("USER", "A", returning(1));
     const FarPtr b = code.DefineFunction("USER", "B", returning(2));
     const std::uint16_t alias = code.AllocCStoDSAlias(a.selector);
@@ -118,7 +119,7 @@ TEST(CodeSpaceTest, CallsWithNoCodeBehindThemFail) {
 }
 
 TEST(CodeSpaceTest, AFullSegmentDefinesNoMoreFunctions) {
-    CodeSpace code;
+    SystemCodeSpace code;
     FarPtr last;
     int defined = 0;
     for (int i = 0; i < 200; ++i) {
@@ -133,7 +134,7 @@ TEST(CodeSpaceTest, AFullSegmentDefinesNoMoreFunctions) {
 }
 
 TEST(CodeSpaceTest, FreedSelectorsAndInstancesAreGivenOutAgain) {
-    CodeSpace code;
+    SystemCodeSpace code;
     const FarPtr entry = code.DefineFunction("USER", "READCOMM", returning(1));
     // A monitor that runs for months installs and releases its interceptions thousands of times.
     for (int i = 0; i < 20000; ++i) {
@@ -148,7 +149,7 @@ TEST(CodeSpaceTest, FreedSelectorsAndInstancesAreGivenOutAgain) {
 }
 
 TEST(CodeSpaceTest, AProcedureMayFreeItsOwnInstance) {
-    CodeSpace code;
+    SystemCodeSpace code;
     const FarPtr entry = code.DefineFunction("USER", "READCOMM", returning(1));
     FarPtr self;
     const std::string answer = "a text that lives on the heap, not in the closure itself";
@@ -165,7 +166,7 @@ TEST(CodeSpaceTest, AProcedureMayFreeItsOwnInstance) {
 }
 
 TEST(CodeSpaceTest, ARunOfBytesReadsAndWritesAsByteByByte) {
-    CodeSpace code;
+    SystemCodeSpace code;
     const FarPtr entry = code.DefineFunction("USER", "READCOMM", returning(1));
     const std::uint16_t alias = code.AllocCStoDSAlias(entry.selector);
     const std::array<std::uint8_t, 5> jump{0xEA, 1, 2, 3, 4};
@@ -208,7 +209,7 @@ class RecordingDriver : public test::QuietCommDriver {
 };
 
 TEST(CommApiEntryTest, ReadAndWriteGoThroughTheirPatchableEntries) {
-    CodeSpace code;
+    SystemCodeSpace code;
     RecordingDriver driver;
     CommApi comm(driver, code);
     EXPECT_EQ(comm.readCommEntry(), code.GetProcAddress("USER", "READCOMM"));
@@ -229,7 +230,7 @@ TEST(CommApiEntryTest, ReadAndWriteGoThroughTheirPatchableEntries) {
 }
 
 TEST(CommApiEntryTest, ACopiedApiStillReachesTheDriver) {
-    CodeSpace code;
+    SystemCodeSpace code;
     RecordingDriver driver;
     auto original = std::make_unique<CommApi>(driver, code);
     CommApi copy = *original;

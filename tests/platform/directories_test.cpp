@@ -1,4 +1,4 @@
-#include "platform/core/directories.h"
+#include "platform/posix/directories.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "platform/core/profile_ini.h"
+#include "platform/posix/profile_ini.h"
 #include "profile_test_dir.h"
 
 namespace lg {

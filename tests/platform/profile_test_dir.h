@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/directories.h"
+#include "platform/posix/directories.h"
 
 namespace lg::test {
 

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "platform/core/locked_temporary.h"
-#include "platform/core/profile_ini.h"
+#include "platform/posix/locked_temporary.h"
+#include "platform/posix/profile_ini.h"
 #include "profile_test_dir.h"
 
 namespace lg {

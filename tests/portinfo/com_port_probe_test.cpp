@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/core/system_code_space.h"
 #include "platform/uart_registers.h"
 #include "support/fake_platform.h"
 
@@ -31,7 +32,7 @@ class ComPortProbeTest : public ::testing::Test {
     PortProbe probe() { return ProbeComPort(comm, hardware, state, dcb, 3); }
 
     test::FakeCommDriver driver;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm;
     test::FakeHardware hardware;
     MonitorState state;

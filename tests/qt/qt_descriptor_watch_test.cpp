@@ -44,7 +44,7 @@ TEST(QtDescriptorWatch, WakesForAReadyDescriptorAndEndsFromItsOwnCall) {
     QtDescriptorWatch watch;
     Pipe pipe;
     int calls = 0;
-    watch.watch(pipe.reader(), host::DescriptorWatch::kReadable, [&] {
+    watch.watch(pipe.reader(), DescriptorWatch::kReadable, [&] {
         ++calls;
         pipe.take();
         watch.watch(pipe.reader(), 0, {});
@@ -67,10 +67,10 @@ TEST(QtDescriptorWatch, FollowsTheEventsAsked) {
     QtDescriptorWatch watch;
     Pipe pipe;
     int writable = 0;
-    watch.watch(pipe.writer(), host::DescriptorWatch::kWritable, [&] { ++writable; });
+    watch.watch(pipe.writer(), DescriptorWatch::kWritable, [&] { ++writable; });
     processFor(30);
     EXPECT_GT(writable, 0) << "an empty pipe can be written";
-    watch.watch(pipe.writer(), host::DescriptorWatch::kReadable, [&] { ++writable; });
+    watch.watch(pipe.writer(), DescriptorWatch::kReadable, [&] { ++writable; });
     processFor(10);
     const int before = writable;
     processFor(30);

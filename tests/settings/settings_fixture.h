@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/directories.h"
-#include "platform/core/profile_ini.h"
+#include "platform/posix/directories.h"
+#include "platform/posix/profile_ini.h"
 #include "settings/settings_file.h"
 
 namespace lg::test {

@@ -7,6 +7,7 @@
 
 #include "platform/code_space.h"
 #include "platform/comm_api.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/transcript.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/scenario_runner.h"
@@ -39,7 +40,7 @@ TEST(DemoScenario, LoopsThroughAnIncomingAndAnOutgoingCall) {
     test::MemoryProfile profile;
     Transcript transcript;
     SimMachine machine(scenario.machine, scheduler, profile, transcript, "/w", "/p");
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi api(machine.comm(), code);
     machine.attachCommApi(api);
     NoProgram program;

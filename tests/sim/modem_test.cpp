@@ -8,6 +8,7 @@
 
 #include "platform/code_space.h"
 #include "platform/comm_api.h"
+#include "platform/core/system_code_space.h"
 #include "platform/core/transcript.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/uart_registers.h"
@@ -67,7 +68,7 @@ class ModemTest : public ::testing::Test {
     test::MemoryProfile profile_;
     Transcript transcript_;
     SimMachine machine_;
-    CodeSpace code_;
+    SystemCodeSpace code_;
     CommApi api_;
     std::vector<std::string> blocks_;
 };

@@ -7,7 +7,8 @@
 
 #include <map>
 
-#include "platform/core/profile_ini.h"
+#include "platform/core/system_code_space.h"
+#include "platform/posix/profile_ini.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/sim/sim_machine.h"
 #include "sim_test_support.h"
@@ -74,7 +75,7 @@ class PortSummaryOnTheEmulatedPc : public ::testing::Test {
     IniProfile profile;
     Transcript transcript;
     SimMachine machine;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm;
     MonitorState state;
 };

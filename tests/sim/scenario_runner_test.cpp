@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/system_code_space.h"
 #include "platform/core/transcript.h"
 #include "platform/sim/scenario_parser.h"
 #include "platform/uart_registers.h"
@@ -104,7 +105,7 @@ TEST_F(ScenarioRunnerTest, MachineActionsReachTheEmulatedPc) {
         "at 400 receive COM2 \"hi\"\n"
         "at 500 program close\n");
     SimMachine machine(scenario.machine, scheduler_, profile_, transcript_, "/w", "/p");
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi api(machine.comm(), code);
     machine.attachCommApi(api);
     ScenarioRunner runner(scenario, scheduler_, &machine, program_);
@@ -145,7 +146,7 @@ TEST_F(ScenarioRunnerTest, LoopStartsAgainOnePeriodLater) {
 TEST_F(ScenarioRunnerTest, LoopedMachineKeepsItsState) {
     const Scenario scenario = Parse("at 100 program open COM1\nat 200 program write \"AT\\r\"\n");
     SimMachine machine(scenario.machine, scheduler_, profile_, transcript_, "/w", "/p");
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi api(machine.comm(), code);
     machine.attachCommApi(api);
     ScenarioRunner runner(scenario, scheduler_, &machine, program_);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/comm_api.h"
+#include "platform/core/system_code_space.h"
 #include "spy/comm_spy.h"
 #include "spy/scripted_comm_driver.h"
 
@@ -45,7 +46,7 @@ class CommSpyInterceptionTest : public ::testing::Test {
         return comm.ReadComm(id, into, 64);
     }
 
-    CodeSpace code;
+    SystemCodeSpace code;
     test::ScriptedCommDriver driver;
     CommApi comm{driver, code};
     SharedRecord shared;
@@ -205,7 +206,7 @@ TEST_F(CommSpyInterceptionTest, ThousandsOfCallsLaterBothInterceptionsStillCount
 }
 
 TEST(CommSpyWithoutCommApi, InstallFailsWhenThereIsNoFunctionToIntercept) {
-    CodeSpace code;
+    SystemCodeSpace code;
     SharedRecord shared;
     CommSpy spy(code, shared);
     EXPECT_FALSE(spy.InstallRead());

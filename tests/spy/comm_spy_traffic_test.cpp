@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/comm_api.h"
+#include "platform/core/system_code_space.h"
 #include "spy/comm_spy.h"
 #include "spy/scripted_comm_driver.h"
 
@@ -45,7 +46,7 @@ class CommSpyTrafficTest : public ::testing::Test {
         for (const std::string& reply : replies) read({reply, {}});
     }
 
-    CodeSpace code;
+    SystemCodeSpace code;
     test::ScriptedCommDriver driver;
     CommApi comm{driver, code};
     SharedRecord shared;

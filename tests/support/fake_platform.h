@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/system_code_space.h"
 #include "platform/platform.h"
 #include "support/headless_windows.h"
 #include "support/no_dialogs.h"
@@ -160,7 +161,7 @@ struct FakePlatform {
     explicit FakePlatform(Profile& profile);
 
     FakeCommDriver driver;
-    CodeSpace code;
+    SystemCodeSpace code;
     CommApi comm;
     FakeHardware hardware;
     FakeClock clock;

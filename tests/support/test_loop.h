@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/core/scheduler.h"
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 
 namespace lg::test {
 
-class TestLoop : public host::DescriptorWatch {
+class TestLoop : public DescriptorWatch {
   public:
     void watch(int fd, unsigned events, Ready ready) override {
         if (events == 0) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 
 namespace lg {
 

@@ -81,7 +81,7 @@ void HostCommDriver::startLineWatch(int index, WatchedDevice& device, int fd) {
         linesChanged(index, lines, traffic, kernel);
     });
     if (watch.following) return;
-    if (host::DescriptorWatch* loop = ports_.descriptorWatch()) {
+    if (DescriptorWatch* loop = ports_.descriptorWatch()) {
         watch.thread = host::LineChangeThread::Start(
             io, fd, *loop, [this, index](int lines, std::optional<host::TrafficCount> counts) {
                 linesChanged(index, lines, 0, counts);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/scheduler.h"
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/devices/device_map.h"
 #include "platform/host/devices/kernel_ports.h"
 #include "platform/host/devices/system_consoles.h"

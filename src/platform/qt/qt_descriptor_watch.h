@@ -4,13 +4,13 @@
 
 #include <map>
 
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 
 class QSocketNotifier;
 
 namespace lg {
 
-class QtDescriptorWatch final : public host::DescriptorWatch {
+class QtDescriptorWatch final : public DescriptorWatch {
   public:
     QtDescriptorWatch() = default;
     ~QtDescriptorWatch() override;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "platform/messages.h"
 #include "platform/sim/line_settings.h"
 #include "platform/uart_registers.h"

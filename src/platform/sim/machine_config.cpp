@@ -1,6 +1,6 @@
 #include "platform/sim/machine_config.h"
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 
 namespace lg {
 

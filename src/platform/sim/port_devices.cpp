@@ -2,7 +2,7 @@
 // its own UART or parallel port and cannot be moved.
 #include <cstdio>
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "platform/sim/comm_driver.h"
 
 namespace lg {

@@ -2,7 +2,7 @@
 // reports, the wall clock and the tick count at time 0.
 #include <array>
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "platform/sim/scenario_line_parsers.h"
 #include "platform/sim/sim_clock.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/escaped_text.h"
-#include "platform/core/regular_file.h"
+#include "platform/posix/regular_file.h"
 #include "platform/sim/scenario_line_parsers.h"
 
 namespace lg {

@@ -1,6 +1,6 @@
 #include "platform/sim/scenario_syntax.h"
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "platform/core/escaped_text.h"
 #include "platform/sim/machine_config.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/core/ascii_text.h"
+#include "platform/ascii_text.h"
 
 namespace lg {
 

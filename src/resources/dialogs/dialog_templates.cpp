@@ -1,7 +1,5 @@
 #include "resources/dialog_templates.h"
 
-#include "platform/core/ascii_text.h"
-
 namespace lg {
 
 namespace {
@@ -15,7 +13,7 @@ constexpr TemplateFunction kTemplates[] = {
 const DialogTemplate* FindDialogTemplate(std::string_view name) {
     for (TemplateFunction get : kTemplates) {
         const DialogTemplate& dialog = get();
-        if (EqualNoCase(dialog.name, name)) return &dialog;
+        if (dialog.named(name)) return &dialog;
     }
     return nullptr;
 }

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/spy_replay/spy_ring_memory.h"
 #include "platform/host/spy_replay/spy_ring_socket.h"
 

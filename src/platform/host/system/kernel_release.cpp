@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "platform/core/regular_file.h"
+#include "platform/posix/regular_file.h"
 
 namespace lg::host {
 

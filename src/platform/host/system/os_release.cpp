@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/core/regular_file.h"
+#include "platform/posix/regular_file.h"
 
 namespace lg::host {
 

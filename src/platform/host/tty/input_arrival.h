@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/tty/tty_io.h"
 
 namespace lg::host {

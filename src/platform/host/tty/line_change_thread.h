@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/tty/tty_io.h"
 
 namespace lg::host {

@@ -24,7 +24,7 @@
 
 #include "platform/comm.h"
 #include "platform/core/scheduler.h"
-#include "platform/host/descriptor_watch.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/network/rfc2217/com_port_client.h"
 #include "platform/host/network/rfc2217/host_resolver.h"
 #include "platform/host/network/rfc2217/network_address.h"

@@ -1,4 +1,4 @@
-#include "platform/core/profile_ini.h"
+#include "platform/posix/profile_ini.h"
 
 #include <cstdio>
 #include <utility>

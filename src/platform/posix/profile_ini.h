@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/core/profile_document.h"
-#include "platform/core/profile_file.h"
+#include "platform/posix/profile_file.h"
 #include "platform/profile.h"
 
 namespace lg {

@@ -1,4 +1,4 @@
-#include "platform/code_space.h"
+#include "platform/core/system_code_space.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,7 +28,7 @@ std::string exportKey(std::string_view module, std::string_view name) {
 
 }  // namespace
 
-CodeSpace::CodeSpace() {
+SystemCodeSpace::SystemCodeSpace() {
     std::fill(std::begin(memory_), std::end(memory_), kUnwrittenCode);
     descriptors_[kThunkSelector >> 3].access = Access::Instances;
     systemSelector_ = kSystemSelector;
@@ -37,10 +37,10 @@ CodeSpace::CodeSpace() {
     system.access = Access::Code;
 }
 
-CodeSpace::~CodeSpace() = default;
+SystemCodeSpace::~SystemCodeSpace() = default;
 
-FarPtr CodeSpace::DefineFunction(std::string_view module, std::string_view name,
-                                 CommProc native) {
+FarPtr SystemCodeSpace::DefineFunction(std::string_view module, std::string_view name,
+                                       CommProc native) {
     Descriptor& system = *codeSegment(systemSelector_);
     const std::size_t index = natives_.size();
     const std::uint32_t entry = kFirstEntry + static_cast<std::uint32_t>(index) * kEntrySpacing;
@@ -52,42 +52,30 @@ FarPtr CodeSpace::DefineFunction(std::string_view module, std::string_view name,
     return address;
 }
 
-FarPtr CodeSpace::GetProcAddress(std::string_view module, std::string_view name) const {
+FarPtr SystemCodeSpace::GetProcAddress(std::string_view module, std::string_view name) const {
     auto it = exports_.find(exportKey(module, name));
     return it == exports_.end() ? FarPtr{} : it->second;
 }
 
-CodeSpace::Descriptor* CodeSpace::codeSegment(std::uint16_t selector) {
+CodeSpace::Descriptor* SystemCodeSpace::codeSegment(std::uint16_t selector) {
     Descriptor* d = descriptor(selector);
     return d && d->access == Access::Code ? d : nullptr;
 }
 
-void CodeSpace::readOneByOne(std::uint16_t selector, std::uint16_t offset,
-                             std::span<std::uint8_t> bytes) const {
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = ReadByte(selector, static_cast<std::uint16_t>(offset + i));
-}
-
-void CodeSpace::writeOneByOne(std::uint16_t selector, std::uint16_t offset,
-                              std::span<const std::uint8_t> bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        WriteByte(selector, static_cast<std::uint16_t>(offset + i), bytes[i]);
-}
-
-void CodeSpace::GlobalFix(std::uint16_t selector) {
+void SystemCodeSpace::GlobalFix(std::uint16_t selector) {
     if (Descriptor* seg = codeSegment(selector)) ++seg->fixCount;
 }
 
-void CodeSpace::GlobalUnfix(std::uint16_t selector) {
+void SystemCodeSpace::GlobalUnfix(std::uint16_t selector) {
     if (Descriptor* seg = codeSegment(selector); seg && seg->fixCount > 0) --seg->fixCount;
 }
 
-int CodeSpace::FixCount(std::uint16_t selector) const {
+int SystemCodeSpace::FixCount(std::uint16_t selector) const {
     const Descriptor* d = descriptor(selector);
     return d && d->access == Access::Code ? d->fixCount : 0;
 }
 
-std::uint16_t CodeSpace::AllocCStoDSAlias(std::uint16_t codeSelector) {
+std::uint16_t SystemCodeSpace::AllocCStoDSAlias(std::uint16_t codeSelector) {
     const Descriptor* code = codeSegment(codeSelector);
     if (!code) return 0;
     // The lowest free selector above the system segment's, as a descriptor table hands them out.
@@ -101,7 +89,7 @@ std::uint16_t CodeSpace::AllocCStoDSAlias(std::uint16_t codeSelector) {
     return static_cast<std::uint16_t>(index << 3);
 }
 
-std::uint16_t CodeSpace::FreeSelector(std::uint16_t selector) {
+std::uint16_t SystemCodeSpace::FreeSelector(std::uint16_t selector) {
     Descriptor* d = descriptor(selector);
     if (!d || d->access != Access::Data) return selector;
     *d = Descriptor{};
@@ -109,7 +97,7 @@ std::uint16_t CodeSpace::FreeSelector(std::uint16_t selector) {
     return 0;
 }
 
-FarPtr CodeSpace::MakeProcInstance(InstanceProc procedure, void* instanceData) {
+FarPtr SystemCodeSpace::MakeProcInstance(InstanceProc procedure, void* instanceData) {
     if (!procedure) return FarPtr{};
     std::size_t slot = 0;
     while (slot < kInstanceCount && instances_[slot].procedure) ++slot;
@@ -118,7 +106,7 @@ FarPtr CodeSpace::MakeProcInstance(InstanceProc procedure, void* instanceData) {
     return FarPtr{static_cast<std::uint16_t>((slot + 1) * kThunkSpacing), kThunkSelector};
 }
 
-FarPtr CodeSpace::MakeProcInstance(CommProc proc) {
+FarPtr SystemCodeSpace::MakeProcInstance(CommProc proc) {
     auto closure = std::make_unique<CommProc>(std::move(proc));
     auto call = [](void* data, std::int16_t id, std::uint8_t* buffer, std::int16_t size) {
         return (*static_cast<CommProc*>(data))(id, buffer, size);
@@ -128,33 +116,33 @@ FarPtr CodeSpace::MakeProcInstance(CommProc proc) {
     return instance;
 }
 
-void CodeSpace::FreeProcInstance(FarPtr instance) {
+void SystemCodeSpace::FreeProcInstance(FarPtr instance) {
     if (instance.selector != kThunkSelector || instance.offset % kThunkSpacing != 0) return;
     const std::size_t slot = instance.offset / kThunkSpacing - 1u;
     if (slot < kInstanceCount) instances_[slot] = Instance{};
 }
 
-const CommProc* CodeSpace::nativeAt(std::uint16_t offset) const {
+const CommProc* SystemCodeSpace::nativeAt(std::uint16_t offset) const {
     if (offset < kFirstEntry || (offset - kFirstEntry) % kEntrySpacing != 0) return nullptr;
     const std::size_t index = (offset - kFirstEntry) / kEntrySpacing;
     return index < natives_.size() ? &natives_[index] : nullptr;
 }
 
-const CodeSpace::Instance* CodeSpace::instanceAt(std::uint16_t offset) const {
+const SystemCodeSpace::Instance* SystemCodeSpace::instanceAt(std::uint16_t offset) const {
     if (offset % kThunkSpacing != 0) return nullptr;
     const std::size_t slot = offset / kThunkSpacing - 1u;  // thunk 0 does not exist
     if (slot >= kInstanceCount || !instances_[slot].procedure) return nullptr;
     return &instances_[slot];
 }
 
-std::int16_t CodeSpace::callNative(FarPtr target, std::int16_t id, std::uint8_t* buffer,
-                                   std::int16_t size) const {
+std::int16_t SystemCodeSpace::callNative(FarPtr target, std::int16_t id, std::uint8_t* buffer,
+                                         std::int16_t size) const {
     const CommProc* native = target.selector == systemSelector_ ? nativeAt(target.offset) : nullptr;
     return native ? (*native)(id, buffer, size) : IE_DEFAULT;
 }
 
-std::int16_t CodeSpace::CallFar(FarPtr target, std::int16_t id, std::uint8_t* buffer,
-                                std::int16_t size) {
+std::int16_t SystemCodeSpace::CallFar(FarPtr target, std::int16_t id, std::uint8_t* buffer,
+                                      std::int16_t size) {
     for (int hop = 0; hop < kMaxJumps; ++hop) {
         const Descriptor* d = descriptor(target.selector);
         if (!d) return IE_DEFAULT;

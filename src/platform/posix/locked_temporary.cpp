@@ -1,4 +1,4 @@
-#include "platform/core/locked_temporary.h"
+#include "platform/posix/locked_temporary.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/core/directories.h"
+#include "platform/posix/directories.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/core/profile_file.h"
+#include "platform/posix/profile_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,9 +12,9 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/core/ascii_text.h"
-#include "platform/core/locked_temporary.h"
+#include "platform/ascii_text.h"
 #include "platform/core/profile_document.h"
+#include "platform/posix/locked_temporary.h"
 
 namespace lg {
 

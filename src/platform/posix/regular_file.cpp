@@ -1,4 +1,4 @@
-#include "platform/core/regular_file.h"
+#include "platform/posix/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

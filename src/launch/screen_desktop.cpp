@@ -1,4 +1,4 @@
-#include "platform/qt/screen_desktop.h"
+#include "launch/screen_desktop.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

@@ -1,10 +1,11 @@
 // How the host machine's loop wakes for a descriptor that is ready, so that nothing has to look
-// at it on a timer. The Qt side implements it with socket notifiers; tests with poll(2).
+// at it on a timer. The host uses it; the Qt side implements it with socket notifiers, tests
+// with poll(2).
 #pragma once
 
 #include <functional>
 
-namespace lg::host {
+namespace lg {
 
 class DescriptorWatch {
   public:
@@ -19,4 +20,4 @@ class DescriptorWatch {
     virtual void watch(int fd, unsigned events, Ready ready) = 0;
 };
 
-}  // namespace lg::host
+}  // namespace lg
