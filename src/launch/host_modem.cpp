@@ -20,7 +20,7 @@ void say(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<HostModem> HostModem::Start(Scheduler& scheduler,
+std::unique_ptr<HostModem> HostModem::Start(Scheduler& scheduler, DescriptorWatch& loop,
                                             std::vector<std::string>& programArgs) {
     CommandLine given = ParseCommandLine(programArgs);
     int number = 1;
@@ -61,6 +61,9 @@ std::unique_ptr<HostModem> HostModem::Start(Scheduler& scheduler,
         if (!modem->control_) say(error + "; the modem cannot be rung from outside");
     }
 
+    modem->pty_->waitOn(&loop);
+    if (modem->control_) modem->control_->waitOn(&loop);
+
     const std::string portName = "COM" + std::to_string(number);
     say("the emulated modem answers on " + modem->pty_->portPath() + " (" + portName + ")");
     if (modem->control_) {
@@ -81,11 +84,6 @@ HostModem::~HostModem() {
 void HostModem::configure(host::HostPortOptions& options) {
     options.io = io_.get();
     options.devices.emplace_back(port_, pty_->portPath());
-}
-
-void HostModem::poll() {
-    if (control_) control_->poll();
-    pty_->poll();
 }
 
 }  // namespace lg

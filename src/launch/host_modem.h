@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/scheduler.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/host_ports.h"
 #include "platform/modem_pty/modem_control.h"
 #include "platform/modem_pty/modem_line_io.h"
@@ -19,15 +20,14 @@ class HostModem {
     // programArgs: the program's own arguments; the port they name (COM1 when none) is put on
     // the pty, and named for the program when it was not. Nullptr (with a message on standard
     // error) when the modem cannot be set up.
-    static std::unique_ptr<HostModem> Start(Scheduler& scheduler,
+    // The modem wakes the loop only when its pty or its FIFO is ready.
+    static std::unique_ptr<HostModem> Start(Scheduler& scheduler, DescriptorWatch& loop,
                                             std::vector<std::string>& programArgs);
     ~HostModem();
 
     // The host machine's ports: the modem's port on the pty, the kernel behind the modem's
     // lines.
     void configure(host::HostPortOptions& options);
-    // Moves the bytes and carries out the commands written to the FIFO; call every few ms.
-    void poll();
 
   private:
     HostModem() = default;

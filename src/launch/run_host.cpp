@@ -54,7 +54,6 @@
 namespace lg {
 
 namespace {
-constexpr std::uint64_t kModemPollMs = 5;
 
 // lineglow-spy's programs find the rings in the user's runtime folder, when it is private.
 host::SpyReplay::Options SpyOptions(CommApi& comm, CodeSpace& code) {
@@ -171,7 +170,15 @@ struct HostPanel {
     QtHistoryWindow history;
     Platform platform;
     std::unique_ptr<MonitorWindow> window;
+    std::string name;  // the device, when the panel is one of several
 };
+
+// The panel's main window shows its device where the desktop names windows.
+void CreatePanelWindow(SharedHost& shared, HostPanel& panel) {
+    panel.window = std::make_unique<MonitorWindow>(panel.platform);
+    panel.window->Create();
+    if (!panel.name.empty()) shared.windows.setPanelName(panel.window->MainWindow(), panel.name);
+}
 
 }  // namespace
 
@@ -218,7 +225,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         portOptions.scheduler = &shared.scheduler;
         if (wanted.device) portOptions.devices.push_back(*wanted.device);
         if (withModem) {
-            modem = HostModem::Start(shared.scheduler, wanted.args);
+            modem = HostModem::Start(shared.scheduler, shared.descriptors, wanted.args);
             if (!modem) return false;
             modem->configure(portOptions);
         }
@@ -239,6 +246,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         panels.push_back(std::make_unique<HostPanel>(shared, *profile, options, systemIni, progdir,
                                                      dataDirectory, std::move(portOptions),
                                                      std::move(wanted.args), scenarioRun));
+        if (ownSection) panels.back()->name = wanted.path;
         return true;
     };
     for (DevicePanel& wanted : named.panels) {
@@ -277,8 +285,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
             for (auto& each : panels) each->panelSound.playBesideTheLoop();
             panel.shell.setWatchAlso(watchAlso);
             panel.polling.start();
-            panel.window = std::make_unique<MonitorWindow>(panel.platform);
-            panel.window->Create();
+            CreatePanelWindow(shared, panel);
         });
         return {};
     };
@@ -288,11 +295,6 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         if (severalPanels) panel->panelSound.playBesideTheLoop();
         panel->polling.start();
     }
-    std::function<void()> pollModem = [&] {
-        modem->poll();
-        shared.scheduler.after(kModemPollMs, pollModem);
-    };
-    if (modem) shared.scheduler.after(kModemPollMs, pollModem);
     TerminationHandler termination([&shared] {
         for (HWND main : shared.windows.mainWindows()) {
             shared.windows.PostMessage(main, WM_TERMINATE, 0, 0);
@@ -309,10 +311,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         runner = std::make_unique<ScenarioRunner>(*scenario, shared.scheduler, nullptr, control);
         runner->start();
     }
-    for (auto& panel : panels) {
-        panel->window = std::make_unique<MonitorWindow>(panel->platform);
-        panel->window->Create();
-    }
+    for (auto& panel : panels) CreatePanelWindow(shared, *panel);
     const int exitCode = shared.windows.RunMessageLoop();
     // Windows go before the machines they stand on.
     for (auto& panel : panels) panel->window.reset();

@@ -256,12 +256,16 @@ void MonitorTick::measureRates() {
     std::int64_t wholeSeconds = t / 1000;
     if (since(t, state_.lastSpeedTick) > 1000 && (wholeSeconds / period) * period == wholeSeconds) {
         SpyCounters& spy = shared_.spy;
+        // The panel draws the rates and nothing else of the measurement: rates that stay as
+        // they were change no pixel.
+        const bool ratesChanged =
+            spy.receivedSnapshot != spy.receivedCount || spy.sentSnapshot != spy.sentCount;
         spy.receivedSnapshot = spy.receivedCount;
         spy.receivedCount = 0;
         spy.sentSnapshot = spy.sentCount;
         spy.sentCount = 0;
         host_.RefreshTexts();
-        state_.repaintCount = 0;
+        if (ratesChanged) state_.repaintCount = 0;
         state_.lastSpeedTick = p_.clock.GetTickCount();
     }
 }

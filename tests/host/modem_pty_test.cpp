@@ -20,6 +20,7 @@
 #include "support/child_process.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
+#include "support/test_loop.h"
 
 namespace lg {
 namespace {
@@ -135,6 +136,81 @@ TEST_F(ModemPtyTest, RingsAndOtherDevicesKeepTheKernelsAnswers) {
     host::TrafficCount count;
     EXPECT_LT(io->tiocgicount(other, count), 0);
     io->close(other);
+}
+
+// In the program's loop the modem wakes only for its pty: typed bytes are answered, a reply
+// larger than the pty takes follows as the program reads, DTR is what the speed says whenever
+// the lines are read, and an idle modem leaves the loop asleep.
+TEST(ModemPtyInALoop, WakesOnlyWhenThePtyIsReady) {
+    test::TestLoop loop;
+    std::string error;
+    std::unique_ptr<ModemPty> modem = ModemPty::Open(loop.scheduler(), error);
+    ASSERT_TRUE(modem) << error;
+    ModemLineIo io(host::RealTtyIo::instance(), *modem);
+    const int port = io.open(modem->portPath(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(port, 0);
+    modem->waitOn(&loop);
+    std::string got;
+    auto take = [&] {
+        char buffer[4096];
+        long n;
+        while ((n = io.read(port, buffer, sizeof buffer)) > 0) got.append(buffer, n);
+    };
+
+    loop.runFor(200);
+    EXPECT_EQ(loop.wakes(), 0u) << "an idle modem woke the loop";
+    const auto due = loop.scheduler().nextDue();
+    EXPECT_TRUE(!due || *due >= loop.now() + 500) << "an idle modem keeps a timer going";
+
+    ASSERT_EQ(io.write(port, "AT\r", 3), 3);
+    EXPECT_TRUE(loop.runUntil([&] {
+        take();
+        return got == "AT\r\r\nOK\r\n";
+    })) << got;
+
+    got.clear();
+    const std::string reply(20000, 'x');
+    modem->sendToDte(reply);
+    EXPECT_TRUE(loop.runUntil([&] {
+        take();
+        return got.size() == reply.size();
+    })) << got.size()
+        << " of " << reply.size() << " bytes";
+    const std::size_t wakes = loop.wakes();
+    loop.runFor(100);
+    EXPECT_EQ(loop.wakes(), wakes) << "the modem still waits for room it does not need";
+
+    termios t{};
+    ASSERT_EQ(tcgetattr(port, &t), 0);
+    cfsetospeed(&t, B0);
+    ASSERT_EQ(tcsetattr(port, TCSANOW, &t), 0);
+    int bits = 0;
+    ASSERT_EQ(io.tiocmget(port, bits), 0);
+    EXPECT_EQ(bits & kLineDtr, 0) << "DTR followed the speed only later";
+
+    io.close(port);
+    modem->waitOn(nullptr);
+    EXPECT_EQ(loop.watched(), 0u);
+}
+
+TEST(ModemFifo, InALoopCommandsAreCarriedOutAsTheyAreWritten) {
+    test::TempDir dir;
+    test::TestLoop loop;
+    SimModem modem(loop.scheduler());
+    std::string error;
+    auto control = ModemControl::Create(
+        dir.path(), "lineglow-modem-test", modem, [](const std::string&) {}, error);
+    ASSERT_TRUE(control) << error;
+    control->waitOn(&loop);
+    loop.runFor(100);
+    EXPECT_EQ(loop.wakes(), 0u);
+    int writer = open(control->path().c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "ring\n", 5), 5);
+    close(writer);
+    EXPECT_TRUE(loop.runUntil([&] { return modem.ringing(); }));
+    control.reset();
+    EXPECT_EQ(loop.watched(), 0u) << "the FIFO went without ending its watch";
 }
 
 struct CommandCase {

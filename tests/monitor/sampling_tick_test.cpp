@@ -224,6 +224,45 @@ TEST_F(TickTest, RatesAreMeasuredOnWholeMultiplesOfThePeriod) {
     EXPECT_GE(measured.size(), 4u);
 }
 
+TEST_F(TickTest, ARateMeasurementRepaintsOnlyWhenARateChanged) {
+    struct Period {
+        std::int64_t received;
+        std::int64_t sent;
+        int paints;
+        const char* why;
+    };
+    const Period periods[] = {
+        {0, 0, 0, "no traffic before or now"},
+        {10, 0, 2, "a rate appears"},
+        {10, 0, 0, "the same rate again"},
+        {10, 7, 2, "the other rate appears"},
+        {0, 0, 2, "the rates go"},
+        {0, 0, 0, "still none"},
+    };
+    std::uint32_t t = 4500;
+    auto period = [&](std::int64_t received, std::int64_t sent) {
+        // Ten ticks of 500 ms, the first on a multiple of 5 s: the measurement and the paints
+        // it asks for.
+        for (int i = 0; i < 10; ++i) {
+            if (i == 0) {
+                shared.spy.receivedCount = received;
+                shared.spy.sentCount = sent;
+            }
+            t += 500;
+            at(t);
+        }
+    };
+    period(0, 0);  // the first paints of the panel
+    for (const Period& p : periods) {
+        painter.paints = 0;
+        const int refreshes = host.refreshes;
+        period(p.received, p.sent);
+        EXPECT_EQ(painter.paints, p.paints) << p.why;
+        EXPECT_EQ(host.refreshes, refreshes + 1)
+            << p.why << ": the title follows every measurement";
+    }
+}
+
 TEST_F(TickTest, OnTopWhileActive) {
     shared.settings.OnTop = 2;
     fp.driver.port(0).events = EV_RXCHAR;

@@ -243,6 +243,45 @@ TEST_F(QtPresenterTest, TooltipsComeFromTheWindowAtThePointerInClientCoordinates
     QToolTip::hideText();
 }
 
+// Panels of several ports, whose captions may all say "COM 1", are told apart by their devices:
+// beside the title and first in the caption's tooltip; a window without a name keeps both.
+TEST_F(QtPresenterTest, APanelsDeviceNamesItsTitleAndCaptionTooltip) {
+    HWND w = makeWindow();
+    PointTips tips;
+    ws.SetToolTipSource(w, &tips);
+    QWidget* widget = presenter.widgetOf(w);
+    widget->show();
+    auto tipAt = [&](QPoint local) {
+        QHelpEvent help(QEvent::ToolTip, local, widget->mapToGlobal(local));
+        QApplication::sendEvent(widget, &help);
+        ProcessQtEvents();
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    ws.setPanelName(w, "/dev/serial/by-id/usb-\u00e9-port0");
+    ProcessQtEvents();
+    EXPECT_EQ(widget->windowTitle(),
+              QString::fromUtf8("Lineglow - /dev/serial/by-id/usb-\u00e9-port0"));
+    const std::pair<const char*, const char*> titles[] = {
+        {"COM 1 ", "COM 1 - /dev/serial/by-id/usb-\u00e9-port0"},
+        {"", "/dev/serial/by-id/usb-\u00e9-port0"},
+        {"COM 1 9600,N,8,1", "COM 1 9600,N,8,1 - /dev/serial/by-id/usb-\u00e9-port0"},
+    };
+    for (const auto& [text, title] : titles) {
+        ws.SetWindowText(w, text);
+        ProcessQtEvents();
+        EXPECT_EQ(widget->windowTitle(), QString::fromUtf8(title)) << text;
+    }
+    EXPECT_EQ(tipAt(QPoint(61, 9)), "/dev/serial/by-id/usb-\u00e9-port0\nat 60,-11 \u2014 here");
+    EXPECT_EQ(tipAt(QPoint(5, 9)), "/dev/serial/by-id/usb-\u00e9-port0") << "caption, no tip";
+    EXPECT_EQ(tipAt(QPoint(41, 30)), "at 40,10 \u2014 here") << "the client keeps its tips";
+    EXPECT_EQ(ws.window(w)->text, "COM 1 9600,N,8,1") << "the program's own text is unchanged";
+    ws.setPanelName(w, "");
+    ProcessQtEvents();
+    EXPECT_EQ(widget->windowTitle(), "COM 1 9600,N,8,1");
+    EXPECT_EQ(ws.toolTipAt(w, Point{5, 9}), "");
+    QToolTip::hideText();
+}
+
 TEST_F(QtPresenterTest, ShiftF10AndTheMenuKeyOpenTheSystemMenu) {
     HWND w = makeWindow();
     QWidget* widget = presenter.widgetOf(w);

@@ -21,6 +21,9 @@ struct WindowState {
     Rect rect;  // screen rectangle of the whole window (the restored one while iconic)
     std::string text;
     std::string shortText;  // for a caption bar too narrow for text
+    // The device a panel of several watches: beside the title on the desktop and in the
+    // caption's tooltip, so that panels whose ports have the same name can be told apart.
+    std::string panelName;
     COLORREF background = 0;
     bool visible = false;
     bool iconic = false;

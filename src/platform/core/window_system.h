@@ -107,6 +107,8 @@ class WindowSystem final : public Windowing {
     // A run of several programs on this window system (the panels of several ports): the loop
     // ends once each of them has posted its quit message. One by default.
     void setProgramCount(int count) { programs_ = count < 1 ? 1 : count; }
+    // Names the device a panel of several watches (WindowState::panelName).
+    void setPanelName(HWND window, std::string name);
     // Ends the loop once the posted messages are done, however many programs are left.
     void endRun(int exitCode);
     // What the last paint handed over: the client area, or the icon while iconic.

@@ -39,6 +39,13 @@ void WindowSystem::SetWindowText(HWND window, std::string_view text) {
     notify(window, kChangeText);
 }
 
+void WindowSystem::setPanelName(HWND window, std::string name) {
+    WindowState* state = find(window);
+    if (!state || state->panelName == name) return;
+    state->panelName = std::move(name);
+    notify(window, kChangeText);
+}
+
 void WindowSystem::SetClassBackground(HWND window, COLORREF colour) {
     WindowState* state = find(window);
     if (!state || state->background == colour) return;
@@ -71,9 +78,16 @@ void WindowSystem::SetDesktopIcons(HWND window, std::vector<Image> icons) {
 
 std::string WindowSystem::toolTipAt(HWND window, Point point) {
     const WindowState* state = find(window);
-    if (!state || !state->toolTips || state->iconic) return {};
+    if (!state || state->iconic) return {};
     const Rect client = ClientAreaOf(state->fullStyle(), state->size());
-    return state->toolTips->ToolTipAt(window, Point{point.x - client.left, point.y - client.top});
+    std::string text;
+    if (state->toolTips) {
+        text =
+            state->toolTips->ToolTipAt(window, Point{point.x - client.left, point.y - client.top});
+    }
+    // Over the caption the tooltip names the panel's device first.
+    if (state->panelName.empty() || point.y >= client.top) return text;
+    return text.empty() ? state->panelName : state->panelName + "\n" + text;
 }
 
 }  // namespace lg

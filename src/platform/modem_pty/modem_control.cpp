@@ -172,9 +172,16 @@ ModemControl::ModemControl(std::string path, int reader, int keeper, SimModem& m
       say_(std::move(say)) {}
 
 ModemControl::~ModemControl() {
+    waitOn(nullptr);
     if (keeper_ >= 0) close(keeper_);
     close(reader_);
     unlink(path_.c_str());
+}
+
+void ModemControl::waitOn(DescriptorWatch* loop) {
+    if (loop_) loop_->watch(reader_, 0, nullptr);
+    loop_ = loop;
+    if (loop_) loop_->watch(reader_, DescriptorWatch::kReadable, [this] { poll(); });
 }
 
 void ModemControl::poll() {

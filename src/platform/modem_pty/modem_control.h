@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor_watch.h"
 #include "platform/sim/modem.h"
 
 namespace lg {
@@ -32,6 +33,8 @@ class ModemControl {
     const std::string& path() const { return path_; }
     // Carries out the complete lines written since the last call.
     void poll();
+    // From now on the loop carries out the lines as they are written; nullptr ends the wait.
+    void waitOn(DescriptorWatch* loop);
 
     // Removes the FIFOs "<prefix><pid>" in directory that belonged to processes that no longer
     // run (a Lineglow that was killed).
@@ -50,6 +53,7 @@ class ModemControl {
     Say say_;
     std::string pending_;
     bool overlong_ = false;
+    DescriptorWatch* loop_ = nullptr;
 };
 
 }  // namespace lg

@@ -16,6 +16,7 @@ bool ModemLineIo::isModemPort(int fd) {
 
 int ModemLineIo::tiocmget(int fd, int& lines) {
     if (!isModemPort(fd)) return kernel_.tiocmget(fd, lines);
+    modem_.followDtr();
     lines = modem_.lines();
     return 0;
 }

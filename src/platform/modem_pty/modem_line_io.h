@@ -1,5 +1,6 @@
 // The kernel as the host machine sees it while the modem sits on a pty: every call goes to the
-// kernel, except that the pty's slave answers TIOCMGET with the modem's lines, TIOCMBIS and
+// kernel, except that the pty's slave answers TIOCMGET with the modem's lines (DTR as the port's
+// speed says at that moment), TIOCMBIS and
 // TIOCMBIC by setting the lines the modem sees, and TIOCGICOUNT with the bytes the modem moved,
 // as a port on a UART would; its lines and traffic are followed through followLines, since the
 // pty cannot wait for line changes itself.

@@ -14,6 +14,10 @@ namespace {
 
 // Waiting bytes beyond this are dropped, as a modem's buffer overflows when nobody reads.
 constexpr std::size_t kOutboxLimit = 64 * 1024;
+// While the loop waits on the pty, DTR is looked at once in this window of time, along with
+// whatever else wakes the loop then, even when nobody reads the lines.
+constexpr std::uint64_t kDtrLookEarliestMs = 1000;
+constexpr std::uint64_t kDtrLookLatestMs = 1500;
 
 }  // namespace
 
@@ -49,12 +53,17 @@ std::unique_ptr<ModemPty> ModemPty::Open(Scheduler& scheduler, std::string& erro
 }
 
 ModemPty::ModemPty(Scheduler& scheduler, int master, int slave, std::string portPath)
-    : modem_(scheduler), master_(master), slave_(slave), portPath_(std::move(portPath)) {
+    : scheduler_(scheduler),
+      modem_(scheduler),
+      master_(master),
+      slave_(slave),
+      portPath_(std::move(portPath)) {
     modem_.connect(this);
     followDtr();
 }
 
 ModemPty::~ModemPty() {
+    waitOn(nullptr);
     listener_ = nullptr;
     modem_.connect(nullptr);
     close(slave_);
@@ -103,6 +112,32 @@ void ModemPty::flush() {
         moved = true;
     }
     if (moved) tell({true, false});
+    if (loop_ && watchingWrites_ != !outbox_.empty()) watchMaster();
+}
+
+void ModemPty::waitOn(DescriptorWatch* loop) {
+    if (loop_) loop_->watch(master_, 0, nullptr);
+    scheduler_.cancel(dtrLook_);
+    dtrLook_ = 0;
+    loop_ = loop;
+    if (!loop_) return;
+    watchMaster();
+    followDtrSoon();
+}
+
+void ModemPty::watchMaster() {
+    watchingWrites_ = !outbox_.empty();
+    const unsigned events =
+        DescriptorWatch::kReadable | (watchingWrites_ ? DescriptorWatch::kWritable : 0u);
+    loop_->watch(master_, events, [this] { poll(); });
+}
+
+void ModemPty::followDtrSoon() {
+    const std::uint64_t now = scheduler_.now();
+    dtrLook_ = scheduler_.between(now + kDtrLookEarliestMs, now + kDtrLookLatestMs, [this] {
+        followDtr();
+        followDtrSoon();
+    });
 }
 
 void ModemPty::followDtr() {

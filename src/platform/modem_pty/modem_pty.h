@@ -8,7 +8,8 @@
 // cannot drop otherwise) and are raised and dropped as TIOCMBIS and TIOCMBIC would on a UART.
 // The bytes it moves are counted as a UART's driver counts them.
 //
-// Call poll() often (every few milliseconds): it moves the bytes both ways and follows DTR.
+// In a loop, waitOn() has it wake only when the pty has bytes for it or room for its replies;
+// without one, call poll() every few milliseconds: it moves the bytes both ways and follows DTR.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "platform/core/scheduler.h"
+#include "platform/descriptor_watch.h"
 #include "platform/host/tty/tty_io.h"
 #include "platform/sim/modem.h"
 
@@ -35,6 +37,11 @@ class ModemPty : public DteLink {
     SimModem& modem() { return modem_; }
 
     void poll();
+    // From now on the loop moves the bytes when the pty is ready, and DTR is followed at every
+    // wake-up, every reading of the lines and at least every 1.5 s. Nullptr ends the waits.
+    void waitOn(DescriptorWatch* loop);
+    // Looks at the port's speed, which is how a program sets DTR on a pty (off at B0).
+    void followDtr();
 
     // The port's lines as TIOCM_* bits, and the bytes moved (rx: to the computer).
     int lines() const;
@@ -52,12 +59,14 @@ class ModemPty : public DteLink {
   private:
     ModemPty(Scheduler& scheduler, int master, int slave, std::string portPath);
     void flush();
-    void followDtr();
+    void watchMaster();
+    void followDtrSoon();
     void setControlLines(int lines, bool on);
     void tell(host::LineActivity activity) {
         if (listener_) listener_(activity);
     }
 
+    Scheduler& scheduler_;
     SimModem modem_;
     int master_;
     int slave_;  // kept open, so that the far end stays usable while no program has the port
@@ -69,6 +78,9 @@ class ModemPty : public DteLink {
     bool rts_ = false;
     host::TrafficCount count_;
     host::LineFollower listener_;
+    DescriptorWatch* loop_ = nullptr;
+    bool watchingWrites_ = false;
+    Scheduler::EventId dtrLook_ = 0;
 };
 
 }  // namespace lg

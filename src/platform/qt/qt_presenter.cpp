@@ -103,7 +103,15 @@ void QtPresenter::windowChanged(HWND window, std::uint32_t changes) {
     if (!native || !state) return;
     if (changes & kChangeGeometry) native->placeAt(GeometryOf(*state));
     if (changes & kChangeTopmost) native->setTopmost(state->topmost);
-    if (changes & kChangeText) native->setWindowTitle(Latin1(state->text));
+    if (changes & kChangeText) {
+        QString title = Latin1(state->text);
+        if (!state->panelName.empty()) {
+            const QString name = QString::fromStdString(state->panelName);
+            title = title.trimmed();
+            title = title.isEmpty() ? name : title + " - " + name;
+        }
+        native->setWindowTitle(title);
+    }
     if (changes & kChangeImage) {
         if (state->lastPaintWasIcon && !state->iconImage.empty())
             showLiveIcon(*native, *state);
