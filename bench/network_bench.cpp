@@ -8,6 +8,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/network/rfc2217/com_port_client.h"
+#include "platform/uart_registers.h"
 #include "support/memory_profile.h"
 #include "support/rfc2217_test_server.h"
 #include "support/test_loop.h"
@@ -63,7 +64,7 @@ void BM_TickOnNetworkPort(benchmark::State& state) {
     host::HostPortOptions options;
     // COM1 on the network; every other port on nothing of this machine.
     options.devices.push_back({host::PortId{host::PortKind::Serial, 1}, server.address()});
-    for (int i = 1; i < host::kPortCount; ++i) {
+    for (int i = 1; i < kPortCount; ++i) {
         options.devices.push_back({host::PortAtIndex(i), "/nonexistent/lineglow-bench"});
     }
     options.watch = &loop;
@@ -81,7 +82,7 @@ void BM_TickOnNetworkPort(benchmark::State& state) {
         const std::uint8_t* record = driver.SetCommEventMask(0, 0);
         benchmark::DoNotOptimize(record[kCommRecordMsrOffset]);
         benchmark::DoNotOptimize(driver.GetCommEventMask(0, EV_RXCHAR | EV_TXEMPTY));
-        benchmark::DoNotOptimize(hardware.inp(0x3F8 + 6));
+        benchmark::DoNotOptimize(hardware.inp(0x3F8 + uart::kMsr));
         benchmark::DoNotOptimize(driver.GetCommState(0, dcb));
     }
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "host/fake_profile.h"
 #include "monitor/shared_record.h"
@@ -61,8 +62,10 @@ struct WatchedPty {
         for (const char* other : {"COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
             profile.set(systemIni, "Devices", other, dir.file("no-such-device"));
         }
-        driver = std::make_unique<HostCommDriver>(profile, dir.file("SYSTEM.INI"),
-                                                  host::HostPortOptions{nullptr, dir.path()});
+        host::HostPortOptions ports;
+        ports.lockDirectory = dir.path();
+        driver =
+            std::make_unique<HostCommDriver>(profile, dir.file("SYSTEM.INI"), std::move(ports));
         api = std::make_unique<CommApi>(*driver, code);
         spy = std::make_unique<CommSpy>(code, shared);
         shared.state.PortNumber = 1;

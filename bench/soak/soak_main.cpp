@@ -31,7 +31,8 @@ struct Options {
 };
 
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
+    // Each option takes a value.
+    for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!value) return false;
@@ -48,7 +49,6 @@ bool Parse(int argc, char** argv, Options& o) {
         } else {
             return false;
         }
-        ++i;
     }
     return true;
 }

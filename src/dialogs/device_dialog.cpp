@@ -1,6 +1,7 @@
 #include "dialogs/device_dialog.h"
 
 #include "dialogs/help_contexts.h"
+#include "platform/port_numbers.h"
 #include "port_probe/port_probe.h"
 
 namespace lg {
@@ -57,8 +58,8 @@ void DeviceDialog::FillList() {
     p_.dialogs.ListSetCurSel(Handle(), kDeviceList, current);
     std::string note = list_.note;
     if (list_.devices.empty()) {
-        note = portNumber_ > 128 ? "No parallel port was found on this machine."
-                                 : "No serial device was found on this machine.";
+        note = portNumber_ > kLptNumberBase ? "No parallel port was found on this machine."
+                                            : "No serial device was found on this machine.";
     }
     SetText(kDeviceNote, note);
     ShowSelected();

@@ -7,6 +7,7 @@
 #include "dialogs/modal_dialog.h"
 #include "dialogs/setup_host.h"
 #include "monitor/shared_record.h"
+#include "platform/port_numbers.h"
 
 namespace lg {
 
@@ -49,7 +50,7 @@ class GeneralOptionsDialog final : public ModalDialog {
     bool ClickBox(int id);
     void ChooseOnTop(int id);
     void ChooseSide(int id);
-    bool serial() const { return shared_.state.PortNumber <= 128; }
+    bool serial() const { return shared_.state.PortNumber <= kLptNumberBase; }
 
     SharedRecord& shared_;
     SetupHost& host_;

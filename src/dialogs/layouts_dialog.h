@@ -7,6 +7,7 @@
 #include "dialogs/modal_dialog.h"
 #include "dialogs/setup_host.h"
 #include "monitor/shared_record.h"
+#include "platform/port_numbers.h"
 
 namespace lg {
 
@@ -45,7 +46,7 @@ class LayoutsDialog final : public ModalDialog {
     bool ChooseColour(int id);
     bool FlipSoundBox(int id);
     bool ChooseSound(int id);
-    bool serial() const { return shared_.state.PortNumber <= 128; }
+    bool serial() const { return shared_.state.PortNumber <= kLptNumberBase; }
 
     SharedRecord& shared_;
     SetupHost& host_;

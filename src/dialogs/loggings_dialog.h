@@ -8,6 +8,7 @@
 #include "dialogs/dialog_help_hook.h"
 #include "dialogs/modal_dialog.h"
 #include "monitor/shared_record.h"
+#include "platform/port_numbers.h"
 
 namespace lg {
 
@@ -51,7 +52,7 @@ class LoggingsDialog final : public ModalDialog {
     void ShowLog(bool rings);
     void DeleteLog(bool rings);
     std::string LogPath(bool rings) const;
-    bool serial() const { return shared_.state.PortNumber <= 128; }
+    bool serial() const { return shared_.state.PortNumber <= kLptNumberBase; }
 
     SharedRecord& shared_;
     DialogHelpHook hook_;

@@ -216,7 +216,7 @@ void SetupAboutDialog::ApplyRate(int rate) {
         return;
     }
     ps.TimerInterval = 0;
-    if (st.PortNumber >= 1 && st.PortNumber <= 4)
+    if (IsComPortNumber(st.PortNumber))
         p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), 0, 0, 0);
     st.notifyGranted = false;
     SetCheck(kFastData, BST_INDETERMINATE);

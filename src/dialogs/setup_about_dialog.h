@@ -9,6 +9,7 @@
 #include "dialogs/modal_dialog.h"
 #include "dialogs/setup_host.h"
 #include "monitor/shared_record.h"
+#include "platform/port_numbers.h"
 
 namespace lg {
 
@@ -66,7 +67,7 @@ class SetupAboutDialog final : public ModalDialog {
     void ToggleFastData();
     void OpenSubDialog(int id);
     void OffsetChanged();
-    bool serial() const { return shared_.state.PortNumber <= 128; }
+    bool serial() const { return shared_.state.PortNumber <= kLptNumberBase; }
     std::int16_t offsetFloor() const { return shared_.state.windows95 ? 15 : 0; }
 
     SharedRecord& shared_;

@@ -1,5 +1,7 @@
 #include "display/status_texts.h"
 
+#include "platform/port_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -131,7 +133,7 @@ std::string TitleText(const SharedRecord& shared) {
     std::string text;
     if (const char* note = NoPortNote(state); !conditionShown && note) {
         text = note;
-    } else if (state.PortNumber < 128) {
+    } else if (state.PortNumber < kLptNumberBase) {
         text = "COM " + std::to_string(state.PortNumber) + " ";
         if (conditionShown) {
             AppendCondition(text, state.portCondition);
@@ -152,7 +154,7 @@ std::string TitleText(const SharedRecord& shared) {
             }
         }
     } else {
-        text = "LPT " + std::to_string(state.PortNumber - 128);
+        text = "LPT " + std::to_string(state.PortNumber - kLptNumberBase);
         if (conditionShown) {
             text += " ";
             AppendCondition(text, state.portCondition);

@@ -4,6 +4,7 @@
 
 #include "monitor/monitor_state.h"
 #include "platform/host/devices/named_device.h"
+#include "platform/port_numbers.h"
 #include "start_up/command_line.h"
 
 namespace lg {
@@ -11,17 +12,16 @@ namespace lg {
 namespace {
 
 std::optional<host::PortId> portOfNumber(std::int16_t number) {
-    if (number >= 1 && number <= host::kSerialPortCount) {
-        return host::PortId{host::PortKind::Serial, number};
-    }
-    if (number >= 129 && number < 129 + host::kParallelPortCount) {
-        return host::PortId{host::PortKind::Parallel, number - 128};
+    if (IsComPortNumber(number)) return host::PortId{host::PortKind::Serial, number};
+    if (IsLptPortNumber(number)) {
+        return host::PortId{host::PortKind::Parallel, number - kLptNumberBase};
     }
     return std::nullopt;
 }
 
 std::string numberOfPort(host::PortId port) {
-    return std::to_string(port.kind == host::PortKind::Serial ? port.number : 128 + port.number);
+    return std::to_string(port.kind == host::PortKind::Serial ? port.number
+                                                              : kLptNumberBase + port.number);
 }
 
 }  // namespace

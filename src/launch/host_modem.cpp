@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/port_numbers.h"
 #include "platform/posix/directories.h"
 #include "start_up/command_line.h"
 
@@ -23,7 +24,7 @@ std::unique_ptr<HostModem> HostModem::Start(Scheduler& scheduler, DescriptorWatc
                                             std::vector<std::string>& programArgs) {
     CommandLine given = ParseCommandLine(programArgs);
     int number = 1;
-    if (given.CommandLinePort >= 1 && given.CommandLinePort <= 4) {
+    if (IsComPortNumber(given.CommandLinePort)) {
         number = given.CommandLinePort;
     } else if (given.CommandLinePort != -99) {
         say("--modem-pty puts a serial port on the pty: give 1 to 4 for COM1 to COM4");

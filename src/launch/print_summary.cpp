@@ -15,6 +15,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/system/host_system.h"
+#include "platform/port_numbers.h"
 #include "platform/posix/directories.h"
 #include "platform/posix/profile_ini.h"
 #include "platform/sim/sim_machine.h"
@@ -45,7 +46,7 @@ std::string summaryText(SummarySources sources, const std::vector<std::string>& 
 // Which port each kernel device name stands behind.
 std::map<std::string, std::string> portsOfDevices(const host::DeviceMap& map) {
     std::map<std::string, std::string> ports;
-    for (int i = 0; i < host::kPortCount; ++i) {
+    for (int i = 0; i < kPortCount; ++i) {
         const host::PortId port = host::PortAtIndex(i);
         const std::string name = host::KernelDeviceName(map.devicePath(port));
         auto [entry, added] = ports.emplace(name, host::PortName(port));

@@ -32,6 +32,7 @@
 #include "platform/host/system/host_clock.h"
 #include "platform/host/system/host_shell.h"
 #include "platform/host/system/host_system.h"
+#include "platform/port_numbers.h"
 #include "platform/posix/disk_files.h"
 #include "platform/posix/profile_ini.h"
 #include "platform/qt/qt_colour_chooser.h"
@@ -277,7 +278,7 @@ int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
         DevicePanel wanted;
         wanted.args.push_back(std::to_string(choice.choice->port.kind == host::PortKind::Serial
                                                  ? choice.choice->port.number
-                                                 : 128 + choice.choice->port.number));
+                                                 : kLptNumberBase + choice.choice->port.number));
         if (!choice.choice->mapped) wanted.device = {{choice.choice->port, choice.choice->path}};
         wanted.path = choice.choice->path;
         shared.windows.postTask([&, wanted = std::move(wanted)]() mutable {

@@ -6,6 +6,8 @@
 #include "display/lamp_hit_test.h"
 #include "main_window/modem_control.h"
 #include "main_window/system_menu_commands.h"
+#include "platform/port_numbers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
@@ -22,8 +24,8 @@ struct ControlLine {
 };
 
 constexpr std::array<ControlLine, 2> kControlLines{{
-    {kDTR, kCmdRaiseDropDtr, "Raise/Drop &DTR", "DTR", 0x01, SETDTR, CLRDTR},
-    {kRTS, kCmdRaiseDropRts, "Raise/Drop R&TS", "RTS", 0x02, SETRTS, CLRRTS},
+    {kDTR, kCmdRaiseDropDtr, "Raise/Drop &DTR", "DTR", uart::kMcrDtr, SETDTR, CLRDTR},
+    {kRTS, kCmdRaiseDropRts, "Raise/Drop R&TS", "RTS", uart::kMcrRts, SETRTS, CLRRTS},
 }};
 
 const ControlLine* ControlLineOf(SerialLamp lamp) {
@@ -33,9 +35,6 @@ const ControlLine* ControlLineOf(SerialLamp lamp) {
     return nullptr;
 }
 
-bool IsSerialPort(std::int16_t port) {
-    return port >= 1 && port <= 4;
-}
 bool IsModemLayout(std::int16_t layout) {
     return layout == 4 || layout == 5;
 }
@@ -61,7 +60,7 @@ void ControlLines::AppendMenuItems() {
 void ControlLines::OnInitMenu(HMENU menu) {
     const MonitorState& st = w_.shared.state;
     if (menu != st.systemMenu) return;
-    const bool serial = IsSerialPort(st.PortNumber);
+    const bool serial = IsComPortNumber(st.PortNumber);
     const std::uint8_t mcr = serial ? ReadModemControl(p_.hardware, st) : 0;
     p_.windowing.EnableMenuItem(menu, kCmdHistory, serial ? MF_ENABLED : MF_GRAYED);
     for (const ControlLine& line : kControlLines) {
@@ -75,7 +74,7 @@ void ControlLines::Toggle(SerialLamp lamp) {
     SharedRecord& shared = w_.shared;
     const MonitorState& st = shared.state;
     const ControlLine* line = ControlLineOf(lamp);
-    if (!line || !IsSerialPort(st.PortNumber)) return;
+    if (!line || !IsComPortNumber(st.PortNumber)) return;
     const std::int16_t id = static_cast<std::int16_t>(st.PortNumber - 1);
     const bool up = (ReadModemControl(p_.hardware, st) & line->mcrBit) != 0;
     if (lamp == kDTR && up && shared.lamps.serial[kDCD] &&
@@ -96,8 +95,8 @@ void ControlLines::Toggle(SerialLamp lamp) {
     // next sample.
     if (IsModemLayout(shared.settings.NewOrientation)) {
         const std::uint8_t mcr = ReadModemControl(p_.hardware, st);
-        shared.lamps.fresh.set(kDTR, (mcr & 0x01) != 0);
-        shared.lamps.fresh.set(kRTS, (mcr & 0x02) != 0);
+        shared.lamps.fresh.set(kDTR, (mcr & uart::kMcrDtr) != 0);
+        shared.lamps.fresh.set(kRTS, (mcr & uart::kMcrRts) != 0);
         fresh_.PaintNow();
     }
     history_.Record(true);
@@ -107,7 +106,7 @@ void ControlLines::Toggle(SerialLamp lamp) {
 // modem layout.
 std::optional<SerialLamp> ControlLines::LampAt(Point client) {
     const PortSettings& ps = w_.shared.settings;
-    if (!IsSerialPort(w_.shared.state.PortNumber) || !IsModemLayout(ps.NewOrientation)) {
+    if (!IsComPortNumber(w_.shared.state.PortNumber) || !IsModemLayout(ps.NewOrientation)) {
         return std::nullopt;
     }
     const Rect area = p_.windowing.GetClientRect(w_.window);

@@ -1,17 +1,9 @@
 #include "main_window/fresh_lamp_watch.h"
 
+#include "platform/port_numbers.h"
+#include "platform/uart_registers.h"
+
 namespace lg {
-
-namespace {
-constexpr std::uint8_t kMsrCts = 0x10;
-constexpr std::uint8_t kMsrDsr = 0x20;
-constexpr std::uint8_t kMsrRi = 0x40;
-constexpr std::uint8_t kMsrDcd = 0x80;
-
-bool IsSerialPort(std::int16_t port) {
-    return port >= 1 && port <= 4;
-}
-}  // namespace
 
 FreshLampWatch::FreshLampWatch(WindowContext& window) : w_(window), p_(window.p) {}
 
@@ -23,20 +15,20 @@ void FreshLampWatch::FollowAtSample() {
         p_.windowing.InvalidateRect(w_.window, false);
     }
     shared.lamps.fresh.clear();
-    if (IsSerialPort(shared.state.PortNumber)) {
+    if (IsComPortNumber(shared.state.PortNumber)) {
         p_.comm.WatchCommLines(static_cast<std::int16_t>(shared.state.PortNumber - 1), w_.window);
     }
 }
 
 void FreshLampWatch::End() {
     const std::int16_t port = w_.shared.state.PortNumber;
-    if (IsSerialPort(port)) p_.comm.WatchCommLines(static_cast<std::int16_t>(port - 1), 0);
+    if (IsComPortNumber(port)) p_.comm.WatchCommLines(static_cast<std::int16_t>(port - 1), 0);
 }
 
 void FreshLampWatch::OnCommLines(WPARAM id, LPARAM report) {
     SharedRecord& shared = w_.shared;
     const MonitorState& st = shared.state;
-    if (!IsSerialPort(st.PortNumber) || id != static_cast<WPARAM>(st.PortNumber - 1)) return;
+    if (!IsComPortNumber(st.PortNumber) || id != static_cast<WPARAM>(st.PortNumber - 1)) return;
     // Without sampling the lamps do not follow the port; no sample would take them over.
     if (shared.settings.TimerInterval <= 0) {
         End();
@@ -50,10 +42,10 @@ void FreshLampWatch::OnCommLines(WPARAM id, LPARAM report) {
     const LampState before = shared.lamps.shown();
     FreshLamps& fresh = shared.lamps.fresh;
     if (linesKnown) {
-        fresh.set(kCTS, lines & kMsrCts);
-        fresh.set(kDSR, lines & kMsrDsr);
-        fresh.set(kDCD, lines & kMsrDcd);
-        fresh.set(kRI, lines & kMsrRi);
+        fresh.set(kCTS, lines & uart::kMsrCts);
+        fresh.set(kDSR, lines & uart::kMsrDsr);
+        fresh.set(kDCD, lines & uart::kMsrDcd);
+        fresh.set(kRI, lines & uart::kMsrRi);
     }
     if (traffic & CN_RECEIVE) fresh.set(kRD, true);
     if (traffic & CN_TRANSMIT) fresh.set(kTD, true);

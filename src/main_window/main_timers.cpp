@@ -3,6 +3,7 @@
 #include "main_window/start_timer.h"
 #include "main_window/system_menu_commands.h"
 #include "monitor/sampling_tick.h"
+#include "platform/port_numbers.h"
 
 namespace lg {
 
@@ -10,10 +11,6 @@ namespace {
 constexpr const char* kUpdateNowText = "Update Lamps &Now!";
 constexpr int kSampleRateWhileOff = 18;
 constexpr UINT kSplashPeriodMs = 3000;
-
-bool IsSerialPort(std::int16_t port) {
-    return port >= 1 && port <= 4;
-}
 }  // namespace
 
 MainTimers::MainTimers(WindowContext& window) : w_(window), p_(window.p) {}
@@ -58,7 +55,7 @@ void MainTimers::EnableNotification() {
     MonitorState& st = w_.shared.state;
     const PortSettings& ps = w_.shared.settings;
     st.notifyGranted = false;
-    if (ps.HighSpeed == 1 && ps.TimerInterval > 0 && IsSerialPort(st.PortNumber) &&
+    if (ps.HighSpeed == 1 && ps.TimerInterval > 0 && IsComPortNumber(st.PortNumber) &&
         p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), w_.window, 1,
                                        1)) {
         st.notifyGranted = true;
@@ -68,7 +65,7 @@ void MainTimers::EnableNotification() {
 
 void MainTimers::EndNotification() {
     MonitorState& st = w_.shared.state;
-    if (IsSerialPort(st.PortNumber)) {
+    if (IsComPortNumber(st.PortNumber)) {
         p_.comm.EnableCommNotification(static_cast<std::int16_t>(st.PortNumber - 1), 0, 0, 0);
     }
     st.notifyGranted = false;

@@ -9,6 +9,7 @@
 #include "main_window/start_splash.h"
 #include "main_window/system_menu_commands.h"
 #include "modem_init/modem_init.h"
+#include "platform/port_numbers.h"
 #include "settings/settings_file.h"
 #include "spy/call_bytes.h"
 #include "start_up/com_base_table.h"
@@ -18,10 +19,6 @@ namespace lg {
 namespace {
 
 constexpr std::uint32_t kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
-bool isSerial(std::int16_t port) {
-    return port >= 1 && port <= 4;
-}
 
 // The top-level window that is active now (ours or another program's).
 HWND ActiveTopLevel(Windowing& windowing) {
@@ -147,7 +144,7 @@ bool MonitorWindow::SetupWindow() {
     if (p_.system.GuidesFirstStart() && st.PortNumber == 0) ApplyStartingProfile(ps);
     NoteFirstPortMissing(p_.comm, st, p_.system.GuidesFirstStart(), std::cerr);
 
-    if (isSerial(st.PortNumber) && ps.InitModem != 0) {
+    if (IsComPortNumber(st.PortNumber) && ps.InitModem != 0) {
         SendInitString(p_.comm, p_.windowing, p_.clock, shared_, InitVariant::Startup, window);
     }
     shared_.lamps.clearAll();
@@ -213,7 +210,7 @@ bool MonitorWindow::Close(bool ask) {
 void MonitorWindow::Terminate() {
     if (w_.closed) return;
     const std::int16_t port = shared_.state.PortNumber;
-    if (isSerial(port) && shared_.lamps.serial[kDCD]) {
+    if (IsComPortNumber(port) && shared_.lamps.serial[kDCD]) {
         EndCallBytes(p_.comm, static_cast<std::int16_t>(port - 1), shared_.spy);
     }
     log_.EndConnection(shared_);
@@ -309,7 +306,7 @@ LRESULT MonitorWindow::OnSysCommand(WPARAM command, LPARAM lParam) {
     } else if (command >= kCmdFirstCom && command <= kCmdFirstCom + 3) {
         ports_.SwitchTo(static_cast<std::int16_t>(command - 100));
     } else if (command >= kCmdFirstLpt && command <= kCmdFirstLpt + 2) {
-        ports_.SwitchTo(static_cast<std::int16_t>(command - 200 + 128));
+        ports_.SwitchTo(static_cast<std::int16_t>(command - 200 + kLptNumberBase));
     } else if (command == kCmdUpdateNow) {
         UpdateNow();
     } else if (command == kCmdHistory) {

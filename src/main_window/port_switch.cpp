@@ -3,6 +3,7 @@
 #include "dialogs/device_dialog.h"
 #include "main_window/system_menu_commands.h"
 #include "monitor/port_condition.h"
+#include "platform/port_numbers.h"
 #include "port_probe/port_probe.h"
 #include "settings/settings_file.h"
 #include "spy/call_bytes.h"
@@ -14,15 +15,9 @@ namespace {
 constexpr std::int16_t kSerialPorts[] = {1, 2, 3, 4};
 constexpr std::int16_t kParallelPorts[] = {129, 130, 131};
 
-bool isSerial(std::int16_t port) {
-    return port >= 1 && port <= 4;
-}
-bool isParallel(std::int16_t port) {
-    return port >= 129 && port <= 131;
-}
-
 std::uint16_t MenuId(std::int16_t portNumber) {
-    return static_cast<std::uint16_t>(portNumber > 128 ? portNumber + 72 : portNumber + 100);
+    return static_cast<std::uint16_t>(portNumber > kLptNumberBase ? portNumber + 72
+                                                                  : portNumber + 100);
 }
 
 }  // namespace
@@ -54,7 +49,7 @@ void PortSwitch::ChooseWithoutCheck() {
     MonitorState& st = w_.shared.state;
     if (st.CommandLinePort > 0) st.PortNumber = st.CommandLinePort;
     st.PortAvailable.fill(true);
-    if (st.PortNumber > 128) FillLptBase(p_.hardware, st, st.PortNumber);
+    if (st.PortNumber > kLptNumberBase) FillLptBase(p_.hardware, st, st.PortNumber);
 }
 
 bool PortSwitch::ChooseWithCheck() {
@@ -63,7 +58,7 @@ bool PortSwitch::ChooseWithCheck() {
     for (std::int16_t port : kSerialPorts) ProbePort(p_.comm, p_.hardware, st, port);
     for (std::int16_t port : kParallelPorts) ProbePort(p_.comm, p_.hardware, st, port);
     auto available = [&](std::int16_t port) {
-        return (isSerial(port) || isParallel(port)) &&
+        return (IsComPortNumber(port) || IsLptPortNumber(port)) &&
                st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))];
     };
     if (!available(st.PortNumber)) st.PortNumber = 0;
@@ -113,8 +108,8 @@ void PortSwitch::AppendMenuItems() {
     for (std::int16_t port : kParallelPorts) {
         if (st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))]) {
             p_.windowing.AppendMenu(st.systemMenu, MF_STRING,
-                                    static_cast<UINT>(kCmdFirstLpt + port - 129),
-                                    "LPT" + std::to_string(port - 128));
+                                    static_cast<UINT>(kCmdFirstLpt + port - kLptNumberBase - 1),
+                                    "LPT" + std::to_string(port - kLptNumberBase));
         }
     }
     // The device behind the watched port, after the ports.
@@ -124,7 +119,7 @@ void PortSwitch::AppendMenuItems() {
 void PortSwitch::TestWatchedPort() {
     MonitorState& st = w_.shared.state;
     if (st.PortNumber > 0) {
-        if (st.PortNumber < 128) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
+        if (st.PortNumber < kLptNumberBase) ProbePort(p_.comm, p_.hardware, st, st.PortNumber);
         p_.windowing.CheckMenuItem(st.systemMenu, MenuId(st.PortNumber), MF_CHECKED);
     }
     ReadWatchedLineSettings(p_.comm, st);
@@ -138,7 +133,7 @@ void PortSwitch::SwitchTo(std::int16_t port) {
     const HWND window = w_.window;
     if (port == st.PortNumber) return;
     if (!st.autoPortCheck && PortIsAbsent(OpenAndClose(p_.comm, st, port))) {
-        if (port > 128)
+        if (port > kLptNumberBase)
             st.PortAvailable[static_cast<std::size_t>(portAvailableIndex(port))] = false;
         return;
     }
@@ -158,7 +153,7 @@ void PortSwitch::SwitchTo(std::int16_t port) {
     LoadSettings();
     OpenAndClose(p_.comm, st, port);
     ReadWatchedLineSettings(p_.comm, st);
-    if (port > 128) FillLptBase(p_.hardware, st, port);
+    if (port > kLptNumberBase) FillLptBase(p_.hardware, st, port);
     w_.shared.lamps.clearAll();
     timers_.EnableNotification();
     timers_.RestartSampling();
@@ -223,7 +218,7 @@ void PortSwitch::RememberAtClose() {
     const MonitorState& st = w_.shared.state;
     if (st.PortNumber == 0) return;
     const int index = portAvailableIndex(st.PortNumber);
-    if (index >= 0 && index < 7 && st.PortAvailable[static_cast<std::size_t>(index)]) {
+    if (index >= 0 && index < kPortCount && st.PortAvailable[static_cast<std::size_t>(index)]) {
         WriteDefaultPort(p_.profile, w_.iniPath, st.PortNumber);
         SaveSettings();
     }

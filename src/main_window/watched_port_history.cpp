@@ -2,16 +2,12 @@
 
 #include "history/history_lines.h"
 #include "main_window/modem_control.h"
+#include "platform/port_numbers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
 namespace {
-constexpr std::uint8_t kMcrDtr = 0x01;
-constexpr std::uint8_t kMcrRts = 0x02;
-
-bool IsSerialPort(std::int16_t port) {
-    return port >= 1 && port <= 4;
-}
 bool IsModemLayout(std::int16_t layout) {
     return layout == 4 || layout == 5;
 }
@@ -26,10 +22,10 @@ WatchedPortHistory::WatchedPortHistory(WindowContext& window, CallLog& log)
 
 void WatchedPortHistory::Restart() {
     const std::int16_t port = w_.shared.state.PortNumber;
-    if (IsSerialPort(port)) {
+    if (IsComPortNumber(port)) {
         history_.Restart("COM" + std::to_string(port));
-    } else if (port > 128) {
-        const std::string name = "LPT" + std::to_string(port - 128);
+    } else if (port > kLptNumberBase) {
+        const std::string name = "LPT" + std::to_string(port - kLptNumberBase);
         history_.Restart(name, name +
                                    " is a parallel port: the history keeps the lines of "
                                    "serial ports");
@@ -55,7 +51,7 @@ void WatchedPortHistory::Open() {
 
 void WatchedPortHistory::Record(bool readControlLines) {
     const MonitorState& st = w_.shared.state;
-    if (!IsSerialPort(st.PortNumber)) return;
+    if (!IsComPortNumber(st.PortNumber)) return;
     // A port that answers but cannot tell its lines still carries traffic.
     const bool linesUnknown = st.portCondition == PortCondition::LinesUnknown;
     if (st.portCondition != PortCondition::Ok && !linesUnknown) return;
@@ -64,7 +60,7 @@ void WatchedPortHistory::Record(bool readControlLines) {
     const bool modemLayout = IsModemLayout(w_.shared.settings.NewOrientation);
     if (readControlLines && !modemLayout && !linesUnknown) {
         const std::uint8_t mcr = ReadModemControl(p_.hardware, st);
-        controlLines_ = ControlBitsOf(mcr & kMcrDtr, mcr & kMcrRts);
+        controlLines_ = ControlBitsOf(mcr & uart::kMcrDtr, mcr & uart::kMcrRts);
     }
     auto lines = [&] {
         if (linesUnknown) return kHistoryLinesUnknown;
@@ -79,7 +75,7 @@ void WatchedPortHistory::Record(bool readControlLines) {
     if (!modemLayout && !linesUnknown) {
         const std::uint8_t before = controlLines_;
         const std::uint8_t mcr = ReadModemControl(p_.hardware, st);
-        controlLines_ = ControlBitsOf(mcr & kMcrDtr, mcr & kMcrRts);
+        controlLines_ = ControlBitsOf(mcr & uart::kMcrDtr, mcr & uart::kMcrRts);
         if (controlLines_ != before) history_.Sample(lines());
     }
     if (std::optional<CommTotals> totals = p_.comm.GetCommTotals(id)) history_.Totals(*totals);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/port_numbers.h"
 
 namespace lg {
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::uint16_t kQueueSize = 50;
 constexpr std::uint32_t kPollMs = 10;
-constexpr std::int16_t kFirstParallelPort = 128;
 
 struct VariantRule {
     std::int32_t answerWaitMs;
@@ -44,7 +44,7 @@ void awaitFirstByte(CommApi& comm, Clock& clock, std::int16_t handle, std::int32
 void SendInitString(CommApi& comm, Windowing& windowing, Clock& clock, const SharedRecord& shared,
                     InitVariant variant, HWND owner) {
     const std::int16_t port = shared.state.PortNumber;
-    if (port <= 0 || port >= kFirstParallelPort) return;
+    if (port <= 0 || port >= kLptNumberBase) return;
     const VariantRule& rule = ruleFor(variant);
 
     const std::int16_t handle = comm.OpenComm("COM" + std::to_string(port), kQueueSize, kQueueSize);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/comm.h"
+#include "platform/port_numbers.h"
 #include "platform/win_types.h"
 
 namespace lg {
@@ -14,8 +15,8 @@ constexpr std::int16_t kInvalidCommandLinePort = -89;
 
 // Index into PortAvailable: 0-3 COM1-COM4, 4-6 LPT1-LPT3; -1 for a number that names no port.
 inline int portAvailableIndex(std::int16_t portNumber) {
-    if (portNumber >= 1 && portNumber <= 4) return portNumber - 1;
-    if (portNumber >= 129 && portNumber <= 131) return 4 + (portNumber - 129);
+    if (IsComPortNumber(portNumber)) return portNumber - 1;
+    if (IsLptPortNumber(portNumber)) return kComPortCount + (portNumber - kLptNumberBase - 1);
     return -1;
 }
 
@@ -30,9 +31,9 @@ struct MonitorState {
     std::int16_t PortNumber = 0;
     std::int16_t CommandLinePort = kNoCommandLinePort;
     bool autoPortCheck = false;
-    std::array<bool, 7> PortAvailable{};
-    std::array<std::uint16_t, 4> ComBaseTable{0x3F8, 0x2F8, 0x3E8, 0x2E8};
-    std::array<std::uint16_t, 3> LptBaseTable{};
+    std::array<bool, kPortCount> PortAvailable{};
+    std::array<std::uint16_t, kComPortCount> ComBaseTable = kStandardComBase;
+    std::array<std::uint16_t, kLptPortCount> LptBaseTable{};
     bool windows95 = false;
     HMENU systemMenu = 0;
     // What the driver last said about the watched port's device; shown while it is not Ok.

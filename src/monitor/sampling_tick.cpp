@@ -1,6 +1,8 @@
 #include "monitor/sampling_tick.h"
 
 #include "monitor/port_condition.h"
+#include "platform/port_numbers.h"
+#include "platform/uart_registers.h"
 #include "settings/drawn_layout.h"
 #include "spy/call_bytes.h"
 #include "spy/comm_spy.h"
@@ -9,14 +11,6 @@ namespace lg {
 
 namespace {
 
-constexpr std::uint16_t kRegisterMcr = 4;
-constexpr std::uint16_t kRegisterMsr = 6;
-constexpr std::uint8_t kMsrCts = 0x10;
-constexpr std::uint8_t kMsrDsr = 0x20;
-constexpr std::uint8_t kMsrRi = 0x40;
-constexpr std::uint8_t kMsrDcd = 0x80;
-constexpr std::uint8_t kMcrDtr = 0x01;
-constexpr std::uint8_t kMcrRts = 0x02;
 constexpr std::int32_t kConnectCaptureMs = 5000;
 constexpr std::int32_t kDialCaptureMs = 2000;
 
@@ -82,12 +76,12 @@ void MonitorTick::OnCommNotify(WPARAM id, LPARAM notification) {
 void MonitorTick::sample(WPARAM timerId) {
     HWND window = host_.MainWindow();
     if (settings_.TimerInterval == 0) p_.windowing.KillTimer(window, kSampleTimer);
-    if (state_.PortNumber >= 128) {
+    if (state_.PortNumber >= kLptNumberBase) {
         sampleParallel();
         return;
     }
     // Without a chosen port there is nothing to read: the lamps stay dark.
-    bool hasPort = state_.PortNumber >= 1 && state_.PortNumber <= 4;
+    bool hasPort = IsComPortNumber(state_.PortNumber);
     std::int16_t id = static_cast<std::int16_t>(state_.PortNumber - 1);
 
     if (hasPort && (settings_.TimerInterval > 0 || state_.updateNow)) {
@@ -154,7 +148,7 @@ void MonitorTick::FollowPortCondition() {
     state_.portCondition = condition;
     // A serial port that can be read again shows its line settings as they are now, not as
     // they were read (or not) while it could not be.
-    if (condition == PortCondition::Ok && state_.PortNumber < 128) {
+    if (condition == PortCondition::Ok && state_.PortNumber < kLptNumberBase) {
         DCB dcb = state_.dcb;
         if (p_.comm.GetCommState(static_cast<std::int16_t>(state_.PortNumber - 1), dcb) == 0) {
             state_.dcb = dcb;
@@ -176,16 +170,16 @@ void MonitorTick::sampleSerialLines(std::int16_t id) {
         lamp[kRD] = (events & EV_RXCHAR) != 0;
     }
     std::uint16_t base = state_.ComBaseTable[static_cast<std::size_t>(state_.PortNumber - 1)];
-    std::uint8_t msr = msrCopy ? *msrCopy : p_.hardware.inp(base + kRegisterMsr);
-    lamp[kCTS] = (msr & kMsrCts) != 0;
-    lamp[kDSR] = (msr & kMsrDsr) != 0;
-    lamp[kDCD] = (msr & kMsrDcd) != 0;
+    std::uint8_t msr = msrCopy ? *msrCopy : p_.hardware.inp(base + uart::kMsr);
+    lamp[kCTS] = (msr & uart::kMsrCts) != 0;
+    lamp[kDSR] = (msr & uart::kMsrDsr) != 0;
+    lamp[kDCD] = (msr & uart::kMsrDcd) != 0;
     if (isModemLayout(settings_.NewOrientation)) {
-        std::uint8_t mcr = p_.hardware.inp(base + kRegisterMcr);
-        lamp[kDTR] = (mcr & kMcrDtr) != 0;
-        lamp[kRTS] = (mcr & kMcrRts) != 0;
+        std::uint8_t mcr = p_.hardware.inp(base + uart::kMcr);
+        lamp[kDTR] = (mcr & uart::kMcrDtr) != 0;
+        lamp[kRTS] = (mcr & uart::kMcrRts) != 0;
     }
-    lamp[kRI] = (p_.hardware.inp(base + kRegisterMsr) & kMsrRi) != 0;
+    lamp[kRI] = (p_.hardware.inp(base + uart::kMsr) & uart::kMsrRi) != 0;
 }
 
 void MonitorTick::followActivity(std::uint32_t now) {
@@ -361,8 +355,9 @@ void MonitorTick::sampleParallel() {
         state_.updateNow = false;
         return;
     }
-    int index = state_.PortNumber - 129;
-    std::uint16_t base = (index >= 0 && index < 3) ? state_.LptBaseTable[index] : 0;
+    std::uint16_t base = IsLptPortNumber(state_.PortNumber)
+                             ? state_.LptBaseTable[state_.PortNumber - kLptNumberBase - 1]
+                             : 0;
     // A port without a base address has no registers to read.
     if (base != 0) {
         for (int reg = 0; reg < 3; ++reg) {

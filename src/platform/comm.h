@@ -38,8 +38,8 @@ constexpr LPARAM CN_TRANSMIT = 0x0002;
 constexpr LPARAM CN_EVENT = 0x0004;
 
 // What a line watch (CommDriver::WatchCommLines) posts: wParam the communications id, lParam the
-// modem status register's line bits (CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) in its low byte
-// and, in its second byte, CN_RECEIVE and CN_TRANSMIT for traffic that began.
+// modem status register's line bits (uart::kMsrStateMask, platform/uart_registers.h) in its low
+// byte and, in its second byte, CN_RECEIVE and CN_TRANSMIT for traffic that began.
 constexpr UINT WM_COMMLINES = 0x0400 + 0x51;  // WM_USER + 0x51
 constexpr int kCommLinesTrafficShift = 8;
 

@@ -5,6 +5,16 @@
 
 namespace lg {
 
+// The BIOS data area that BiosDataWord reads: a word for the base address of each of COM1-COM4
+// and of LPT1-LPT3 (0 for a port that is not there), and the equipment word with the number of
+// serial ports in bits 9-11 and of parallel ports in bits 14-15.
+constexpr std::uint16_t kBiosComTable = 0x00;
+constexpr std::uint16_t kBiosLptTable = 0x08;
+constexpr std::uint16_t kBiosEquipmentWord = 0x10;
+constexpr std::uint16_t kEquipmentSerialMask = 0x0E00;
+constexpr int kEquipmentSerialShift = 9;
+constexpr int kEquipmentParallelShift = 14;
+
 struct DosVersion {
     std::uint8_t major = 0;
     std::uint8_t minor = 0;

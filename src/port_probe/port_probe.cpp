@@ -1,9 +1,11 @@
 #include "port_probe/port_probe.h"
 
+#include "platform/port_numbers.h"
+
 namespace lg {
 
 std::string PortName(std::int16_t portNumber) {
-    if (portNumber > 128) return "LPT" + std::to_string(portNumber - 128);
+    if (portNumber > kLptNumberBase) return "LPT" + std::to_string(portNumber - kLptNumberBase);
     return "COM" + std::to_string(portNumber);
 }
 
@@ -17,26 +19,26 @@ std::int16_t OpenAndClose(CommApi& comm, MonitorState& state, std::int16_t portN
 }
 
 void ReadWatchedLineSettings(CommApi& comm, MonitorState& state) {
-    if (state.PortNumber < 1 || state.PortNumber > 4 || state.dcbPort == state.PortNumber) return;
+    if (!IsComPortNumber(state.PortNumber) || state.dcbPort == state.PortNumber) return;
     if (comm.GetCommState(static_cast<std::int16_t>(state.PortNumber - 1), state.dcb) == 0)
         state.dcbPort = state.PortNumber;
 }
 
 void FillLptBase(Hardware& hardware, MonitorState& state, std::int16_t portNumber) {
-    int n = portNumber - 128;
-    if (n < 1 || n > 3) return;
+    if (!IsLptPortNumber(portNumber)) return;
+    const int n = portNumber - kLptNumberBase;
     state.LptBaseTable[static_cast<std::size_t>(n - 1)] =
-        hardware.BiosDataWord(static_cast<std::uint16_t>(0x08 + 2 * (n - 1)));
+        hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosLptTable + 2 * (n - 1)));
 }
 
 bool ProbePort(CommApi& comm, Hardware& hardware, MonitorState& state, std::int16_t portNumber) {
     int index = portAvailableIndex(portNumber);
-    if (index < 0 || index >= 7) return false;
+    if (index < 0 || index >= kPortCount) return false;
     state.PortAvailable[static_cast<std::size_t>(index)] = false;
     std::int16_t result = OpenAndClose(comm, state, portNumber);
     bool available = !PortIsAbsent(result);
     state.PortAvailable[static_cast<std::size_t>(index)] = available;
-    if (available && portNumber > 128) FillLptBase(hardware, state, portNumber);
+    if (available && portNumber > kLptNumberBase) FillLptBase(hardware, state, portNumber);
     return available;
 }
 

@@ -1,21 +1,17 @@
 #include "portinfo/bios_counts.h"
 
+#include "platform/port_numbers.h"
+
 namespace lg {
 
-namespace {
-constexpr std::uint16_t kSerialCountMask = 0x0E00;
-constexpr int kSerialCountShift = 9;
-constexpr int kParallelTableEntries = 3;
-}  // namespace
-
 int SerialPortCount(std::uint16_t equipmentWord) {
-    return (equipmentWord & kSerialCountMask) >> kSerialCountShift;
+    return (equipmentWord & kEquipmentSerialMask) >> kEquipmentSerialShift;
 }
 
 int ParallelPortCount(Hardware& hardware) {
     int count = 0;
-    while (count < kParallelTableEntries &&
-           hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosLptBaseTable + 2 * count)) != 0) {
+    while (count < kLptPortCount &&
+           hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosLptTable + 2 * count)) != 0) {
         ++count;
     }
     return count;

@@ -14,9 +14,4 @@ int SerialPortCount(std::uint16_t equipmentWord);
 // machines it holds the segment of the extended BIOS data area, not a fourth port.
 int ParallelPortCount(Hardware& hardware);
 
-// Offsets in the BIOS data area (segment 0x40).
-constexpr std::uint16_t kBiosComBaseTable = 0x00;
-constexpr std::uint16_t kBiosLptBaseTable = 0x08;
-constexpr std::uint16_t kBiosEquipment = 0x10;
-
 }  // namespace lg

@@ -2,17 +2,12 @@
 
 #include <string>
 
+#include "platform/uart_registers.h"
 #include "portinfo/bios_counts.h"
 
 namespace lg {
 
 namespace {
-
-constexpr std::uint16_t kModemStatusOffset = 6;
-constexpr std::uint8_t kMsrCts = 0x10;
-constexpr std::uint8_t kMsrDsr = 0x20;
-constexpr std::uint8_t kMsrRi = 0x40;
-constexpr std::uint8_t kMsrDcd = 0x80;
 
 std::int16_t irqOf(std::int32_t baseIrq) {
     if (baseIrq < 0) return kIrqNotReported;
@@ -25,7 +20,7 @@ PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& st
                        int n) {
     const auto id = static_cast<std::int16_t>(n - 1);
     PortProbe probe;
-    probe.biosBase = hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosComBaseTable + 2 * id));
+    probe.biosBase = hardware.BiosDataWord(static_cast<std::uint16_t>(kBiosComTable + 2 * id));
     probe.irq = irqOf(comm.EscapeCommFunction(id, GETBASEIRQ));
     if (!state.autoPortCheck) return probe;
 
@@ -37,14 +32,14 @@ PortProbe ProbeComPort(CommApi& comm, Hardware& hardware, const MonitorState& st
         comm.CloseComm(handle);
     }
 
-    const auto msrAddress = static_cast<std::uint16_t>(
-        state.ComBaseTable[static_cast<std::size_t>(id)] + kModemStatusOffset);
+    const auto msrAddress =
+        static_cast<std::uint16_t>(state.ComBaseTable[static_cast<std::size_t>(id)] + uart::kMsr);
     const std::uint8_t* record = comm.SetCommEventMask(id, 0);
     const std::uint8_t status = record ? record[kCommRecordMsrOffset] : hardware.inp(msrAddress);
-    probe.cts = (status & kMsrCts) != 0;
-    probe.dsr = (status & kMsrDsr) != 0;
-    probe.dcd = (status & kMsrDcd) != 0;
-    probe.ri = (hardware.inp(msrAddress) & kMsrRi) != 0;
+    probe.cts = (status & uart::kMsrCts) != 0;
+    probe.dsr = (status & uart::kMsrDsr) != 0;
+    probe.dcd = (status & uart::kMsrDcd) != 0;
+    probe.ri = (hardware.inp(msrAddress) & uart::kMsrRi) != 0;
 
     comm.GetCommState(id, dcbBuffer);
     probe.baudField = dcbBuffer.BaudRate;

@@ -1,5 +1,6 @@
 #include "portinfo/port_summary.h"
 
+#include "platform/port_numbers.h"
 #include "portinfo/bios_counts.h"
 #include "portinfo/com_port_probe.h"
 #include "portinfo/dos_version.h"
@@ -12,8 +13,6 @@ namespace lg {
 
 namespace {
 
-constexpr int kComPorts = 4;
-
 std::string valueText(const std::string& value) {
     return ": " + value;
 }
@@ -24,7 +23,7 @@ std::string commDriverText(SummarySources& s, const std::string& systemIni,
                            std::int16_t portNumber) {
     std::string name = ReadCommDriverName(s.profile, systemIni);
     if (name.empty())
-        name = s.system.CommDriverModule(portNumber >= 1 && portNumber <= 4 ? portNumber : 1);
+        name = s.system.CommDriverModule(IsComPortNumber(portNumber) ? portNumber : 1);
     std::string text = valueText(name);
     if (auto version = ReadModuleVersion(s.system, name, "FileVersion")) {
         text += "  ver. " + *version;
@@ -35,7 +34,7 @@ std::string commDriverText(SummarySources& s, const std::string& systemIni,
 }  // namespace
 
 std::string WatchedPortText(std::int16_t portNumber) {
-    if (portNumber >= 128) return ": LPT" + std::to_string(portNumber - 128);
+    if (portNumber >= kLptNumberBase) return ": LPT" + std::to_string(portNumber - kLptNumberBase);
     return ": COM" + std::to_string(portNumber);
 }
 
@@ -48,7 +47,7 @@ std::vector<SummaryField> GatherPortSummary(SummarySources s, const MonitorState
     set(kSummaryWatchedPort, WatchedPortText(state.PortNumber));
     set(kSummaryIrqSharing, valueText(ReadComIrqSharing(s.profile, systemIni)));
     set(kSummaryCommDriver, commDriverText(s, systemIni, state.PortNumber));
-    const int serialCount = SerialPortCount(s.hardware.BiosDataWord(kBiosEquipment));
+    const int serialCount = SerialPortCount(s.hardware.BiosDataWord(kBiosEquipmentWord));
     set(kSummarySerialCount, valueText(std::to_string(serialCount)));
     set(kSummaryParallelCount, valueText(std::to_string(ParallelPortCount(s.hardware))));
     if (const std::optional<SystemDescription> described = s.system.DescribeSystem()) {
@@ -62,7 +61,7 @@ std::vector<SummaryField> GatherPortSummary(SummarySources s, const MonitorState
     }
 
     DCB dcbBuffer;
-    for (int n = 1; n <= kComPorts; ++n) {
+    for (int n = 1; n <= kComPortCount; ++n) {
         const PortProbe probe = ProbeComPort(s.comm, s.hardware, state, dcbBuffer, n);
         std::optional<UartChip> chip;
         if (probe.biosBase != 0) chip = DetectUartChip(s.hardware, probe.biosBase);

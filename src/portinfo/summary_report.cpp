@@ -1,5 +1,7 @@
 #include "portinfo/summary_report.h"
 
+#include "platform/port_numbers.h"
+
 #include <algorithm>
 #include <map>
 
@@ -40,7 +42,6 @@ const Group kGroups[] = {
      {"Base IRQ FIFO D P Stop", "Baud"},
      {kSummaryIniColumn, kSummaryBaudColumn}},
 };
-constexpr int kComPorts = 4;
 constexpr const char* kColumnGap = "   ";
 
 std::string trimmedRight(std::string text) {
@@ -70,7 +71,7 @@ std::string PortSummaryReport(const std::vector<SummaryField>& fields, bool desc
         std::vector<std::size_t> widths;
         for (std::size_t c = 0; c < group.columns.size(); ++c) {
             std::size_t width = std::string(group.headings[c]).size();
-            for (int n = 0; n < kComPorts; ++n) {
+            for (int n = 0; n < kComPortCount; ++n) {
                 width = std::max(width, trimmedRight(text[group.columns[c] + n]).size());
             }
             widths.push_back(width);
@@ -85,7 +86,7 @@ std::string PortSummaryReport(const std::vector<SummaryField>& fields, bool desc
         };
         report += std::string("\n") + group.title + "\n";
         report += line([&](std::size_t c) { return std::string(group.headings[c]); });
-        for (int n = 0; n < kComPorts; ++n) {
+        for (int n = 0; n < kComPortCount; ++n) {
             report += line([&](std::size_t c) { return trimmedRight(text[group.columns[c] + n]); });
         }
     }

@@ -1,16 +1,14 @@
 #include "portinfo/uart_chip.h"
 
+#include "platform/uart_registers.h"
+
 namespace lg {
 
 namespace {
 
-constexpr std::uint16_t kInterruptEnableOffset = 1;
-constexpr std::uint16_t kFifoOffset = 2;  // IIR when read, FCR when written
-constexpr std::uint16_t kScratchOffset = 7;
 constexpr std::uint8_t kFirstPattern = 0x0F;
 constexpr std::uint8_t kSecondPattern = 0x0A;
-constexpr std::uint8_t kFifoEnableTrigger14 = 0xC1;
-constexpr std::uint8_t kFifoStateMask = 0xC0;
+constexpr std::uint8_t kFifoEnableTrigger14 = uart::kFcrEnable | uart::kFcrTrigger14;
 
 // Writes two patterns and reads each back, then puts the old value back.
 bool RegisterHoldsValues(Hardware& hw, std::uint16_t port) {
@@ -37,22 +35,21 @@ constexpr ChipText kChipTexts[] = {
 }  // namespace
 
 UartChip DetectUartChip(Hardware& hw, std::uint16_t base) {
-    if (!RegisterHoldsValues(hw, static_cast<std::uint16_t>(base + kInterruptEnableOffset))) {
+    if (!RegisterHoldsValues(hw, static_cast<std::uint16_t>(base + uart::kIer))) {
         return UartChip::NoUart;
     }
-    if (!RegisterHoldsValues(hw, static_cast<std::uint16_t>(base + kScratchOffset))) {
+    if (!RegisterHoldsValues(hw, static_cast<std::uint16_t>(base + uart::kScr))) {
         return UartChip::Uart8250;
     }
-    const auto fifo = static_cast<std::uint16_t>(base + kFifoOffset);
-    hw.outp(fifo, kFifoEnableTrigger14);
-    return ClassifyFifo(hw.inp(fifo));
+    hw.outp(static_cast<std::uint16_t>(base + uart::kFcr), kFifoEnableTrigger14);
+    return ClassifyFifo(hw.inp(static_cast<std::uint16_t>(base + uart::kIir)));
 }
 
 UartChip ClassifyFifo(std::uint8_t iir) {
-    switch (iir & kFifoStateMask) {
+    switch (iir & uart::kIirFifoMask) {
         case 0x00:
             return UartChip::Uart16450;
-        case 0xC0:
+        case uart::kIirFifoWorking:
             return UartChip::Uart16550A;
         default:
             return UartChip::Uart16550;

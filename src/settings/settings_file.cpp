@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/port_numbers.h"
 #include "platform/system.h"
 #include "platform/win_types.h"
 #include "settings/number_syntax.h"
@@ -187,12 +188,12 @@ std::string SettingsFilePath(const std::string& windowsDirectory) {
 }
 
 bool UsesParallelSection(std::int16_t portNumber, std::int16_t commandLinePort) {
-    return portNumber > 128 || (portNumber == 0 && commandLinePort > 128);
+    return portNumber > kLptNumberBase || (portNumber == 0 && commandLinePort > kLptNumberBase);
 }
 
 std::string PortSectionName(std::int16_t portNumber, std::int16_t commandLinePort) {
     if (UsesParallelSection(portNumber, commandLinePort)) {
-        return std::string(kParallelSectionPrefix) + std::to_string(portNumber - 128);
+        return std::string(kParallelSectionPrefix) + std::to_string(portNumber - kLptNumberBase);
     }
     return std::string(kSerialSectionPrefix) + std::to_string(portNumber);
 }

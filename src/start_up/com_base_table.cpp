@@ -6,7 +6,8 @@
 
 namespace lg {
 
-void ReadComBaseOverrides(Profile& profile, System& system, std::array<std::uint16_t, 4>& table) {
+void ReadComBaseOverrides(Profile& profile, System& system,
+                          std::array<std::uint16_t, kComPortCount>& table) {
     const std::string systemIni = system.GetWindowsDirectory() + kPathSeparator + "SYSTEM.INI";
     const char* const keys[] = {"COM3Base", "COM4Base"};
     for (int i = 0; i < 2; ++i) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "monitor/monitor_state.h"
+#include "platform/port_numbers.h"
 
 namespace lg {
 
@@ -70,8 +71,9 @@ std::string IgnoredParametersNote(const CommandLine& commandLine, std::int16_t w
     note += " (the command line takes one port, 1-4 for COM1-COM4 or 129-131 for LPT1-LPT3, "
             "and -AUTOCHECK); ";
     if (watchedPort == 0) return note + "no port is watched: choose one in the system menu";
-    std::string port = watchedPort > 128 ? "LPT" + std::to_string(watchedPort - 128)
-                                         : "COM" + std::to_string(watchedPort);
+    std::string port = watchedPort > kLptNumberBase
+                           ? "LPT" + std::to_string(watchedPort - kLptNumberBase)
+                           : "COM" + std::to_string(watchedPort);
     return note + "watching " + port + (commandLine.CommandLinePort > 0 ? "" : " instead");
 }
 

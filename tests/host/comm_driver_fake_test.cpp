@@ -174,7 +174,10 @@ TEST_F(CommDriverTest, OpenResultsForKernelAnswers) {
         SCOPED_TRACE(c.what);
         modem->openError = c.openError;
         modem->tty = c.tty;
-        HostCommDriver fresh(profile, test::kSystemIni, {&io, locks.path(), {}, {}, {}, {}});
+        host::HostPortOptions options;
+        options.io = &io;
+        options.lockDirectory = locks.path();
+        HostCommDriver fresh(profile, test::kSystemIni, std::move(options));
         EXPECT_EQ(fresh.OpenComm("COM1", 1, 1), c.result);
         EXPECT_EQ(locks.exists(host::UucpLock::FileName(kModem)), c.result == kCom1);
     }

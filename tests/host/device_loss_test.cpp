@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "host_fixture.h"
+#include "platform/uart_registers.h"
 #include "support/child_process.h"
 
 namespace lg {
 namespace {
 
 constexpr const char* kAdapter = "/dev/ttyFAKEUSB0";
-constexpr std::uint16_t kMsr = 0x3F8 + 6;
+constexpr std::uint16_t kMsr = 0x3F8 + uart::kMsr;
 constexpr std::int16_t kCom1 = 0;
 
 class DeviceLossTest : public test::HostFixture {

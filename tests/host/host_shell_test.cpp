@@ -38,7 +38,12 @@ class HostShellTest : public ::testing::Test {
         }
         return args;
     }
-    EditorCommand editor(bool onePerFile = false) { return {{dir.file("editor")}, onePerFile}; }
+    EditorCommand editor(bool onePerFile = false) {
+        EditorCommand command;
+        command.argv = {dir.file("editor")};
+        command.oneFilePerProcess = onePerFile;
+        return command;
+    }
 
     test::TempDir dir;
 };

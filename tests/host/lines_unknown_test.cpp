@@ -4,13 +4,14 @@
 #include <cerrno>
 
 #include "host_fixture.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 namespace {
 
 constexpr std::int16_t kCom1 = 0;
 constexpr const char* kDevice = "/dev/ttyFAKE0";
-constexpr std::uint16_t kMsr = 0x3F8 + 6;
+constexpr std::uint16_t kMsr = 0x3F8 + uart::kMsr;
 
 class LinesUnknownTest : public test::HostFixture {
   protected:

@@ -14,6 +14,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/spy_replay/spy_replay.h"
+#include "platform/uart_registers.h"
 #include "spy/comm_spy.h"
 #include "support/rfc2217_test_server.h"
 #include "support/temp_dir.h"
@@ -26,7 +27,7 @@ using test::kSystemIni;
 using test::Rfc2217TestServer;
 
 constexpr std::int16_t kCom1 = 0;
-constexpr std::uint8_t kCts = 0x10, kDsr = 0x20, kRi = 0x40, kDcd = 0x80;
+constexpr std::uint8_t kCts = uart::kMsrCts, kDsr = uart::kMsrDsr, kDcd = uart::kMsrDcd;
 
 class NetworkDriverTest : public test::HostFixture {
   protected:
@@ -90,8 +91,8 @@ TEST_F(NetworkDriverTest, TheTickReadsTheServersLinesAndSettings) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record[kCommRecordMsrOffset], kCts | kDsr | kDcd);
     // The register view at COM1's standard base: MSR and MCR (DTR, RTS) from the server.
-    EXPECT_EQ(hardware().inp(0x3F8 + 6) & 0xF0, kCts | kDsr | kDcd);
-    EXPECT_EQ(hardware().inp(0x3F8 + 4) & 0x03, 0x03);
+    EXPECT_EQ(hardware().inp(0x3F8 + uart::kMsr) & 0xF0, kCts | kDsr | kDcd);
+    EXPECT_EQ(hardware().inp(0x3F8 + uart::kMcr) & 0x03, 0x03);
 
     DCB dcb;
     ASSERT_EQ(driver().GetCommState(kCom1, dcb), 0);
@@ -190,11 +191,11 @@ TEST_F(NetworkDriverTest, DtrAndRtsGoToTheServer) {
     ASSERT_TRUE(runUntil([&] { return condition() == PortCondition::Ok; }));
     EXPECT_EQ(driver().EscapeCommFunction(kCom1, CLRDTR), 0);
     EXPECT_EQ(driver().EscapeCommFunction(kCom1, CLRRTS), 0);
-    ASSERT_TRUE(runUntil([&] { return (hardware().inp(0x3F8 + 4) & 0x03) == 0; }));
+    ASSERT_TRUE(runUntil([&] { return (hardware().inp(0x3F8 + uart::kMcr) & 0x03) == 0; }));
     EXPECT_EQ(server.dtr(), false);
     EXPECT_EQ(server.rts(), false);
     EXPECT_EQ(driver().EscapeCommFunction(kCom1, SETDTR), 0);
-    ASSERT_TRUE(runUntil([&] { return (hardware().inp(0x3F8 + 4) & 0x01) == 0x01; }));
+    ASSERT_TRUE(runUntil([&] { return (hardware().inp(0x3F8 + uart::kMcr) & 0x01) == 0x01; }));
 }
 
 TEST_F(NetworkDriverTest, AServerWithoutPortControlSaysSoWhenALineIsSet) {
@@ -310,7 +311,7 @@ TEST_F(NetworkDriverTest, APortMovedOffTheNetworkLetsTheServerGo) {
     loop.runFor(1500);  // longer than the first pause before a new attempt
     EXPECT_EQ(server.connections(), 1);
     EXPECT_EQ(condition(), PortCondition::Ok);
-    EXPECT_EQ(hardware().inp(0x3F8 + 6) & 0xF0, kCts) << "the lines of the device now";
+    EXPECT_EQ(hardware().inp(0x3F8 + uart::kMsr) & 0xF0, kCts) << "the lines of the device now";
 }
 
 // A connection nobody uses any more (the panel went to another port) is closed on the slow

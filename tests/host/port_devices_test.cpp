@@ -12,6 +12,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/host_hardware.h"
 #include "platform/posix/profile_ini.h"
+#include "platform/uart_registers.h"
 #include "support/ini_text.h"
 #include "support/pty_pair.h"
 
@@ -293,7 +294,7 @@ TEST_F(RegisterViewAfterMoveTest, AnswersForTheNewDeviceAtOnce) {
     attach("COM1", "/dev/ttyS40").lines = 0;
     sysfs("ttyS40", "4", "0x2F8", "3");
     io.add("/dev/ttyFAKE1").lines = host::kLineDcd | host::kLineCts;
-    constexpr std::uint16_t kMsr = 0x3F8 + 6;
+    constexpr std::uint16_t kMsr = 0x3F8 + uart::kMsr;
     EXPECT_EQ(hardware().inp(kMsr) & 0xF0, 0x00) << "the old device's lines, all off";
     ASSERT_TRUE(driver().SetPortDevice(kCom1, "/dev/ttyFAKE1").moved);
     EXPECT_EQ(hardware().inp(kMsr) & 0xF0, 0x90) << "DCD and CTS of the new device";

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "host_fixture.h"
+#include "platform/uart_registers.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -18,8 +19,8 @@ using test::kSystemIni;
 
 constexpr const char* kModem = "/dev/ttyFAKE0";
 constexpr std::int16_t kCom1 = 0;
-constexpr std::uint16_t kMsr = 0x3FE;
-constexpr std::uint16_t kMcr = 0x3FC;
+constexpr std::uint16_t kMsr = 0x3F8 + uart::kMsr;
+constexpr std::uint16_t kMcr = 0x3F8 + uart::kMcr;
 
 class ProgramFreshnessTest : public test::HostFixture {
   protected:

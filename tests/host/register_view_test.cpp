@@ -1,58 +1,35 @@
 // The register view: UART registers of a tty, parallel registers through ppdev, the BIOS data
 // area from the kernel's port table.
 #include "host_fixture.h"
+#include "portinfo/uart_chip.h"
 
 namespace lg {
 namespace {
 
 using test::FakeDevice;
 
-enum class Chip { NoUart, Uart8250, Uart16450, Uart16550, Uart16550A };
-
-// The chip detection the port summary runs: IER test, scratch test, FIFO test.
-Chip DetectChip(Hardware& hw, std::uint16_t base) {
-    auto registerHolds = [&](std::uint16_t address) {
-        std::uint8_t keep = hw.inp(address);
-        hw.outp(address, 0x0F);
-        std::uint8_t a = hw.inp(address);
-        hw.outp(address, 0x0A);
-        std::uint8_t b = hw.inp(address);
-        hw.outp(address, keep);
-        return a == 0x0F && b == 0x0A;
-    };
-    if (!registerHolds(base + 1)) return Chip::NoUart;
-    if (!registerHolds(base + 7)) return Chip::Uart8250;
-    hw.outp(base + 2, 0xC1);
-    switch (hw.inp(base + 2) & 0xC0) {
-        case 0x00:
-            return Chip::Uart16450;
-        case 0xC0:
-            return Chip::Uart16550A;
-        default:
-            return Chip::Uart16550;
-    }
-}
-
 class RegisterViewTest : public test::HostFixture {};
 
+// The port summary's chip detection (IER test, scratch test, FIFO test) finds the UART the
+// kernel detected.
 TEST_F(RegisterViewTest, ChipDetectionFindsTheUartTheKernelDetected) {
     struct Case {
         const char* what;
         const char* sysfsType;  // nullptr: the device has no sysfs entry
         std::optional<host::SerialInfo> serial;
-        Chip chip;
+        UartChip chip;
     };
     const Case cases[] = {
-        {"8250", "1", {}, Chip::Uart8250},
-        {"16450", "2", {}, Chip::Uart16450},
-        {"16550", "3", {}, Chip::Uart16550},
-        {"16550A", "4", {}, Chip::Uart16550A},
-        {"16C950", "10", {}, Chip::Uart16550A},
-        {"serial-core slot without a UART", "0", {}, Chip::NoUart},
-        {"USB adapter", nullptr, host::SerialInfo{0, 0, 0}, Chip::NoUart},
-        {"tty without serial info", nullptr, {}, Chip::NoUart},
+        {"8250", "1", {}, UartChip::Uart8250},
+        {"16450", "2", {}, UartChip::Uart16450},
+        {"16550", "3", {}, UartChip::Uart16550},
+        {"16550A", "4", {}, UartChip::Uart16550A},
+        {"16C950", "10", {}, UartChip::Uart16550A},
+        {"serial-core slot without a UART", "0", {}, UartChip::NoUart},
+        {"USB adapter", nullptr, host::SerialInfo{0, 0, 0}, UartChip::NoUart},
+        {"tty without serial info", nullptr, {}, UartChip::NoUart},
         {"16550A known only to TIOCGSERIAL", nullptr, host::SerialInfo{4, 0x3F8, 4},
-         Chip::Uart16550A},
+         UartChip::Uart16550A},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,12 +39,15 @@ TEST_F(RegisterViewTest, ChipDetectionFindsTheUartTheKernelDetected) {
         kernel.files["/sys/class/tty/ttyFAKE0/port"] = "0x3F8";
         test::FakeProfile map;
         map.set(test::kSystemIni, "Devices", "COM1", "/dev/ttyFAKE0");
-        host::HostPorts ports(map, test::kSystemIni,
-                              {&kernel, locks.path(), [this] { return now; }, {}, {}, {}});
+        host::HostPortOptions options;
+        options.io = &kernel;
+        options.lockDirectory = locks.path();
+        options.nowMs = [this] { return now; };
+        host::HostPorts ports(map, test::kSystemIni, std::move(options));
         HostHardware hw(ports);
         hw.inp(0x3FE);  // the monitor's first read opens the watch
         now += 1000;
-        EXPECT_EQ(DetectChip(hw, 0x3F8), c.chip);
+        EXPECT_EQ(DetectUartChip(hw, 0x3F8), c.chip);
         for (const std::string& call : kernel.callsOn("/dev/ttyFAKE0")) EXPECT_NE(call, "write");
     }
 }
@@ -77,7 +57,7 @@ TEST_F(RegisterViewTest, DetectionLeavesTheTestedRegistersAsTheyWere) {
     sysfs("ttyFAKE1", "4", "0x2F8", "3");
     hardware().outp(0x2F9, 0x05);
     hardware().outp(0x2FF, 0x5A);
-    DetectChip(hardware(), 0x2F8);
+    DetectUartChip(hardware(), 0x2F8);
     EXPECT_EQ(hardware().inp(0x2F9), 0x05);
     EXPECT_EQ(hardware().inp(0x2FF), 0x5A);
     EXPECT_EQ(hardware().inp(0x2FA), 0xC1);  // the FIFO stays on, as the summary leaves it

@@ -202,7 +202,7 @@ int GuestProgram::run(const std::function<void(GuestProgram&)>& test,
     SimShell shell(transcript_);
     SystemCodeSpace code;
     CommApi comm(driver, code);
-    host::SpyReplay spy(driver, comm, {"", {}, {}});
+    host::SpyReplay spy(driver, comm, host::SpyReplay::Options{});
     WindowSystem windows(scheduler, transcript_);
     PaintRecorder recorder(windows, *this);
     windows.setPresenter(&recorder);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/uart_registers.h"
 #include "spy/call_bytes.h"
 #include "spy/comm_spy.h"
 #include "spy/comm_traffic.h"
@@ -14,10 +15,10 @@ namespace {
 
 using test::FakePlatform;
 
-constexpr std::uint16_t kMsrAddress = 0x3F8 + 6;
-constexpr std::uint16_t kMcrAddress = 0x3F8 + 4;
-constexpr std::uint8_t kCts = 0x10, kDsr = 0x20, kRi = 0x40, kDcd = 0x80;
-
+constexpr std::uint16_t kMsrAddress = 0x3F8 + uart::kMsr;
+constexpr std::uint16_t kMcrAddress = 0x3F8 + uart::kMcr;
+constexpr std::uint8_t kCts = uart::kMsrCts, kDsr = uart::kMsrDsr, kRi = uart::kMsrRi,
+                       kDcd = uart::kMsrDcd;
 
 // Stands for the main window: counts paints and, like every full paint, adds to repaintCount;
 // hands the comm notifications it is sent to the tick, as the main window does.
@@ -193,7 +194,7 @@ TEST_F(TickTest, ModemControlLinesRepaintOnlyInModemLayouts) {
         int before = painter.paints;
         at(2000);
         EXPECT_EQ(painter.paints, before);
-        fp.hardware.registers[kMcrAddress] = 0x03;  // DTR and RTS rise
+        fp.hardware.registers[kMcrAddress] = uart::kMcrDtr | uart::kMcrRts;
         at(2500);
         EXPECT_EQ(painter.paints > before, c.repaints);
         shared.state.repaintCount = 0;

@@ -7,12 +7,14 @@
 #include <algorithm>
 
 #include "platform/core/system_code_space.h"
+#include "platform/uart_registers.h"
 #include "support/fake_platform.h"
 
 namespace lg {
 namespace {
 
-constexpr std::uint8_t kCts = 0x10, kDsr = 0x20, kRi = 0x40, kDcd = 0x80;
+constexpr std::uint8_t kCts = uart::kMsrCts, kDsr = uart::kMsrDsr, kRi = uart::kMsrRi,
+                       kDcd = uart::kMsrDcd;
 
 class ComPortProbeTest : public ::testing::Test {
   protected:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/host/network/rfc2217/network_port.h"
+#include "platform/uart_registers.h"
 #include "support/rfc2217_test_server.h"
 #include "support/test_loop.h"
 
@@ -26,7 +27,8 @@ namespace {
 using test::Rfc2217TestServer;
 using test::TestLoop;
 
-constexpr std::uint8_t kCts = 0x10, kDsr = 0x20, kRi = 0x40, kDcd = 0x80;
+constexpr std::uint8_t kCts = uart::kMsrCts, kDsr = uart::kMsrDsr, kRi = uart::kMsrRi,
+                       kDcd = uart::kMsrDcd;
 
 class NetworkPortTest : public ::testing::Test {
   protected:

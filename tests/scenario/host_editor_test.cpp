@@ -133,8 +133,9 @@ TEST_P(HostEditor, StartsTheRightEditorOrSaysWhy) {
         EXPECT_EQ(argumentsOf(c.started), expected);
     }
     for (const char* name : c.onPath) {
-        if (name != std::string(c.started))
+        if (name != std::string(c.started)) {
             EXPECT_FALSE(dir.exists("bin/" + std::string(name) + ".args")) << name << " ran";
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <regex>
 #include <thread>
 
+#include "platform/uart_registers.h"
 #include "run_binary.h"
 #include "support/ini_text.h"
 #include "support/pty_pair.h"
@@ -35,7 +36,8 @@ using test::Rfc2217TestServer;
 using test::RunLineglow;
 using test::TempDir;
 
-constexpr std::uint8_t kCts = 0x10, kDsr = 0x20, kRi = 0x40, kDcd = 0x80;
+constexpr std::uint8_t kCts = uart::kMsrCts, kDsr = uart::kMsrDsr, kRi = uart::kMsrRi,
+                       kDcd = uart::kMsrDcd;
 
 // A Windows folder whose SYSTEM.INI maps COM1 to value and every other port to nothing of this
 // machine, and a LINEGLOW.INI for COM1.

@@ -9,7 +9,7 @@
 #include "platform/core/transcript.h"
 #include "platform/messages.h"
 #include "platform/sim/sim_machine.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 #include "portinfo/uart_chip.h"
 #include "sim_test_support.h"
 

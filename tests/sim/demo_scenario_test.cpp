@@ -12,7 +12,7 @@
 #include "platform/scenario/scenario_parser.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/sim/sim_machine.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 #include "sim_test_support.h"
 
 namespace lg {

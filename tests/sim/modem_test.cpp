@@ -11,7 +11,7 @@
 #include "platform/core/system_code_space.h"
 #include "platform/core/transcript.h"
 #include "platform/sim/sim_machine.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 #include "sim_test_support.h"
 
 namespace lg {

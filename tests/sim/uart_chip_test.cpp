@@ -10,6 +10,7 @@
 #include "platform/sim/io_bus.h"
 #include "platform/sim/sim_hardware.h"
 #include "platform/sim/uart.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 namespace {
@@ -32,18 +33,18 @@ TEST(UartChipDetection, NamesEachModel) {
         VirtualScheduler scheduler;
         IoBus bus;
         Uart uart(c.model, scheduler);
-        bus.map(kBase, 8, uart);
+        bus.map(kBase, uart::kRegisterCount, uart);
         BiosDataArea bios(MachineConfig{});
         SimHardware hw(bus, bios, VersionNumber{6, 22});
-        bus.write(kBase + 1, 0x05);
-        bus.write(kBase + 7, 0x33);
+        bus.write(kBase + uart::kIer, 0x05);
+        bus.write(kBase + uart::kScr, 0x33);
 
         const UartChip chip = DetectUartChip(hw, kBase);
         EXPECT_EQ(chip, c.chip) << UartTypeName(c.model);
         EXPECT_STREQ(UartChipText(chip), c.text);
-        EXPECT_EQ(bus.read(kBase + 1), 0x05) << "IER restored on " << c.text;
+        EXPECT_EQ(bus.read(kBase + uart::kIer), 0x05) << "IER restored on " << c.text;
         if (c.model != UartType::Uart8250) {
-            EXPECT_EQ(bus.read(kBase + 7), 0x33) << "SCR restored on " << c.text;
+            EXPECT_EQ(bus.read(kBase + uart::kScr), 0x33) << "SCR restored on " << c.text;
         }
     }
 }
@@ -120,20 +121,22 @@ TEST(UartChipDetection, ScriptedRegisterAnswers) {
     };
     for (const Case& c : cases) {
         ScriptedHardware hw;
-        hw.answers[kBase + 1] = c.ier;
-        hw.answers[kBase + 7] = c.scr;
-        hw.answers[kBase + 2] = {c.iir};
+        hw.answers[kBase + uart::kIer] = c.ier;
+        hw.answers[kBase + uart::kScr] = c.scr;
+        hw.answers[kBase + uart::kIir] = {c.iir};
         EXPECT_EQ(DetectUartChip(hw, kBase), c.expected) << c.name;
-        EXPECT_EQ(hw.writesTo(kBase + 1), (std::vector<std::uint8_t>{0x0F, 0x0A, c.ier.front()}))
+        EXPECT_EQ(hw.writesTo(kBase + uart::kIer),
+                  (std::vector<std::uint8_t>{0x0F, 0x0A, c.ier.front()}))
             << c.name << ": IER tested and restored";
         if (c.expected == UartChip::NoUart) {
-            EXPECT_FALSE(hw.touched(kBase + 7)) << c.name;
-            EXPECT_FALSE(hw.touched(kBase + 2)) << c.name;
+            EXPECT_FALSE(hw.touched(kBase + uart::kScr)) << c.name;
+            EXPECT_FALSE(hw.touched(kBase + uart::kIir)) << c.name;
         } else if (c.expected == UartChip::Uart8250) {
-            EXPECT_FALSE(hw.touched(kBase + 2)) << c.name;
+            EXPECT_FALSE(hw.touched(kBase + uart::kIir)) << c.name;
         } else {
-            EXPECT_EQ(hw.writesTo(kBase + 7), (std::vector<std::uint8_t>{0x0F, 0x0A, 0x00}));
-            EXPECT_EQ(hw.writesTo(kBase + 2), (std::vector<std::uint8_t>{0xC1}))
+            EXPECT_EQ(hw.writesTo(kBase + uart::kScr),
+                      (std::vector<std::uint8_t>{0x0F, 0x0A, 0x00}));
+            EXPECT_EQ(hw.writesTo(kBase + uart::kFcr), (std::vector<std::uint8_t>{0xC1}))
                 << c.name << ": FCR left at 0xC1";
         }
     }

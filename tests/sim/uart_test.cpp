@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/sim/io_bus.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 #include "sim_test_support.h"
 
 namespace lg {

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/uart_registers.h"
+
 namespace lg::test {
 
 namespace {
@@ -294,10 +296,10 @@ void Rfc2217TestServer::subnegotiation(const std::vector<std::uint8_t>& payload)
 void Rfc2217TestServer::notifyModemState(bool force) {
     const std::uint8_t changed = static_cast<std::uint8_t>(lines_ ^ reportedLines_);
     std::uint8_t state = lines_;
-    if (changed & 0x10) state |= 0x01;
-    if (changed & 0x20) state |= 0x02;
-    if ((changed & 0x40) && !(lines_ & 0x40)) state |= 0x04;  // trailing edge of RI
-    if (changed & 0x80) state |= 0x08;
+    if (changed & uart::kMsrCts) state |= uart::kMsrDeltaCts;
+    if (changed & uart::kMsrDsr) state |= uart::kMsrDeltaDsr;
+    if ((changed & uart::kMsrRi) && !(lines_ & uart::kMsrRi)) state |= uart::kMsrTrailingRi;
+    if (changed & uart::kMsrDcd) state |= uart::kMsrDeltaDcd;
     reportedLines_ = lines_;
     const std::uint8_t value = state & modemMask_;
     if (value != 0 || force) reply(107, {value});

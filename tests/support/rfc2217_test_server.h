@@ -37,7 +37,7 @@ class Rfc2217TestServer {
     // rfc2217://127.0.0.1:PORT
     std::string address() const;
 
-    // The modem-status lines (MSR bits CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80): a connected
+    // The modem-status lines (the MSR state bits, uart::kMsrStateMask): a connected
     // client is notified as the mask it set asks.
     void setModemLines(std::uint8_t lines);
     void setLineSettings(std::uint32_t baud, std::uint8_t dataSize, std::uint8_t parity,

@@ -12,7 +12,7 @@
 #include "platform/host/network/network_comm.h"
 #include "platform/host/tty/control_lines.h"
 #include "platform/host/tty/line_settings.h"
-#include "platform/host/tty/uart_registers.h"
+#include "platform/host/tty/uart_register_view.h"
 
 namespace lg {
 
@@ -40,7 +40,7 @@ HostCommDriver::HostCommDriver(Profile& profile, std::string_view systemIniPath,
 
 HostCommDriver::~HostCommDriver() {
     for (PortState& state : states_) endLineWatch(state);
-    for (int i = 0; i < host::kPortCount; ++i) {
+    for (int i = 0; i < kPortCount; ++i) {
         if (states_[i].open) CloseComm(host::CommIdOf(host::PortAtIndex(i)));
     }
 }
@@ -570,7 +570,7 @@ HostCommDriver::Traffic HostCommDriver::networkTrafficSince(PortId port,
 
 void HostCommDriver::poll() {
     ports_.maintain();
-    for (int i = 0; i < host::kPortCount; ++i) {
+    for (int i = 0; i < kPortCount; ++i) {
         PortState& state = states_[i];
         if (state.notifyWindow == 0 || !poster_) continue;
         PortId port = host::PortAtIndex(i);

@@ -190,13 +190,13 @@ class HostCommDriver : public CommDriver {
     Traffic networkTrafficSince(host::PortId port, TrafficBaseline& baseline);
 
     host::HostPorts ports_;
-    std::array<PortState, host::kPortCount> states_{};
+    std::array<PortState, kPortCount> states_{};
     struct Told {
         PortCondition condition = PortCondition::Ok;
         bool pathMissing = false;
         friend bool operator==(const Told&, const Told&) = default;
     };
-    std::array<Told, host::kPortCount> told_{};  // what GetPortCondition last looked at
+    std::array<Told, kPortCount> told_{};  // what GetPortCondition last looked at
     NotificationPoster poster_;
     std::function<void()> notifyingStarts_;
     Replay replay_;

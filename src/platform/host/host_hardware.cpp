@@ -4,6 +4,7 @@
 #include "platform/host/host_comm_driver.h"
 #include "platform/host/network/network_comm.h"
 #include "platform/host/system/kernel_release.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
@@ -11,7 +12,6 @@ using host::PortId;
 using host::PortKind;
 
 namespace {
-constexpr int kUartSpan = 8;
 constexpr int kParallelSpan = 3;
 
 constexpr std::array<host::ParallelRegister, kParallelSpan> kParallelRegisters{
@@ -48,31 +48,31 @@ void HostHardware::buildAddressMap(bool onTheSlowClock) {
         return kernel;
     };
     std::vector<PortId> withoutBase;
-    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+    for (int n = 1; n <= kComPortCount; ++n) {
         PortId port{PortKind::Serial, n};
         host::KernelPort kernel = kernelPort(port);
         uarts_[n - 1].setKind(kernel.known && !kernel.usb
                                   ? host::UartKindOfKernelType(kernel.type, kernel.fromSysfs)
                                   : host::UartKind::Unidentified);
         if (kernel.known && kernel.base != 0 && !taken(kernel.base)) {
-            ranges_.push_back({kernel.base, kUartSpan, port});
+            ranges_.push_back({kernel.base, uart::kRegisterCount, port});
         } else {
             withoutBase.push_back(port);
         }
     }
     for (PortId port : withoutBase) {
         std::uint16_t base = ports_.map().standardBase(port);
-        if (!taken(base)) ranges_.push_back({base, kUartSpan, port});
+        if (!taken(base)) ranges_.push_back({base, uart::kRegisterCount, port});
     }
     // The monitor reads a COM port at the port's standard base (COM3Base and COM4Base move
     // those of COM3 and COM4), wherever the kernel found its UART: COM1 on ttyS1 (0x2F8) answers
     // at 0x3F8 too, unless another port's device is there.
-    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+    for (int n = 1; n <= kComPortCount; ++n) {
         PortId port{PortKind::Serial, n};
         std::uint16_t base = ports_.map().standardBase(port);
-        if (!taken(base)) ranges_.push_back({base, kUartSpan, port});
+        if (!taken(base)) ranges_.push_back({base, uart::kRegisterCount, port});
     }
-    for (int n = 1; n <= host::kParallelPortCount; ++n) {
+    for (int n = 1; n <= kLptPortCount; ++n) {
         PortId port{PortKind::Parallel, n};
         host::KernelPort kernel = kernelPort(port);
         if (kernel.known && kernel.base != 0 && !taken(kernel.base))
@@ -90,16 +90,17 @@ std::optional<HostHardware::Decoded> HostHardware::decode(std::uint16_t address)
 }
 
 std::uint8_t HostHardware::readSerial(PortId port, int offset) {
-    host::UartRegisters& uart = uarts_[port.number - 1];
+    host::UartRegisterView& view = uarts_[port.number - 1];
     std::optional<int> lines;
-    bool needsLines = uart.kind() != host::UartKind::Absent && (offset == 4 || offset == 6);
+    bool needsLines =
+        view.kind() != host::UartKind::Absent && (offset == uart::kMcr || offset == uart::kMsr);
     if (needsLines && ports_.onNetwork(port)) {
         host::rfc2217::NetworkPort* network = ports_.networkPort(port);
         if (network) lines = host::NetworkLines(*network);
     } else if (needsLines) {
         lines = ports_.device(port).readLines();
     }
-    return uart.read(offset, lines);
+    return view.read(offset, lines);
 }
 
 // The claim would wait while another driver or program has the port claimed (a print job, a
@@ -166,18 +167,25 @@ std::uint16_t HostHardware::biosBase(PortId port) {
 }
 
 std::uint16_t HostHardware::BiosDataWord(std::uint16_t offset) {
-    if (offset <= 0x06 && offset % 2 == 0)
-        return biosBase(PortId{PortKind::Serial, offset / 2 + 1});
-    if (offset >= 0x08 && offset <= 0x0C && offset % 2 == 0)
-        return biosBase(PortId{PortKind::Parallel, (offset - 0x08) / 2 + 1});
-    if (offset == 0x10) {
+    // The port whose entry of a base address table is at offset: 1 for the first.
+    auto entry = [offset](std::uint16_t table, int count) -> std::optional<int> {
+        const int distance = offset - table;
+        if (distance < 0 || distance % 2 != 0 || distance / 2 >= count) return std::nullopt;
+        return distance / 2 + 1;
+    };
+    if (auto com = entry(kBiosComTable, kComPortCount))
+        return biosBase(PortId{PortKind::Serial, *com});
+    if (auto lpt = entry(kBiosLptTable, kLptPortCount))
+        return biosBase(PortId{PortKind::Parallel, *lpt});
+    if (offset == kBiosEquipmentWord) {
         std::uint16_t serial = 0;
         std::uint16_t parallel = 0;
-        for (int n = 1; n <= host::kSerialPortCount; ++n)
+        for (int n = 1; n <= kComPortCount; ++n)
             if (biosBase(PortId{PortKind::Serial, n}) != 0) ++serial;
-        for (int n = 1; n <= host::kParallelPortCount; ++n)
+        for (int n = 1; n <= kLptPortCount; ++n)
             if (biosBase(PortId{PortKind::Parallel, n}) != 0) ++parallel;
-        return static_cast<std::uint16_t>((parallel << 14) | (serial << 9));
+        return static_cast<std::uint16_t>((parallel << kEquipmentParallelShift) |
+                                          (serial << kEquipmentSerialShift));
     }
     return 0;
 }

@@ -19,7 +19,7 @@
 #include "platform/hardware.h"
 #include "platform/host/host_ports.h"
 #include "platform/host/tty/direct_port_io.h"
-#include "platform/host/tty/uart_registers.h"
+#include "platform/host/tty/uart_register_view.h"
 
 namespace lg {
 
@@ -80,10 +80,10 @@ class HostHardware : public Hardware {
     std::uint32_t mapEpoch_ = 0;
     std::uint32_t mapWatches_ = 0;
     std::uint32_t mapGeneration_ = 0;  // of the ports' device map when the ranges were built
-    std::array<host::UartRegisters, host::kSerialPortCount> uarts_{};
+    std::array<host::UartRegisterView, kComPortCount> uarts_{};
     // Data, status and control of each parallel port as last read.
-    std::array<std::array<std::uint8_t, 3>, host::kParallelPortCount> parallelLast_{};
-    std::array<bool, host::kPortCount> kernelKnew_{};  // at the last build, by PortIndex
+    std::array<std::array<std::uint8_t, 3>, kLptPortCount> parallelLast_{};
+    std::array<bool, kPortCount> kernelKnew_{};  // at the last build, by PortIndex
 };
 
 }  // namespace lg

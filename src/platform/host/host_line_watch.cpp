@@ -5,24 +5,13 @@
 #include <cerrno>
 
 #include "platform/host/host_comm_driver.h"
+#include "platform/host/tty/uart_register_view.h"
 
 namespace lg {
 
 using host::PortId;
 using host::PortKind;
 using host::WatchedDevice;
-
-namespace {
-// TIOCM_* bits to the modem status register's line bits that WM_COMMLINES carries.
-std::uint8_t StatusBits(int lines) {
-    std::uint8_t bits = 0;
-    if (lines & host::kLineCts) bits |= 0x10;
-    if (lines & host::kLineDsr) bits |= 0x20;
-    if (lines & host::kLineRi) bits |= 0x40;
-    if (lines & host::kLineDcd) bits |= 0x80;
-    return bits;
-}
-}  // namespace
 
 bool HostCommDriver::WatchCommLines(std::int16_t id, HWND window) {
     PortId port;
@@ -71,7 +60,7 @@ void HostCommDriver::startLineWatch(int index, WatchedDevice& device, int fd) {
     watch.fd = fd;
     int lines = 0;
     const bool known = ports_.io().tiocmget(fd, lines) >= 0;
-    watch.posted = known ? StatusBits(lines) : 0;
+    watch.posted = known ? host::ModemStatusOfLines(lines) : 0;
     if (known) watch.carrier = (lines & host::kLineDcd) != 0;
     host::TtyIo& io = ports_.io();
     watch.following = io.followLines(fd, [this, index, &io](host::LineActivity activity) {
@@ -114,7 +103,7 @@ void HostCommDriver::endLineWatch(PortState& state) {
 void HostCommDriver::linesChanged(int index, int lines, LPARAM traffic,
                                   std::optional<host::TrafficCount> counts) {
     followCarrier(index, lines, counts);
-    postLines(index, StatusBits(lines), traffic);
+    postLines(index, host::ModemStatusOfLines(lines), traffic);
 }
 
 void HostCommDriver::followCarrier(int index, int lines, std::optional<host::TrafficCount> counts) {
@@ -138,7 +127,7 @@ void HostCommDriver::inputArrived(int index) {
     const LineWatch& watch = states_[index].lines;
     int lines = 0;
     const std::uint8_t status =
-        ports_.io().tiocmget(watch.fd, lines) >= 0 ? StatusBits(lines) : watch.posted;
+        ports_.io().tiocmget(watch.fd, lines) >= 0 ? host::ModemStatusOfLines(lines) : watch.posted;
     postLines(index, status, CN_RECEIVE);
 }
 

@@ -17,9 +17,9 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 std::optional<PortId> ParsePortName(std::string_view name) {
     if (name.size() != 4 || !std::isdigit(static_cast<unsigned char>(name[3]))) return std::nullopt;
     int number = name[3] - '0';
-    if (startsWithNoCase(name, "COM") && number >= 1 && number <= kSerialPortCount)
+    if (startsWithNoCase(name, "COM") && IsComPortNumber(number))
         return PortId{PortKind::Serial, number};
-    if (startsWithNoCase(name, "LPT") && number >= 1 && number <= kParallelPortCount)
+    if (startsWithNoCase(name, "LPT") && number >= 1 && number <= kLptPortCount)
         return PortId{PortKind::Parallel, number};
     return std::nullopt;
 }

@@ -23,8 +23,6 @@ class QtWakeTimer {
     bool armedFor(std::int64_t msLeft) const;
 
     QTimer timer_;
-    std::int64_t period_ = 0;
-    std::int64_t previous_ = -1;  // the msLeft of the last wait
 };
 
 // Waits in the Qt event loop until the scheduler's next deadline or native input. Made once the

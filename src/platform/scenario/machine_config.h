@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/port_numbers.h"
 #include "platform/win_types.h"
 
 namespace lg {
@@ -19,16 +20,11 @@ const char* UartTypeName(UartType type);
 // The names above, without regard to case; nothing for any other text.
 std::optional<UartType> UartTypeFromName(std::string_view name);
 
-constexpr int kComPortCount = 4;
-constexpr int kLptPortCount = 3;
-
-// Addresses a port takes when its machine line names no base (and the IRQ for COM ports).
-constexpr std::array<std::uint16_t, kComPortCount> kStandardComBase{0x3F8, 0x2F8, 0x3E8, 0x2E8};
+// A port whose machine line names no base takes its standard one (platform/port_numbers.h), a
+// COM port this IRQ.
 constexpr std::array<std::uint8_t, kComPortCount> kStandardComIrq{4, 3, 4, 3};
-constexpr std::array<std::uint16_t, kLptPortCount> kStandardLptBase{0x378, 0x278, 0x3BC};
 
-// I/O addresses a device takes from its base.
-constexpr std::uint16_t kUartRegisterCount = 8;
+// I/O addresses a parallel port takes from its base (a UART's: uart::kRegisterCount).
 constexpr std::uint16_t kLptRegisterCount = 3;
 
 struct ComPortConfig {

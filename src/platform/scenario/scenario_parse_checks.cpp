@@ -9,6 +9,7 @@
 #include "platform/core/escaped_text.h"
 #include "platform/scenario/scenario_line_parsers.h"
 #include "platform/scenario/scenario_parser.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
@@ -41,8 +42,8 @@ void CheckAddresses(const MachineConfig& machine, const MachineLines& lines,
     std::vector<Device> devices;
     for (int i = 0; i < kComPortCount; ++i) {
         if (machine.com[i].type == UartType::None) continue;
-        devices.push_back(
-            {"COM" + std::to_string(i + 1), machine.com[i].base, kUartRegisterCount, lines.com[i]});
+        devices.push_back({"COM" + std::to_string(i + 1), machine.com[i].base, uart::kRegisterCount,
+                           lines.com[i]});
     }
     for (int i = 0; i < kLptPortCount; ++i) {
         if (!machine.lpt[i].present) continue;

@@ -2,11 +2,6 @@
 
 namespace lg {
 
-namespace {
-constexpr int kSerialCountShift = 9;
-constexpr int kParallelCountShift = 14;
-}  // namespace
-
 BiosDataArea::BiosDataArea(const MachineConfig& config) {
     std::uint16_t serialCount = 0;
     for (int i = 0; i < kComPortCount; ++i) {
@@ -21,9 +16,9 @@ BiosDataArea::BiosDataArea(const MachineConfig& config) {
         setWord(static_cast<std::uint16_t>(kBiosLptTable + 2 * i), port.present ? port.base : 0);
         if (port.present) ++parallelCount;
     }
-    setWord(kBiosEquipmentWord,
-            static_cast<std::uint16_t>(kEquipmentFixedBits | (serialCount << kSerialCountShift) |
-                                       (parallelCount << kParallelCountShift)));
+    setWord(kBiosEquipmentWord, static_cast<std::uint16_t>(
+                                    kEquipmentFixedBits | (serialCount << kEquipmentSerialShift) |
+                                    (parallelCount << kEquipmentParallelShift)));
 }
 
 void BiosDataArea::setWord(std::uint16_t offset, std::uint16_t value) {

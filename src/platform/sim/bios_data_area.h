@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/hardware.h"
 #include "platform/scenario/machine_config.h"
 
 namespace lg {
@@ -24,9 +25,6 @@ class BiosDataArea {
     std::array<std::uint8_t, 256> bytes_{};
 };
 
-constexpr std::uint16_t kBiosComTable = 0x00;
-constexpr std::uint16_t kBiosLptTable = 0x08;
-constexpr std::uint16_t kBiosEquipmentWord = 0x10;
 constexpr std::uint16_t kEquipmentFixedBits = 0x0021;
 
 }  // namespace lg

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/ascii_text.h"
 #include "platform/messages.h"
 #include "platform/sim/line_settings.h"
-#include "platform/ascii_text.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
@@ -31,7 +31,7 @@ std::optional<PortName> ParsePortName(std::string_view name) {
     if (name.size() != 4) return std::nullopt;
     const std::string_view prefix = name.substr(0, 3);
     const int number = name[3] - '0';
-    if (EqualNoCase(prefix, "COM") && number >= 1 && number <= kComPortCount) {
+    if (EqualNoCase(prefix, "COM") && IsComPortNumber(number)) {
         return PortName{false, number - 1};
     }
     if (EqualNoCase(prefix, "LPT") && number >= 1 && number <= kLptPortCount) {
@@ -242,7 +242,7 @@ void SimCommDriver::modemStatusChanged(int index, std::uint8_t msr) {
     ComPort& port = com_[index];
     const std::uint8_t previous = port.record[kCommRecordMsrOffset];
     port.record[kCommRecordMsrOffset] = msr;
-    const std::uint8_t changed = static_cast<std::uint8_t>((previous ^ msr) & 0xF0);
+    const std::uint8_t changed = static_cast<std::uint8_t>((previous ^ msr) & kMsrStateMask);
     std::uint16_t events = 0;
     if ((changed & kMsrCts) || (msr & kMsrDeltaCts)) events |= EV_CTS;
     if ((changed & kMsrDsr) || (msr & kMsrDeltaDsr)) events |= EV_DSR;

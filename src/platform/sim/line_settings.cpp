@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 

@@ -1,5 +1,7 @@
 #include "platform/sim/sim_machine.h"
 
+#include "platform/uart_registers.h"
+
 namespace lg {
 
 SimMachine::SimMachine(const MachineConfig& config, VirtualScheduler& scheduler, Profile& profile,
@@ -18,7 +20,7 @@ SimMachine::SimMachine(const MachineConfig& config, VirtualScheduler& scheduler,
         if (port.type == UartType::None) continue;
         auto uart = std::make_unique<Uart>(port.type, scheduler);
         // A port whose addresses are taken already stays off the bus.
-        if (!bus_.map(port.base, kUartRegisterCount, *uart)) continue;
+        if (!bus_.map(port.base, uart::kRegisterCount, *uart)) continue;
         uart->setInterruptHandler([this, i] { driver_.serviceInterrupt(i); });
         driver_.attachUart(i, uart.get());
         cables_[i] = std::make_unique<SerialCable>(*uart);
@@ -39,12 +41,12 @@ SimMachine::SimMachine(const MachineConfig& config, VirtualScheduler& scheduler,
 SimMachine::~SimMachine() = default;
 
 Uart* SimMachine::uart(int comPort) {
-    if (comPort < 1 || comPort > kComPortCount) return nullptr;
+    if (!IsComPortNumber(comPort)) return nullptr;
     return uarts_[comPort - 1].get();
 }
 
 SerialCable* SimMachine::cable(int comPort) {
-    if (comPort < 1 || comPort > kComPortCount) return nullptr;
+    if (!IsComPortNumber(comPort)) return nullptr;
     return cables_[comPort - 1].get();
 }
 

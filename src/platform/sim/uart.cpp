@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 

@@ -20,7 +20,7 @@
 #include "platform/core/scheduler.h"
 #include "platform/scenario/machine_config.h"
 #include "platform/sim/io_bus.h"
-#include "platform/sim/uart_registers.h"
+#include "platform/uart_registers.h"
 
 namespace lg {
 
@@ -69,8 +69,8 @@ class Uart : public IoDevice {
     void setLineObserver(std::function<void(LineEvent)> observer) {
         lineObserver_ = std::move(observer);
     }
-    // The line bits of the modem status register (CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) as
-    // they stand, without the side effects of reading it.
+    // The line bits of the modem status register (uart::kMsrStateMask) as they stand, without
+    // the side effects of reading it.
     std::uint8_t statusLines() const { return statusFromInputs(); }
     bool interruptAsserted() const;
 

@@ -28,13 +28,13 @@ class DeviceMap {
     void setDevicePath(PortId port, std::string path) { paths_[PortIndex(port)] = std::move(path); }
     // Reads the port's key of [Devices] again (after it was written).
     void reread(PortId port, Profile& profile, std::string_view systemIniPath);
-    // COM1-COM4: 0x3F8, 0x2F8, 0x3E8, 0x2E8 (COM3/COM4 as SYSTEM.INI sets them); LPT: 0.
+    // COM1-COM4: kStandardComBase (COM3/COM4 as SYSTEM.INI sets them); LPT: 0.
     std::uint16_t standardBase(PortId port) const;
 
   private:
     std::string deviceRoot_;
     std::array<std::string, kPortCount> paths_;
-    std::array<std::uint16_t, kSerialPortCount> comBases_{0x3F8, 0x2F8, 0x3E8, 0x2E8};
+    std::array<std::uint16_t, kComPortCount> comBases_ = kStandardComBase;
 };
 
 // A SYSTEM.INI base address value: hexadecimal digits, as "$" + value in the profile number

@@ -36,7 +36,7 @@ NamedDeviceChoice ChoosePortForNetworkAddress(std::string_view text, const Devic
         }
         return {NamedDevicePort{*requested, address, mapsThisAddress(*requested)}, {}};
     }
-    for (int n = 1; n <= kSerialPortCount; ++n) {
+    for (int n = 1; n <= kComPortCount; ++n) {
         PortId port{PortKind::Serial, n};
         if (mapsThisAddress(port)) return {NamedDevicePort{port, address, true}, {}};
     }

@@ -37,7 +37,7 @@ SpyReplay::~SpyReplay() {
 std::map<std::uint64_t, SpyReplay::Watched> SpyReplay::watchedDevices() {
     std::map<std::uint64_t, Watched> watched;
     HostPorts& ports = driver_.ports();
-    for (int number = 1; number <= kSerialPortCount; ++number) {
+    for (int number = 1; number <= kComPortCount; ++number) {
         PortId port{PortKind::Serial, number};
         if (ports.onNetwork(port)) continue;  // no device of this machine
         WatchedDevice& device = ports.device(port);
@@ -110,7 +110,7 @@ void SpyReplay::replayNetwork() {
         mapGeneration_ = ports.mapGeneration();
         networkEnded_ = ports.networkPortsEnded();
     }
-    for (int number = 1; number <= kSerialPortCount; ++number) {
+    for (int number = 1; number <= kComPortCount; ++number) {
         const PortId port{PortKind::Serial, number};
         Carried& carried = carried_[static_cast<std::size_t>(number - 1)];
         // Only a connection the program uses is carried: looking does not keep it open.

@@ -86,7 +86,7 @@ class SpyReplay {
     std::map<std::uint64_t, std::uint64_t> lostReported_;
     std::map<const WatchedDevice*, KernelCountFeed> feeds_;
     std::set<std::uint32_t> greeted_;
-    std::array<Carried, kSerialPortCount> carried_{};
+    std::array<Carried, kComPortCount> carried_{};
     std::uint32_t mapGeneration_ = 0;  // of the ports' device map when carried_ was set
     std::uint32_t networkEnded_ = 0;   // the ports' count of ended connections then
 };

@@ -81,7 +81,7 @@ std::optional<VersionBlock> HostSystem::GetFileVersionInfo(std::string_view path
     if (path == programPath()) return MakeVersionBlock(kLineglowVersion, kLineglowVersion);
     if (path == userPath()) return MakeVersionBlock("3.10", "3.10");
     if (path == commDriverPath()) return MakeVersionBlock("3.10", kLineglowVersion);
-    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+    for (int n = 1; n <= kComPortCount; ++n) {
         const host::SysfsTty tty = kernelTty(n);
         if (!tty.driverPath.empty() && path == tty.driverPath) {
             const std::string release = host::ReadKernelRelease(roots());
@@ -103,7 +103,7 @@ std::string HostSystem::CommDriverModule(int comPort) {
 
 std::string HostSystem::kernelDriverPath(std::string_view driver) {
     if (driver.empty()) return {};
-    for (int n = 1; n <= host::kSerialPortCount; ++n) {
+    for (int n = 1; n <= kComPortCount; ++n) {
         const host::SysfsTty tty = kernelTty(n);
         if (tty.driver == driver) return tty.driverPath;
     }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/uart_registers.h"
+
 namespace lg::host::rfc2217 {
 
 // Command codes as the client sends them; the server answers with the code plus 100.
@@ -50,11 +52,11 @@ constexpr std::uint8_t kControlRtsOn = 11;
 constexpr std::uint8_t kControlRtsOff = 12;
 
 // NOTIFY-MODEMSTATE bits: those of a UART's modem status register.
-constexpr std::uint8_t kModemCd = 0x80;
-constexpr std::uint8_t kModemRi = 0x40;
-constexpr std::uint8_t kModemDsr = 0x20;
-constexpr std::uint8_t kModemCts = 0x10;
-constexpr std::uint8_t kModemLines = 0xF0;
+constexpr std::uint8_t kModemCd = uart::kMsrDcd;
+constexpr std::uint8_t kModemRi = uart::kMsrRi;
+constexpr std::uint8_t kModemDsr = uart::kMsrDsr;
+constexpr std::uint8_t kModemCts = uart::kMsrCts;
+constexpr std::uint8_t kModemLines = uart::kMsrStateMask;
 
 // NOTIFY-LINESTATE bits.
 constexpr std::uint8_t kLineOverrun = 0x02;

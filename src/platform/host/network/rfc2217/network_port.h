@@ -95,8 +95,8 @@ class NetworkPort {
     // Data bytes received from and sent to the server on all connections.
     TrafficCount traffic() const { return traffic_; }
 
-    // The server's modem status (MSR bits: CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) when it has
-    // reported one on this connection.
+    // The server's modem status (the MSR's line bits, uart::kMsrStateMask) when it has reported
+    // one on this connection.
     std::optional<std::uint8_t> modemStatus() const;
     std::optional<bool> dtr() const;
     std::optional<bool> rts() const;
@@ -146,8 +146,6 @@ class NetworkPort {
     std::uint64_t retryDelay_ = kFirstRetryMs;
     std::uint64_t upSince_ = 0;
     bool outage_ = false;  // the user was told that the server is down
-    bool everUp_ = false;
-    bool failedOnce_ = false;
     std::unique_ptr<ComPortClient> client_;
     std::optional<ReadAllowance> allowance_;  // of the current connection
     bool readPaused_ = false;                 // the allowance is used up: the socket waits

@@ -1,6 +1,9 @@
-// Register offsets and bits of the 8250 family, as the UART model and the comm driver use them.
+// The register map of the 8250 UART family at a COM port's base address: the offsets and bits
+// that the program reads and writes through Hardware (platform/hardware.h), the emulated PC's
+// UARTs answer and the host's register view imitates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lg::uart {
@@ -19,6 +22,7 @@ constexpr std::uint16_t kMcr = 4;
 constexpr std::uint16_t kLsr = 5;
 constexpr std::uint16_t kMsr = 6;
 constexpr std::uint16_t kScr = 7;
+constexpr std::uint16_t kRegisterCount = 8;  // the I/O addresses a UART takes from its base
 
 // IER.
 constexpr std::uint8_t kIerReceivedData = 0x01;
@@ -43,7 +47,8 @@ constexpr std::uint8_t kIirFifoWorking = 0xC0;
 constexpr std::uint8_t kFcrEnable = 0x01;
 constexpr std::uint8_t kFcrClearReceive = 0x02;
 constexpr std::uint8_t kFcrClearTransmit = 0x04;
-constexpr std::uint8_t kFcrTriggerShift = 6;
+constexpr std::uint8_t kFcrTriggerShift = 6;  // receive trigger level 0..3: 1, 4, 8, 14 bytes
+constexpr std::uint8_t kFcrTrigger14 = 3 << kFcrTriggerShift;
 
 // LCR.
 constexpr std::uint8_t kLcrWordLengthMask = 0x03;  // 0..3: 5..8 data bits
@@ -82,6 +87,7 @@ constexpr std::uint8_t kMsrCts = 0x10;
 constexpr std::uint8_t kMsrDsr = 0x20;
 constexpr std::uint8_t kMsrRi = 0x40;
 constexpr std::uint8_t kMsrDcd = 0x80;
+constexpr std::uint8_t kMsrStateMask = 0xF0;
 
 // The rate the divisor latch divides: 1.8432 MHz / 16.
 constexpr std::uint32_t kUartClockRate = 115200;

@@ -15,14 +15,11 @@ namespace lg::host {
 // that no UART answered at its base.
 UartKind UartKindOfKernelType(int type, bool inSysfs);
 
-// MSR state bits (CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) and MCR bits (DTR 0x01, RTS 0x02)
-// of TIOCM_* lines.
+// The MSR state bits (uart::kMsrStateMask) and the MCR's DTR and RTS bits of TIOCM_* lines.
 std::uint8_t ModemStatusOfLines(int lines);
 std::uint8_t ModemControlOfLines(int lines);
 
-constexpr int kUartRegisterCount = 8;
-
-class UartRegisters {
+class UartRegisterView {
   public:
     void setKind(UartKind kind) { kind_ = kind; }
     UartKind kind() const { return kind_; }

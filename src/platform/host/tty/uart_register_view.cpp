@@ -1,25 +1,26 @@
-#include "platform/host/tty/uart_registers.h"
+#include "platform/host/tty/uart_register_view.h"
 
 #include <array>
 #include <utility>
 
 #include "platform/host/tty/tty_io.h"
+#include "platform/uart_registers.h"
 
 namespace lg::host {
 
-namespace {
-enum Register { RBR = 0, IER = 1, IIR = 2, LCR = 3, MCR = 4, LSR = 5, MSR = 6, SCR = 7 };
+using namespace uart;
 
+namespace {
 constexpr std::array<std::pair<int, std::uint8_t>, 4> kStatusLines{{
-    {kLineCts, 0x10},
-    {kLineDsr, 0x20},
-    {kLineRi, 0x40},
-    {kLineDcd, 0x80},
+    {kLineCts, kMsrCts},
+    {kLineDsr, kMsrDsr},
+    {kLineRi, kMsrRi},
+    {kLineDcd, kMsrDcd},
 }};
 
 constexpr std::array<std::pair<int, std::uint8_t>, 2> kControlLines{{
-    {kLineDtr, 0x01},
-    {kLineRts, 0x02},
+    {kLineDtr, kMcrDtr},
+    {kLineRts, kMcrRts},
 }};
 
 template <std::size_t N>
@@ -44,68 +45,68 @@ std::uint8_t ModemControlOfLines(int lines) {
     return bitsOf(lines, kControlLines);
 }
 
-std::uint8_t UartRegisters::modemStatus(std::optional<int> lines) {
+std::uint8_t UartRegisterView::modemStatus(std::optional<int> lines) {
     std::uint8_t now = lines ? ModemStatusOfLines(*lines) : 0;
     std::uint8_t deltas = 0;
     if (statusRead_) {
         std::uint8_t changed = now ^ lastStatus_;
-        if (changed & 0x10) deltas |= 0x01;                         // DCTS
-        if (changed & 0x20) deltas |= 0x02;                         // DDSR
-        if ((lastStatus_ & 0x40) && !(now & 0x40)) deltas |= 0x04;  // TERI: ring ended
-        if (changed & 0x80) deltas |= 0x08;                         // DDCD
+        if (changed & kMsrCts) deltas |= kMsrDeltaCts;
+        if (changed & kMsrDsr) deltas |= kMsrDeltaDsr;
+        if ((lastStatus_ & kMsrRi) && !(now & kMsrRi)) deltas |= kMsrTrailingRi;  // ring ended
+        if (changed & kMsrDcd) deltas |= kMsrDeltaDcd;
     }
     lastStatus_ = now;
     statusRead_ = true;
     return now | deltas;
 }
 
-std::uint8_t UartRegisters::read(int offset, std::optional<int> lines) {
+std::uint8_t UartRegisterView::read(int offset, std::optional<int> lines) {
     if (kind_ == UartKind::Absent) return 0xFF;
     switch (offset) {
-        case MCR:
+        case kMcr:
             return lines ? ModemControlOfLines(*lines) : 0;
-        case MSR:
+        case kMsr:
             return modemStatus(lines);
         default:
             break;
     }
     if (kind_ == UartKind::Unidentified) return 0xFF;
     switch (offset) {
-        case RBR:
+        case kRbr:
             return 0x00;
-        case IER:
+        case kIer:
             return ier_;
-        case IIR: {
-            bool fifoOn = (fcr_ & 0x01) != 0;
+        case kIir: {
+            bool fifoOn = (fcr_ & kFcrEnable) != 0;
             std::uint8_t fifo = !fifoOn                         ? 0x00
-                                : kind_ == UartKind::Uart16550A ? 0xC0
-                                : kind_ == UartKind::Uart16550  ? 0x80
+                                : kind_ == UartKind::Uart16550A ? kIirFifoWorking
+                                : kind_ == UartKind::Uart16550  ? kIirFifoUnusable
                                                                 : 0x00;
-            return static_cast<std::uint8_t>(0x01 | fifo);  // no interrupt pending
+            return static_cast<std::uint8_t>(kIirNoInterrupt | fifo);
         }
-        case LCR:
+        case kLcr:
             return lcr_;
-        case LSR:
-            return 0x60;  // transmitter empty
-        case SCR:
+        case kLsr:
+            return kLsrThrEmpty | kLsrTransmitterEmpty;
+        case kScr:
             return kind_ == UartKind::Uart8250 ? 0xFF : scr_;
         default:
             return 0xFF;
     }
 }
 
-void UartRegisters::write(int offset, std::uint8_t value) {
+void UartRegisterView::write(int offset, std::uint8_t value) {
     switch (offset) {
-        case IER:
-            ier_ = value & 0x0F;
+        case kIer:
+            ier_ = value & kIerWritable;
             break;
-        case IIR:
+        case kFcr:
             fcr_ = value;
             break;
-        case LCR:
+        case kLcr:
             lcr_ = value;
             break;
-        case SCR:
+        case kScr:
             scr_ = value;
             break;
         default:
