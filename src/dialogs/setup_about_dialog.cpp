@@ -45,6 +45,7 @@ struct RadioKey {
     bool titleRebuild;
     bool notOnWindows95;
 };
+// clang-format off
 constexpr RadioKey kRadioKeys[] = {
     {kFlat, {kFlat, kRound, 0}, &PortSettings::LampLook, 0, true, false, false},
     {kRound, {kFlat, kRound, 0}, &PortSettings::LampLook, 1, true, false, false},
@@ -60,6 +61,7 @@ constexpr RadioKey kRadioKeys[] = {
     {kTitleLeft, {kTitleLeft, kTitleRight, 0}, &PortSettings::TitleBarLeft, 1, false, false, true},
     {kTitleRight, {kTitleLeft, kTitleRight, 0}, &PortSettings::TitleBarLeft, 0, false, false, true},
 };
+// clang-format on
 
 UINT Checked(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
 

@@ -156,6 +156,7 @@ TEST(ProgramRun, StartAfterTheParallelPortWasFoundKeepsTheSplashOff) {
     EXPECT_TRUE(next.linesStartingWith("Sound: ").empty());
 }
 
+// clang-format off
 const StartCase kStartCases[] = {
     {"NoSerialPortButLpt1", "machine COM1 none\nmachine COM2 none\n", {"-AUTOCHECK"},
      {"MessageBox[Lineglow]: No serial ports available! Lineglow will try parallel ports. -> OK"},
@@ -177,6 +178,7 @@ const StartCase kStartCases[] = {
       "Lineglow will not start. -> OK"},
      nullptr},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Starts, PortCheckAtStart, ::testing::ValuesIn(kStartCases),
                          [](const auto& info) { return std::string(info.param.name); });

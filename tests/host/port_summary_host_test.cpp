@@ -89,6 +89,7 @@ void expectFields(const std::map<int, std::string>& shown,
 TEST_F(PortSummaryOnTheHost, TheKernelsBasesIrqsAndChips) {
     ASSERT_TRUE(pty.ok());
     const auto shown = gather();
+    // clang-format off
     expectFields(shown, {
         {201, ": COM1"},
         {202, ": No"},
@@ -102,6 +103,7 @@ TEST_F(PortSummaryOnTheHost, TheKernelsBasesIrqsAndChips) {
         {103, "  3      "}, {113, "  3           "},  // a pty has neither
         {104, "  4      "}, {114, "  4           "},  // no UART answered there
     });
+    // clang-format on
 }
 
 // A port mapped to a path outside the device folder is no port of the kernel's, even where the
@@ -132,11 +134,13 @@ TEST_F(PortSummaryOnTheHost, WithTheAutomaticCheckThePtyShowsItsLineSettings) {
     ASSERT_TRUE(pty.ok());
     state.autoPortCheck = true;
     const auto shown = gather();
+    // clang-format off
     expectFields(shown, {
         {111, "  1      4   "}, {121, ""},  // ttyS40 is only in the fake sysfs
         {112, "  2           "}, {122, ""},
         {113, "  3             -     -     -      -"}, {123, "8  N  2    19200"},
     });
+    // clang-format on
     EXPECT_FALSE(locks.exists(host::UucpLock::FileName(pty.slaveName()))) << "closed again";
 }
 
@@ -147,9 +151,11 @@ TEST_F(PortSummaryOnTheHost, UpdateWhileAnotherProgramHoldsThePty) {
     std::ofstream(locks.file(host::UucpLock::FileName(pty.slaveName()))) << "         1\n";
     pty.setLine(B2400, CS8);
     const auto shown = gather();
+    // clang-format off
     expectFields(shown, {
         {113, "  3             -     -     -      -"}, {123, "8  N  1    2400"},
     });
+    // clang-format on
     EXPECT_TRUE(locks.exists(host::UucpLock::FileName(pty.slaveName()))) << "the other's lock";
 }
 

@@ -33,6 +33,7 @@ TEST(EffectiveBaudRate, IndicesAndWholeNumberDivisors) {
         std::uint32_t field;
         std::optional<std::uint32_t> rate;
     };
+    // clang-format off
     const Case cases[] = {
         {0xFF10, 110},   {0xFF11, 300},    {0xFF16, 9600},    {0xFF18, 19200},
         {0xFF1B, 38400}, {0xFF1F, 57600},  {0xFF23, 128000},  {0xFF27, 256000},
@@ -43,6 +44,7 @@ TEST(EffectiveBaudRate, IndicesAndWholeNumberDivisors) {
         {76800, 115200}, {115200, 115200}, {115201, 115201}, {230400, 230400},
         {921600, 921600}, {3000000, 3000000}, {0x10000, 115200},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(EffectiveBaudRate(c.field), c.rate) << c.field;
 }
 

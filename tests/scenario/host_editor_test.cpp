@@ -40,6 +40,7 @@ struct EditorCase {
     const char* message;  // the message box text, "" for none; @LOG, @PROG, @BIN replaced
 };
 
+// clang-format off
 const EditorCase kCases[] = {
     {"NoLogYet", kShowConnectLog, {"xdg-open"}, nullptr, nullptr, false, "", {},
      "Could not open @LOG in a text editor:\nno log yet: LINEGLOW.DCD does not exist."},
@@ -64,6 +65,7 @@ const EditorCase kCases[] = {
      "Could not open SYSTEM.INI and WIN.INI of @WIN in a text editor:\n"
      "no editor: set VISUAL or EDITOR, or install a desktop text editor."},
 };
+// clang-format on
 
 class HostEditor : public ::testing::TestWithParam<EditorCase> {
   protected:
