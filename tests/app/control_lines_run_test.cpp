@@ -19,7 +19,9 @@ constexpr int kCarrierColumn = 2;
 constexpr int kDtrColumn = 5;
 constexpr int kRtsColumn = 7;
 
-bool Lit(const Image* panel, int column) { return test::Layout4LampLit(panel, column); }
+bool Lit(const Image* panel, int column) {
+    return test::Layout4LampLit(panel, column);
+}
 
 const std::string kModemIni =
     test::MainSection(1) +

@@ -229,9 +229,9 @@ TEST_F(HostShellTest, AnEditorThatEndsWithAnErrorIsNoted) {
     EXPECT_EQ(shell.WinExec("notepad " + dir.file("LINEGLOW.RI"), 1), 33);
     std::unique_lock lock(mutex);
     ASSERT_TRUE(noted.wait_for(lock, std::chrono::seconds(30), [&] { return !notes.empty(); }));
-    EXPECT_EQ(notes, std::vector<std::string>{"lineglow: " + dir.file("failing") +
-                                              " ended with exit status 3 for " +
-                                              dir.file("LINEGLOW.RI")});
+    EXPECT_EQ(notes,
+              std::vector<std::string>{"lineglow: " + dir.file("failing") +
+                                       " ended with exit status 3 for " + dir.file("LINEGLOW.RI")});
 }
 
 using test::RecordingHelp;

@@ -40,8 +40,9 @@ class PortSummaryOnTheHost : public ::testing::Test {
         profile.set(kSystemIni, "Devices", "LPT3", dev("parport42"));
         pty.setLine(B19200, CS8 | CSTOPB);  // a pty keeps 8 bits without parity
         sysfs.kernelRelease("6.1.0-18-amd64\n");
-        sysfs.osRelease(sysfs.roots.etc, "NAME=\"Debian GNU/Linux\"\n"
-                                         "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+        sysfs.osRelease(sysfs.roots.etc,
+                        "NAME=\"Debian GNU/Linux\"\n"
+                        "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
         build();
     }
 
@@ -114,7 +115,8 @@ TEST_F(PortSummaryOnTheHost, APathOutsideTheDeviceFolderIsNoKernelPort) {
     profile.set(kSystemIni, "Devices", "COM1", "/nonexistent/ttyS40");
     profile.set(kSystemIni, "Devices", "LPT1", "/nonexistent/parport40");
     build();
-    expectFields(gather(), {{204, ": 0"}, {207, ": 0"}, {101, "  1      "}, {111, "  1           "}});
+    expectFields(gather(),
+                 {{204, ": 0"}, {207, ": 0"}, {101, "  1      "}, {111, "  1           "}});
     profile.set(kSystemIni, "Devices", "COM1", dev("ttyS40"));
     profile.set(kSystemIni, "Devices", "LPT1", dev("parport40"));
     build();

@@ -111,7 +111,8 @@ class PaintedRects : public QObject {
   public:
     std::vector<QRect> rects;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
         return false;
     }
 };
