@@ -70,8 +70,8 @@ void BM_HostTickNothingChanged(benchmark::State& run) {
     test::FakeShell shell;
     test::NoDialogs dialogs;
     DiskFiles files;
-    Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, files, {}};
+    Platform platform{comm, code,  hardware, clock,   system, profile, windows,
+                      text, sound, shell,    dialogs, files,  {}};
 
     SharedRecord shared;
     PortSettings& s = shared.settings;

@@ -220,8 +220,8 @@ void HostWithModem(const char* what, int column,
     };
     scheduler.after(kModemPollMs, pollModem);
     DiskFiles files;
-    Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, files, {}};
+    Platform platform{comm, code,  hardware, clock,   system, profile, windows,
+                      text, sound, shell,    dialogs, files,  {}};
     LineglowMain(platform);
     ::close(terminal);
     Report(what, "real ms", latencies);

@@ -61,8 +61,8 @@ struct QtPaintRig {
     test::FakeShell shell;
     test::NoDialogs dialogs;
     DiskFiles files;
-    Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, files, {}};
+    Platform platform{comm, code,  hardware, clock,   system, profile, windows,
+                      text, sound, shell,    dialogs, files,  {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     DisplayWindow procedure{windows, display};

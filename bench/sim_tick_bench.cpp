@@ -35,8 +35,10 @@ void BM_EmulatedTickNothingChanged(benchmark::State& run) {
     WindowSystem windows(scheduler, transcript);
     test::FakeTextRenderer text;
     test::NoDialogs dialogs;
-    Platform platform{comm,    code, machine.hardware(), machine.clock(), machine.system(), profile,
-                      windows, text, machine.sound(),    machine.shell(), dialogs,          machine.files(), {}};
+    Platform platform{
+        comm,    code, machine.hardware(), machine.clock(), machine.system(), profile,
+        windows, text, machine.sound(),    machine.shell(), dialogs,          machine.files(),
+        {}};
 
     SharedRecord shared;
     PortSettings& s = shared.settings;

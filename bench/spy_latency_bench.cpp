@@ -284,8 +284,8 @@ void HostWithSpiedProgram(const char* what, bool transmit) {
     };
     scheduler.after(5, drain);
     DiskFiles files;
-    Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, files, {}};
+    Platform platform{comm, code,  hardware, clock,   system, profile, windows,
+                      text, sound, shell,    dialogs, files,  {}};
     LineglowMain(platform);
     Report(what, latencies, whileLit);
 }

@@ -41,10 +41,12 @@ bool displayMissing(const lg::QtArguments& qt) {
 int main(int argc, char** argv) {
     // Everything that needs no screen comes first: help, version, the summary and every error
     // of the command line are answered without a display.
-    const lg::QtArguments qt = lg::SplitQtArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const lg::QtArguments qt =
+        lg::SplitQtArguments(std::vector<std::string>(argv + 1, argv + argc));
     lg::PlatformOptions options = lg::ParsePlatformOptions(qt.rest);
     if (!options.error.empty()) {
-        std::cerr << "lineglow: " << options.error << "\n" << "Try 'lineglow --help'.\n";
+        std::cerr << "lineglow: " << options.error << "\n"
+                  << "Try 'lineglow --help'.\n";
         return 2;
     }
     if (options.help) {
@@ -81,8 +83,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Lineglow");
     QGuiApplication::setDesktopFileName("org.lineglow.Lineglow");  // data/*.desktop
     QApplication::setQuitOnLastWindowClosed(false);
-    options.programArgs = lg::ParsePlatformOptions(std::vector<std::string>(argv + 1, argv + argc))
-                              .programArgs;
+    options.programArgs =
+        lg::ParsePlatformOptions(std::vector<std::string>(argv + 1, argv + argc)).programArgs;
 
     if (options.machine == lg::PlatformOptions::Machine::Sim) {
         return lg::RunOnEmulatedPc(options, std::move(*scenario.scenario), argv[0]);

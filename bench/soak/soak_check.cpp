@@ -18,8 +18,8 @@ constexpr long long kLatest = 2;
 
 // Seconds from the start of "M/D/Y HH:MM:SS" as the logs write it (years from 2000 as Y).
 long long SecondsOf(const std::smatch& m, int first) {
-    const auto day = year{2000 + std::stoi(m[first + 2])} / std::stoi(m[first]) /
-                     std::stoi(m[first + 1]);
+    const auto day =
+        year{2000 + std::stoi(m[first + 2])} / std::stoi(m[first]) / std::stoi(m[first + 1]);
     if (!day.ok()) return -1'000'000'000;
     const sys_seconds at = sys_days{day} + hours{std::stoi(m[first + 3])} +
                            minutes{std::stoi(m[first + 4])} + seconds{std::stoi(m[first + 5])};
@@ -70,8 +70,8 @@ CheckResult CheckLogs(const Model& model, const std::string& ringLog,
         ++result.ringLines;
         const ExpectedRing& want = model.rings[i];
         std::smatch m;
-        const std::string where = "LINEGLOW.RI line " + std::to_string(i + 1) + " \"" + rings[i] +
-                                  "\": ";
+        const std::string where =
+            "LINEGLOW.RI line " + std::to_string(i + 1) + " \"" + rings[i] + "\": ";
         if (!std::regex_match(rings[i], m, ringLine)) {
             problem(where + "not a call line");
             continue;
@@ -91,15 +91,16 @@ CheckResult CheckLogs(const Model& model, const std::string& ringLog,
         problem("LINEGLOW.DCD has " + std::to_string(calls.size()) + " lines, the model " +
                 std::to_string(model.connections.size()));
     }
-    const std::regex callLine("Connected: " + kTime + "  Disconnected: " + kTime +
-                              R"(  Time= ([ \d]\d+):(\d\d):(\d\d)  (Dialed: Answering|Dialed: (\d+)  ))" +
-                              R"(  Sent: (\d+)  Recieved: (\d+) bytes)");
+    const std::regex callLine(
+        "Connected: " + kTime + "  Disconnected: " + kTime +
+        R"(  Time= ([ \d]\d+):(\d\d):(\d\d)  (Dialed: Answering|Dialed: (\d+)  ))" +
+        R"(  Sent: (\d+)  Recieved: (\d+) bytes)");
     for (std::size_t i = 0; i < calls.size() && i < model.connections.size(); ++i) {
         ++result.connectionLines;
         const ExpectedConnection& want = model.connections[i];
         std::smatch m;
-        const std::string where = "LINEGLOW.DCD line " + std::to_string(i + 1) + " \"" +
-                                  calls[i] + "\": ";
+        const std::string where =
+            "LINEGLOW.DCD line " + std::to_string(i + 1) + " \"" + calls[i] + "\": ";
         if (!std::regex_match(calls[i], m, callLine)) {
             problem(where + "not a connection line");
             continue;
@@ -108,7 +109,8 @@ CheckResult CheckLogs(const Model& model, const std::string& ringLog,
         if (!Near(SecondsOf(m, 7), want.disconnected)) problem(where + "disconnect time is off");
         const long long shown =
             std::stoll(m[13]) * 3600 + std::stoll(m[14]) * 60 + std::stoll(m[15]);
-        const long long length = static_cast<long long>((want.disconnected - want.connected) / 1000);
+        const long long length =
+            static_cast<long long>((want.disconnected - want.connected) / 1000);
         if (shown < length - 1 || shown > length + 1) {
             problem(where + "duration expected " + std::to_string(length) + " s");
         }

@@ -98,10 +98,11 @@ Flatness JudgeFlatness(std::vector<soak::Sample> samples) {
     for (int k = 1; k <= 5; ++k) {
         fifths += (k > 1 ? ", " : "") + Mib(samples[samples.size() * k / 5 - 1].rssKiB);
     }
-    f.text = "resident memory at each fifth of the run " + fifths + "; " + Mib(baseRss) + " after warming up, at most " + Mib(laterRss) +
-             " later (" + (laterRss >= baseRss ? "+" : "") + Mib(laterRss - baseRss) +
-             "); open descriptors " + std::to_string(baseFds) + ", at most " +
-             std::to_string(laterFds) + " later; " + std::to_string(samples.size()) + " samples";
+    f.text = "resident memory at each fifth of the run " + fifths + "; " + Mib(baseRss) +
+             " after warming up, at most " + Mib(laterRss) + " later (" +
+             (laterRss >= baseRss ? "+" : "") + Mib(laterRss - baseRss) + "); open descriptors " +
+             std::to_string(baseFds) + ", at most " + std::to_string(laterFds) + " later; " +
+             std::to_string(samples.size()) + " samples";
     return f;
 }
 
@@ -115,8 +116,9 @@ int CountOf(const soak::Plan& plan, soak::EventKind kind) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: soak [--days N (0.02 to 366)] [--seed S] [--binary PATH] "
-                             "[--keep DIR]\n");
+        std::fprintf(stderr,
+                     "usage: soak [--days N (0.02 to 366)] [--seed S] [--binary PATH] "
+                     "[--keep DIR]\n");
         return 2;
     }
     const fs::path folder =
@@ -131,14 +133,14 @@ int main(int argc, char** argv) {
     std::ofstream(folder / "soak.scn") << soak::ScenarioText(plan);
     std::ofstream(folder / "win" / "LINEGLOW.INI") << soak::IniText();
 
-    std::printf("soak: %g days on the emulated PC at --sim-speed max, seed %llu: %zu events "
-                "(%d answered calls, %d dialled, %d dropped before they were logged, %d rings "
-                "unanswered, %d spells on COM2); the tick count wraps %.1f minutes in\n",
-                options.days, static_cast<unsigned long long>(options.seed), plan.events.size(),
-                CountOf(plan, soak::EventKind::Answered), CountOf(plan, soak::EventKind::Dialled),
-                CountOf(plan, soak::EventKind::Dropped),
-                CountOf(plan, soak::EventKind::Unanswered),
-                CountOf(plan, soak::EventKind::AwayAndBack), plan.wrapAt / 60000.0);
+    std::printf(
+        "soak: %g days on the emulated PC at --sim-speed max, seed %llu: %zu events "
+        "(%d answered calls, %d dialled, %d dropped before they were logged, %d rings "
+        "unanswered, %d spells on COM2); the tick count wraps %.1f minutes in\n",
+        options.days, static_cast<unsigned long long>(options.seed), plan.events.size(),
+        CountOf(plan, soak::EventKind::Answered), CountOf(plan, soak::EventKind::Dialled),
+        CountOf(plan, soak::EventKind::Dropped), CountOf(plan, soak::EventKind::Unanswered),
+        CountOf(plan, soak::EventKind::AwayAndBack), plan.wrapAt / 60000.0);
     std::fflush(stdout);
 
     const soak::RunResult run = soak::RunLineglow(
@@ -147,28 +149,30 @@ int main(int argc, char** argv) {
          (folder / "win").string(), "--progdir", (folder / "prog").string()},
         (folder / "stderr.txt").string());
     bool passed = run.status == 0;
-    std::printf("soak: the program ran %.1f s (%.1f s of CPU) and ended with status %d; %lld "
-                "transcript lines\n",
-                run.seconds, run.cpuSeconds, run.status, run.transcriptLines);
-    if (!run.errors.empty()) std::printf("soak: it said on standard error:\n%s", run.errors.c_str());
+    std::printf(
+        "soak: the program ran %.1f s (%.1f s of CPU) and ended with status %d; %lld "
+        "transcript lines\n",
+        run.seconds, run.cpuSeconds, run.status, run.transcriptLines);
+    if (!run.errors.empty())
+        std::printf("soak: it said on standard error:\n%s", run.errors.c_str());
 
     const soak::CheckResult check = soak::CheckLogs(model, Read(folder / "prog" / "LINEGLOW.RI"),
                                                     Read(folder / "prog" / "LINEGLOW.DCD"));
-    std::printf("soak: checked %d lines of LINEGLOW.RI and %d lines of LINEGLOW.DCD against the "
-                "model (%zu and %zu expected)\n",
-                check.ringLines, check.connectionLines, model.rings.size(),
-                model.connections.size());
+    std::printf(
+        "soak: checked %d lines of LINEGLOW.RI and %d lines of LINEGLOW.DCD against the "
+        "model (%zu and %zu expected)\n",
+        check.ringLines, check.connectionLines, model.rings.size(), model.connections.size());
     for (const std::string& problem : check.problems) std::printf("soak:   %s\n", problem.c_str());
     passed = passed && check.problems.empty();
 
-    const bool soundsMatch = run.ringSounds == model.sounds.rings &&
-                             run.connectSounds == model.sounds.connects &&
-                             run.disconnectSounds == model.sounds.disconnects &&
-                             run.messageBoxes == 0;
-    std::printf("soak: sounds played: ring %d of %d, connect %d of %d, disconnect %d of %d; "
-                "%d message boxes\n",
-                run.ringSounds, model.sounds.rings, run.connectSounds, model.sounds.connects,
-                run.disconnectSounds, model.sounds.disconnects, run.messageBoxes);
+    const bool soundsMatch =
+        run.ringSounds == model.sounds.rings && run.connectSounds == model.sounds.connects &&
+        run.disconnectSounds == model.sounds.disconnects && run.messageBoxes == 0;
+    std::printf(
+        "soak: sounds played: ring %d of %d, connect %d of %d, disconnect %d of %d; "
+        "%d message boxes\n",
+        run.ringSounds, model.sounds.rings, run.connectSounds, model.sounds.connects,
+        run.disconnectSounds, model.sounds.disconnects, run.messageBoxes);
     passed = passed && soundsMatch;
 
     const Flatness flatness = JudgeFlatness(run.samples);

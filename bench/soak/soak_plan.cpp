@@ -147,7 +147,9 @@ Plan MakePlan(double days, std::uint64_t seed) {
 }
 
 namespace {
-std::string At(std::uint64_t ms) { return "at " + std::to_string(ms) + " "; }
+std::string At(std::uint64_t ms) {
+    return "at " + std::to_string(ms) + " ";
+}
 }  // namespace
 
 std::string ScenarioText(const Plan& plan) {
@@ -175,7 +177,8 @@ std::string ScenarioText(const Plan& plan) {
                 break;
         }
         for (const Transfer& t : e.traffic) {
-            s += At(t.at) + (t.received ? "receive COM1 \"" : "program write \"") + t.bytes + "\"\n";
+            s +=
+                At(t.at) + (t.received ? "receive COM1 \"" : "program write \"") + t.bytes + "\"\n";
         }
         if (e.carrierDown != 0) s += At(e.carrierDown) + "hangup COM1\n";
     }

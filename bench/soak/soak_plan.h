@@ -10,15 +10,15 @@
 namespace soak {
 
 enum class EventKind {
-    Answered,        // rings, the terminal answers with ATA, a call, the remote end hangs up
-    Dialled,         // the terminal dials, a call, the remote end hangs up
-    Dropped,         // the terminal dials and the carrier goes before the call is logged
-    Unanswered,      // the phone rings and nobody answers
-    AwayAndBack,     // the monitor watches COM2 for a while (a ring on COM1 goes unseen)
+    Answered,     // rings, the terminal answers with ATA, a call, the remote end hangs up
+    Dialled,      // the terminal dials, a call, the remote end hangs up
+    Dropped,      // the terminal dials and the carrier goes before the call is logged
+    Unanswered,   // the phone rings and nobody answers
+    AwayAndBack,  // the monitor watches COM2 for a while (a ring on COM1 goes unseen)
 };
 
 struct Transfer {
-    std::uint64_t at = 0;  // ms
+    std::uint64_t at = 0;   // ms
     bool received = false;  // from the remote end; otherwise written by the terminal
     std::string bytes;
 };
@@ -32,17 +32,17 @@ struct Event {
     std::uint64_t carrierDown = 0;  // calls: when the remote end hangs up
     std::string number;             // Dialled, Dropped
     std::vector<Transfer> traffic;
-    std::uint64_t backAt = 0;       // AwayAndBack: when COM1 is watched again
-    std::uint64_t end = 0;          // everything about it is over (logs written)
+    std::uint64_t backAt = 0;  // AwayAndBack: when COM1 is watched again
+    std::uint64_t end = 0;     // everything about it is over (logs written)
 };
 
 struct Plan {
     std::uint64_t seed = 0;
-    std::uint64_t length = 0;     // ms of simulated time
-    std::uint32_t tickBase = 0;   // GetTickCount at time 0
-    std::uint64_t wrapAt = 0;     // when the tick count wraps
-    std::vector<Event> events;    // in time order, none overlapping
-    std::uint64_t endAt = 0;      // the scenario's "end"
+    std::uint64_t length = 0;    // ms of simulated time
+    std::uint32_t tickBase = 0;  // GetTickCount at time 0
+    std::uint64_t wrapAt = 0;    // when the tick count wraps
+    std::vector<Event> events;   // in time order, none overlapping
+    std::uint64_t endAt = 0;     // the scenario's "end"
 };
 
 // The modem answers and dials with the carrier this long after the command.

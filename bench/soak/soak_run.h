@@ -14,7 +14,7 @@ struct Sample {
 };
 
 struct RunResult {
-    int status = -1;  // the exit status, or -1 when it did not exit normally
+    int status = -1;        // the exit status, or -1 when it did not exit normally
     double seconds = 0;     // real time
     double cpuSeconds = 0;  // user and system time of the program
     std::vector<Sample> samples;

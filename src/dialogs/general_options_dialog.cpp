@@ -11,7 +11,9 @@ namespace {
 
 using namespace general_options;
 
-UINT Checked(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
+UINT Checked(bool on) {
+    return on ? BST_CHECKED : BST_UNCHECKED;
+}
 
 // How a click changes a key: not-1 sets 1 unless it was 1; zero sets 1 only when it was 0.
 enum class Flip { NotOne, Zero };
@@ -50,8 +52,9 @@ constexpr CheckBoxKey kBoxes[] = {
 };
 
 // The boxes that show their key only on a serial port, in the order they are set up.
-constexpr int kSerialBoxes[] = {kStatusInDisplay, kStatusInTitle, kConnectInDisplay,
-                                kConnectInTitle,  kSpeedInDisplay, kSpeedInTitle, kAutoExit};
+constexpr int kSerialBoxes[] = {kStatusInDisplay, kStatusInTitle,  kConnectInDisplay,
+                                kConnectInTitle,  kSpeedInDisplay, kSpeedInTitle,
+                                kAutoExit};
 
 struct OnTopChoice {
     int id;
@@ -71,7 +74,8 @@ struct NumberKey {
 constexpr NumberKey kNumbers[] = {
     {kAutoExitDelay, kAutoExitSpinner, 0,
      [](SharedRecord& s, std::int16_t v) { s.settings.CDAutoExitDelay = v; }},
-    {kOnTopDelay, kOnTopSpinner, 0, [](SharedRecord& s, std::int16_t v) { s.settings.AutoDelay = v; }},
+    {kOnTopDelay, kOnTopSpinner, 0,
+     [](SharedRecord& s, std::int16_t v) { s.settings.AutoDelay = v; }},
     {kSpeedUpdate, kSpeedUpdateSpinner, 1,
      [](SharedRecord& s, std::int16_t v) { s.settings.RDTDSpeedUpdate = v; }},
 };
@@ -194,6 +198,8 @@ void GeneralOptionsDialog::OnHelpKey() {
     p_.shell.WinHelp(Handle(), kHelpFile, HELP_CONTEXT, kHelpGeneralOptionsContext);
 }
 
-void GeneralOptionsDialog::OnDestroy() { hook_.Remove(); }
+void GeneralOptionsDialog::OnDestroy() {
+    hook_.Remove();
+}
 
 }  // namespace lg

@@ -10,7 +10,9 @@ namespace {
 
 using namespace layouts;
 
-UINT Checked(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
+UINT Checked(bool on) {
+    return on ? BST_CHECKED : BST_UNCHECKED;
+}
 
 // The three groups of 3D radios: Normal, 3D Recessed, 3D Raised at first, first + 1, first + 2.
 enum class Rebuild { Panel, Title };
@@ -188,6 +190,8 @@ void LayoutsDialog::OnHelpKey() {
     p_.shell.WinHelp(Handle(), kHelpFile, HELP_CONTEXT, kHelpLayoutsContext);
 }
 
-void LayoutsDialog::OnDestroy() { hook_.Remove(); }
+void LayoutsDialog::OnDestroy() {
+    hook_.Remove();
+}
 
 }  // namespace lg

@@ -13,8 +13,12 @@ using namespace loggings;
 
 constexpr const char* kCaption = "Lineglow";
 
-UINT Checked(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
-std::int16_t Flipped(std::int16_t key) { return key == 0 ? 1 : 0; }
+UINT Checked(bool on) {
+    return on ? BST_CHECKED : BST_UNCHECKED;
+}
+std::int16_t Flipped(std::int16_t key) {
+    return key == 0 ? 1 : 0;
+}
 
 struct NumberKey {
     int edit;
@@ -189,6 +193,8 @@ void LoggingsDialog::OnHelpKey() {
     p_.shell.WinHelp(Handle(), kHelpFile, HELP_CONTEXT, kHelpLoggingsContext);
 }
 
-void LoggingsDialog::OnDestroy() { hook_.Remove(); }
+void LoggingsDialog::OnDestroy() {
+    hook_.Remove();
+}
 
 }  // namespace lg

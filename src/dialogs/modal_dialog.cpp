@@ -55,9 +55,13 @@ bool ModalDialog::Running() const {
     return handle_ != 0 && !ended_ && p_.windowing.IsWindow(handle_);
 }
 
-void ModalDialog::SetCheck(int id, UINT state) { p_.dialogs.CheckDlgButton(handle_, id, state); }
+void ModalDialog::SetCheck(int id, UINT state) {
+    p_.dialogs.CheckDlgButton(handle_, id, state);
+}
 
-UINT ModalDialog::Check(int id) const { return p_.dialogs.IsDlgButtonChecked(handle_, id); }
+UINT ModalDialog::Check(int id) const {
+    return p_.dialogs.IsDlgButtonChecked(handle_, id);
+}
 
 void ModalDialog::SetText(int id, std::string_view text) {
     p_.dialogs.SetDlgItemText(handle_, id, text);

@@ -107,8 +107,7 @@ void SelectSoundDialog::CloseTest() {
     pathName_ = p_.dialogs.FullPath(Text(kName, kNameFieldLimit));
     const std::string named = pathName_;
     const bool endsInSlash = !pathName_.empty() && pathName_.back() == '/';
-    if (endsInSlash || HasWildcards(pathName_) ||
-        p_.dialogs.GetFocusId(Handle()) == kDirectories) {
+    if (endsInSlash || HasWildcards(pathName_) || p_.dialogs.GetFocusId(Handle()) == kDirectories) {
         if (endsInSlash) pathName_ += fileMask_;
         if (!ListDirectory()) {
             pathName_ = named;

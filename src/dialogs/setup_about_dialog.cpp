@@ -31,8 +31,8 @@ struct OrientationChoice {
     int height;
 };
 constexpr OrientationChoice kOrientations[] = {
-    {kSquare, 1, 100, 70},  {kHorizLarge, 2, 183, 40}, {kHorizSmall, 3, 104, 27},
-    {kModem, 4, 123, 27},   {kCourier, 5, 173, 27},
+    {kSquare, 1, 100, 70}, {kHorizLarge, 2, 183, 40}, {kHorizSmall, 3, 104, 27},
+    {kModem, 4, 123, 27},  {kCourier, 5, 173, 27},
 };
 
 // The radio buttons that only set a key.
@@ -45,6 +45,7 @@ struct RadioKey {
     bool titleRebuild;
     bool notOnWindows95;
 };
+// clang-format off
 constexpr RadioKey kRadioKeys[] = {
     {kFlat, {kFlat, kRound, 0}, &PortSettings::LampLook, 0, true, false, false},
     {kRound, {kFlat, kRound, 0}, &PortSettings::LampLook, 1, true, false, false},
@@ -60,8 +61,11 @@ constexpr RadioKey kRadioKeys[] = {
     {kTitleLeft, {kTitleLeft, kTitleRight, 0}, &PortSettings::TitleBarLeft, 1, false, false, true},
     {kTitleRight, {kTitleLeft, kTitleRight, 0}, &PortSettings::TitleBarLeft, 0, false, false, true},
 };
+// clang-format on
 
-UINT Checked(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
+UINT Checked(bool on) {
+    return on ? BST_CHECKED : BST_UNCHECKED;
+}
 
 // The rate that the rate field's text asks for: 0, sampling off, only for a typed 0; a negative
 // number is the slowest rate, one above 18 (however large) is 18; text that is no number asks
@@ -181,8 +185,8 @@ void SetupAboutDialog::ChooseOrientation(int id) {
     for (const OrientationChoice& choice : kOrientations) {
         SetCheck(choice.id, Checked(choice.id == id));
         if (choice.id != id) continue;
-        ps.NewOrientation = ps.NewOrientation < 0 ? static_cast<std::int16_t>(-choice.value)
-                                                  : choice.value;
+        ps.NewOrientation =
+            ps.NewOrientation < 0 ? static_cast<std::int16_t>(-choice.value) : choice.value;
         st.panelWidth = choice.width;
         st.panelHeight = p_.windowing.GetSystemMetrics(SM_CYSIZE) + choice.height;
     }

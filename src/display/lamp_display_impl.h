@@ -56,7 +56,7 @@ struct LampDisplay::Impl {
     Image iconLogo;
     HFONT spyFont = 0;
     HWND mainWindow = 0;
-    HWND captionHolder = 0;  // the window whose caption holds what the title-bar mode drew
+    HWND captionHolder = 0;      // the window whose caption holds what the title-bar mode drew
     std::string shownShortText;  // the caption's short form, as last given to the window
     PlainWindow splashWindow;
     DisplayCounters counters;

@@ -75,8 +75,9 @@ std::optional<std::int64_t> ParseLogTime(std::string_view text) {
         return std::nullopt;
     }
     DateTime time;
-    time.year = static_cast<std::int16_t>(year >= 100 ? 2000 + year : year >= 70 ? 1900 + year
-                                                                                 : 2000 + year);
+    time.year = static_cast<std::int16_t>(year >= 100  ? 2000 + year
+                                          : year >= 70 ? 1900 + year
+                                                       : 2000 + year);
     time.month = static_cast<std::int16_t>(month);
     time.day = static_cast<std::int16_t>(day);
     time.hour = static_cast<std::int16_t>(hour);

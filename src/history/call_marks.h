@@ -29,7 +29,6 @@ std::optional<std::int64_t> ParseLogTime(std::string_view text);
 // The calls of both logs that end at or after sinceWallMs (a connection without an end is
 // still on), in the order of their start. A log that cannot be read has none.
 std::vector<CallEvent> ReadCallLogs(Files& files, const std::string& ringLogPath,
-                                    const std::string& connectionLogPath,
-                                    std::int64_t sinceWallMs);
+                                    const std::string& connectionLogPath, std::int64_t sinceWallMs);
 
 }  // namespace lg

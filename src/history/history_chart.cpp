@@ -48,8 +48,8 @@ void AddSlots(const LineHistory& history, HistoryColumn& column, std::int64_t un
             column.off |= slot->off;
             column.unknown |= slot->unknown;
         }
-        const std::int64_t overlap = std::min(column.toMs, (unit + 1) * unitMs) -
-                                     std::max(column.fromMs, unit * unitMs);
+        const std::int64_t overlap =
+            std::min(column.toMs, (unit + 1) * unitMs) - std::max(column.fromMs, unit * unitMs);
         const double share = static_cast<double>(overlap) / static_cast<double>(unitMs);
         received += slot->received * share;
         sent += slot->sent * share;
@@ -106,10 +106,9 @@ double NiceCeiling(double value) {
 }
 
 constexpr std::int64_t kTickSteps[] = {
-    kSecondMs,      2 * kSecondMs,  5 * kSecondMs,  10 * kSecondMs, 15 * kSecondMs,
-    30 * kSecondMs, kMinuteMs,      2 * kMinuteMs,  5 * kMinuteMs,  10 * kMinuteMs,
-    15 * kMinuteMs, 30 * kMinuteMs, kHourMs,        2 * kHourMs,    3 * kHourMs,
-    6 * kHourMs,
+    kSecondMs, 2 * kSecondMs, 5 * kSecondMs, 10 * kSecondMs, 15 * kSecondMs, 30 * kSecondMs,
+    kMinuteMs, 2 * kMinuteMs, 5 * kMinuteMs, 10 * kMinuteMs, 15 * kMinuteMs, 30 * kMinuteMs,
+    kHourMs,   2 * kHourMs,   3 * kHourMs,   6 * kHourMs,
 };
 
 std::vector<HistoryTick> Ticks(const HistoryFrame& frame, std::int64_t start, std::int64_t span,
@@ -212,7 +211,8 @@ HistoryPicture BuildHistoryPicture(const HistoryFrame& frame, int zoom, int colu
     for (const HistoryLine& line : kHistoryLines) {
         HistoryStrip strip;
         strip.name = line.name;
-        for (const HistoryColumn& column : slices) strip.columns.push_back(LevelOf(column, line.bit));
+        for (const HistoryColumn& column : slices)
+            strip.columns.push_back(LevelOf(column, line.bit));
         picture.strips.push_back(std::move(strip));
     }
     double top = 0;
@@ -238,8 +238,8 @@ HistoryPicture BuildHistoryPicture(const HistoryFrame& frame, int zoom, int colu
         } else {
             mark.kind = HistoryMark::Kind::Connection;
             mark.fromColumn = from;
-            mark.toColumn = ColumnOfWall(frame, call.endWallMs.value_or(nowWall), start, span,
-                                         picture.columns);
+            mark.toColumn =
+                ColumnOfWall(frame, call.endWallMs.value_or(nowWall), start, span, picture.columns);
             mark.label = ConnectionLabel(call);
         }
         if (mark.toColumn < 0 || mark.fromColumn >= picture.columns) continue;

@@ -32,8 +32,8 @@ constexpr int kDefaultHistoryZoom = 2;  // 1 h
 struct HistoryFrame {
     const LineHistory& history;
     WallClockMap clock;
-    std::uint64_t nowMs = 0;           // the picture ends with the second that holds it
-    std::vector<CallEvent> calls;      // from the call logs
+    std::uint64_t nowMs = 0;       // the picture ends with the second that holds it
+    std::vector<CallEvent> calls;  // from the call logs
     std::string title;
     std::string note;
 };

@@ -66,9 +66,8 @@ std::string HistoryCsvText(const HistoryFrame& frame) {
     if (!history.firstMs()) return out;
     const std::uint64_t now = frame.nowMs / kSecondMs;
     const std::uint64_t first = *history.firstMs() / kSecondMs;
-    const std::uint64_t oldest = std::max(first, now + 1 > LineHistory::kSecondSlots
-                                                     ? now + 1 - LineHistory::kSecondSlots
-                                                     : 0);
+    const std::uint64_t oldest = std::max(
+        first, now + 1 > LineHistory::kSecondSlots ? now + 1 - LineHistory::kSecondSlots : 0);
     const std::uint64_t dayAgo = std::max(first, now + 1 > kDaySeconds ? now + 1 - kDaySeconds : 0);
     // Minutes that lie wholly before the seconds still kept.
     for (std::uint64_t minute = dayAgo / kSecondsPerMinute;

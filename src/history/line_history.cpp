@@ -10,7 +10,9 @@ namespace {
 constexpr std::uint64_t kMsPerSecond = 1000;
 constexpr std::uint64_t kSecondsPerMinute = 60;
 
-std::uint32_t keyOf(std::uint64_t index) { return static_cast<std::uint32_t>(index + 1); }
+std::uint32_t keyOf(std::uint64_t index) {
+    return static_cast<std::uint32_t>(index + 1);
+}
 }  // namespace
 
 LineHistory::LineHistory()

@@ -17,9 +17,9 @@ namespace lg {
 
 struct HistorySlot {
     std::uint32_t key = 0;  // the second (or minute) of the timeline this slot holds, plus one
-    std::uint8_t on = 0;   // the lines seen on during it
-    std::uint8_t off = 0;  // the lines seen off during it
-    bool unknown = false;  // samples during it could not read the lines
+    std::uint8_t on = 0;    // the lines seen on during it
+    std::uint8_t off = 0;   // the lines seen off during it
+    bool unknown = false;   // samples during it could not read the lines
     std::uint64_t received = 0;
     std::uint64_t sent = 0;
 };

@@ -33,8 +33,9 @@ bool NamesADevice(const std::string& parameter) {
 std::string DeviceOnTheEmulatedPc(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (NamesADevice(arg)) {
-            return arg + " is a device of this computer; the emulated PC (--demo, --scenario, "
-                         "--machine sim) has only its own ports";
+            return arg +
+                   " is a device of this computer; the emulated PC (--demo, --scenario, "
+                   "--machine sim) has only its own ports";
         }
     }
     return {};
@@ -60,8 +61,10 @@ DeviceArgument TakeDeviceArgument(std::vector<std::string>& args, const host::De
     const CommandLine numbers = ParseCommandLine(rest);
     std::optional<host::PortId> requested = portOfNumber(numbers.CommandLinePort);
     if (numbers.CommandLinePort == kInvalidCommandLinePort) {
-        return {false, "the port number beside " + devices[0] +
-                           " must be 1-4 (COM1-COM4) or 129-131 (LPT1-LPT3)", {}};
+        return {false,
+                "the port number beside " + devices[0] +
+                    " must be 1-4 (COM1-COM4) or 129-131 (LPT1-LPT3)",
+                {}};
     }
     host::NamedDeviceChoice choice = host::ChoosePortForDevice(devices[0], map, requested);
     if (!choice.choice) return {false, choice.error, {}};

@@ -21,8 +21,7 @@ RunScenario LoadRunScenario(const PlatformOptions& options);
 
 int RunOnHost(PlatformOptions options, std::optional<Scenario> scenario,
               const std::string& executablePath);
-int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
-                    const std::string& executablePath);
+int RunOnEmulatedPc(PlatformOptions options, Scenario scenario, const std::string& executablePath);
 // --summary: the Comm Port Summary of the chosen machine on standard output; no display needed.
 // The emulated PC is the scenario's machine (that of LoadRunScenario); the host ignores it.
 int PrintSummary(PlatformOptions options, const std::optional<Scenario>& scenario);

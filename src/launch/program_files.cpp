@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kProgramFiles[] = {"lineglow.wav", "ring.wav", "connect.wav",
                                          "disconnect.wav"};
 constexpr std::size_t kLargestProgramFile = 16 * 1024 * 1024;
-}
+}  // namespace
 
 std::string FindDataDirectory(const std::string& executablePath) {
     std::error_code ec;

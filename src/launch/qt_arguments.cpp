@@ -8,12 +8,11 @@ namespace {
 
 // The generic options of QGuiApplication and QApplication.
 constexpr std::string_view kWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet",
-    "qmljsdebugger", "dialogs", "fontengine",
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "qmljsdebugger", "dialogs", "fontengine",
 };
-constexpr std::string_view kWithoutValue[] = {"reverse", "widgetcount", "nograb", "dograb",
-                                              "sync"};
+constexpr std::string_view kWithoutValue[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 bool Listed(std::string_view name, const auto& table) {
     for (std::string_view known : table) {

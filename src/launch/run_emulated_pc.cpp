@@ -54,8 +54,7 @@ void writeDemoSettings(const std::string& windir) {
 
 }  // namespace
 
-int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
-                    const std::string& executablePath) {
+int RunOnEmulatedPc(PlatformOptions options, Scenario scenario, const std::string& executablePath) {
     std::vector<std::string> temporary;
     if (!ResolveDirectories(options, &temporary)) return 1;
     if (!temporary.empty()) {
@@ -64,7 +63,8 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
     }
     if (options.demo) {
         writeDemoSettings(options.windir);
-        if (!namesAPort(options.programArgs)) options.programArgs.insert(options.programArgs.begin(), "1");
+        if (!namesAPort(options.programArgs))
+            options.programArgs.insert(options.programArgs.begin(), "1");
     }
     InstallProgramFiles(FindDataDirectory(executablePath), options.progdir);
 
@@ -110,9 +110,19 @@ int RunOnEmulatedPc(PlatformOptions options, Scenario scenario,
     });
 
     QtHistoryWindow history;
-    Platform platform{comm,    code,    machine.hardware(), machine.clock(), machine.system(),
-                      profile, windows, text,               machine.sound(), machine.shell(),
-                      dialogs, machine.files(), options.programArgs};
+    Platform platform{comm,
+                      code,
+                      machine.hardware(),
+                      machine.clock(),
+                      machine.system(),
+                      profile,
+                      windows,
+                      text,
+                      machine.sound(),
+                      machine.shell(),
+                      dialogs,
+                      machine.files(),
+                      options.programArgs};
     platform.history = &history;
     ScenarioProgramControl control(windows, responder, SavePng, &dialogDriver);
     control.setHistory(&history);

@@ -13,13 +13,13 @@ namespace lg {
 // While it lives, the signals run onTerminate in the Qt event loop; afterwards they have their
 // default effect again.
 class TerminationHandler {
-public:
+  public:
     explicit TerminationHandler(std::function<void()> onTerminate);
     ~TerminationHandler();
     TerminationHandler(const TerminationHandler&) = delete;
     TerminationHandler& operator=(const TerminationHandler&) = delete;
 
-private:
+  private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

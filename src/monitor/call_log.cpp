@@ -36,8 +36,12 @@ std::string CallLog::logPath(const char* extension) const {
     return module.substr(0, module.size() - 3) + extension;
 }
 
-std::string CallLog::ringLogPath() const { return logPath("RI"); }
-std::string CallLog::connectionLogPath() const { return logPath("DCD"); }
+std::string CallLog::ringLogPath() const {
+    return logPath("RI");
+}
+std::string CallLog::connectionLogPath() const {
+    return logPath("DCD");
+}
 
 AppendResult CallLog::append(const std::string& path, const std::string& text) {
     AppendResult result = files_.Append(path, text);
@@ -79,8 +83,8 @@ void CallLog::RingStep(SharedRecord& shared, bool ri, bool previousRi) {
         st.lastRingTick = clock_.GetTickCount();
     }
     if (!ri && st.ringCount > 0 && elapsedMs(clock_.GetTickCount(), st.lastRingTick) > 10000) {
-        std::string line = "Call: " + FormatLogTime(st.callDate) + "   Signals= " +
-                           std::to_string(st.ringCount - 1) + kLineEnd;
+        std::string line = "Call: " + FormatLogTime(st.callDate) +
+                           "   Signals= " + std::to_string(st.ringCount - 1) + kLineEnd;
         append(ringLogPath(), line);
         st.ringCount = 0;
     }

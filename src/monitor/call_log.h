@@ -25,7 +25,7 @@ namespace lg {
 constexpr const char* kEndNotSeen = "  End not seen (Lineglow stopped during the call)";
 
 class CallLog {
-public:
+  public:
     CallLog(System& system, Clock& clock, Files& files);
 
     // Called by the sampling tick while "Log RI" is 1.
@@ -41,7 +41,7 @@ public:
     std::string ringLogPath() const;
     std::string connectionLogPath() const;
 
-private:
+  private:
     std::string logPath(const char* extension) const;
     // Appends text as one piece; whatever part of it reached the file is taken back on
     // failure, which is reported once per spell of failures of that file.

@@ -3,8 +3,8 @@
 namespace lg {
 
 bool FailureSpell::failed(std::uint32_t now) {
-    bool over = inSpell_ && succeeding_ &&
-                static_cast<std::int32_t>(now - firstSuccess_) >= kSucceedingMs;
+    bool over =
+        inSpell_ && succeeding_ && static_cast<std::int32_t>(now - firstSuccess_) >= kSucceedingMs;
     bool starts = !inSpell_ || over;
     inSpell_ = true;
     succeeding_ = false;

@@ -8,7 +8,7 @@
 namespace lg {
 
 class FailureSpell {
-public:
+  public:
     // Succeeding this long (tick milliseconds) ends a spell.
     static constexpr std::int32_t kSucceedingMs = 10 * 60 * 1000;
 
@@ -16,7 +16,7 @@ public:
     bool failed(std::uint32_t now);
     void succeeded(std::uint32_t now);
 
-private:
+  private:
     bool inSpell_ = false;
     bool succeeding_ = false;
     std::uint32_t firstSuccess_ = 0;

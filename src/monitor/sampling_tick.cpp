@@ -19,7 +19,9 @@ std::int32_t since(std::uint32_t now, std::uint32_t then) {
     return static_cast<std::int32_t>(now - then);
 }
 
-bool isModemLayout(std::int16_t layout) { return layout == 4 || layout == 5; }
+bool isModemLayout(std::int16_t layout) {
+    return layout == 4 || layout == 5;
+}
 
 // The lamps whose change makes a repaint, by layout.
 constexpr SerialLamp kBasicLamps[] = {kRI, kDCD, kDSR, kCTS, kTD, kRD};
@@ -283,7 +285,8 @@ void MonitorTick::carrierEdge() {
     } else {
         EndCallBytes(p_.comm, id, shared_.spy);
         shared_.spy.connectText.clear();
-        state_.connectArmed = settings_.SpyConnectInDisplay == 1 || settings_.SpyConnectInTitle == 1;
+        state_.connectArmed =
+            settings_.SpyConnectInDisplay == 1 || settings_.SpyConnectInTitle == 1;
         state_.dialArmed = settings_.DialNumber == 1;
         state_.titleRefresh = true;
     }
@@ -392,6 +395,8 @@ void MonitorTick::sendCaptionRedraw() {
     if (target) p_.windowing.SendMessage(target, WM_NCACTIVATE, 1, 0);
 }
 
-void MonitorTick::play(const std::string& sound) { p_.sound.sndPlaySound(sound, SND_SYNC); }
+void MonitorTick::play(const std::string& sound) {
+    p_.sound.sndPlaySound(sound, SND_SYNC);
+}
 
 }  // namespace lg

@@ -21,7 +21,7 @@ constexpr UINT kSplashTimer = 4;
 constexpr int kNotifyRate = 18;
 
 class MonitorTick {
-public:
+  public:
     MonitorTick(Platform& platform, SharedRecord& shared, CommSpy& spy, CallLog& log,
                 TickHost& host);
 
@@ -33,7 +33,7 @@ public:
     // panel.
     void FollowPortCondition();
 
-private:
+  private:
     void sample(WPARAM timerId);
     void sampleParallel();
     void sampleSerialLines(std::int16_t id);

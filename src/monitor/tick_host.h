@@ -6,7 +6,7 @@
 namespace lg {
 
 class TickHost {
-public:
+  public:
     virtual ~TickHost() = default;
     virtual HWND MainWindow() = 0;
     // Refresh the caption and panel texts.

@@ -26,8 +26,8 @@ struct FarPtr {
 };
 
 // The signature shared by ReadComm, WriteComm and their interceptors.
-using CommProc = std::function<std::int16_t(std::int16_t id, std::uint8_t* buffer,
-                                            std::int16_t size)>;
+using CommProc =
+    std::function<std::int16_t(std::int16_t id, std::uint8_t* buffer, std::int16_t size)>;
 // A procedure that runs with the data of its program instance, as MakeProcInstance binds it.
 using InstanceProc = std::int16_t (*)(void* instanceData, std::int16_t id, std::uint8_t* buffer,
                                       std::int16_t size);
@@ -36,7 +36,7 @@ using InstanceProc = std::int16_t (*)(void* instanceData, std::int16_t id, std::
 // inline; segments, aliases, instances and calls are the implementation's
 // (platform/core/system_code_space.h).
 class CodeSpace {
-public:
+  public:
     virtual ~CodeSpace() = default;
     CodeSpace(const CodeSpace&) = delete;
     CodeSpace& operator=(const CodeSpace&) = delete;
@@ -112,7 +112,7 @@ public:
     virtual std::int16_t CallFar(FarPtr target, std::int16_t id, std::uint8_t* buffer,
                                  std::int16_t size) = 0;
 
-protected:
+  protected:
     CodeSpace() = default;
 
     static constexpr std::uint32_t kSystemSegmentSize = 0x400;

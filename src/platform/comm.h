@@ -14,9 +14,9 @@
 namespace lg {
 
 // OpenComm and other results.
-constexpr std::int16_t IE_BADID = -1;     // the name is no port
-constexpr std::int16_t IE_OPEN = -2;      // another program holds the port
-constexpr std::int16_t IE_NOPEN = -3;     // the port is not open
+constexpr std::int16_t IE_BADID = -1;  // the name is no port
+constexpr std::int16_t IE_OPEN = -2;   // another program holds the port
+constexpr std::int16_t IE_NOPEN = -3;  // the port is not open
 constexpr std::int16_t IE_MEMORY = -4;
 constexpr std::int16_t IE_DEFAULT = -5;
 constexpr std::int16_t IE_HARDWARE = -10;  // the port is not there
@@ -97,13 +97,13 @@ struct DCB {
 // is not Ok in place of the port's line settings.
 enum class PortCondition : std::uint8_t {
     Ok,
-    NoDevice,      // nothing stands behind the port (no device node, or none mapped)
-    NotATty,       // the device is not a port device (a file, /dev/null, a FIFO, a directory)
-    NoPermission,  // the user may not open the device
-    Gone,          // the device went away while it was watched
-    LinesUnknown,  // the device answers, but it cannot tell its modem lines
-    Connecting,    // a port on the network: the connection to its server is being made
-    ServerDown,    // a port on the network: its server cannot be reached or dropped us
+    NoDevice,       // nothing stands behind the port (no device node, or none mapped)
+    NotATty,        // the device is not a port device (a file, /dev/null, a FIFO, a directory)
+    NoPermission,   // the user may not open the device
+    Gone,           // the device went away while it was watched
+    LinesUnknown,   // the device answers, but it cannot tell its modem lines
+    Connecting,     // a port on the network: the connection to its server is being made
+    ServerDown,     // a port on the network: its server cannot be reached or dropped us
     SystemConsole,  // the device is the system's console, which Lineglow never opens
 };
 
@@ -162,7 +162,7 @@ constexpr int kCommRecordMsrOffset = 35;
 // The driver itself. ReadComm and WriteComm here are the driver's own entry points; callers go
 // through CommApi (comm_api.h), which routes them through the patchable entry bytes.
 class CommDriver {
-public:
+  public:
     virtual ~CommDriver() = default;
 
     // id on success; IE_BADID, IE_OPEN or IE_HARDWARE (or another negative error).

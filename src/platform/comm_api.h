@@ -12,7 +12,7 @@
 namespace lg {
 
 class CommApi {
-public:
+  public:
     // Defines ReadComm and WriteComm in the code space; the entries keep the driver itself, not
     // this object, which may be copied.
     CommApi(CommDriver& driver, CodeSpace& code) : driver_(driver), code_(code) {
@@ -62,14 +62,12 @@ public:
     PortDeviceChange SetPortDevice(std::int16_t id, std::string_view choice) {
         return driver_.SetPortDevice(id, choice);
     }
-    bool WatchCommLines(std::int16_t id, HWND window) {
-        return driver_.WatchCommLines(id, window);
-    }
+    bool WatchCommLines(std::int16_t id, HWND window) { return driver_.WatchCommLines(id, window); }
 
     FarPtr readCommEntry() const { return readEntry_; }
     FarPtr writeCommEntry() const { return writeEntry_; }
 
-private:
+  private:
     CommDriver& driver_;
     CodeSpace& code_;
     FarPtr readEntry_;

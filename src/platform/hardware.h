@@ -21,7 +21,7 @@ struct DosVersion {
 };
 
 class Hardware {
-public:
+  public:
     virtual ~Hardware() = default;
     virtual std::uint8_t inp(std::uint16_t port) = 0;
     virtual void outp(std::uint16_t port, std::uint8_t value) = 0;

@@ -21,7 +21,7 @@ enum class HistoryLevel : std::uint8_t {
 };
 
 struct HistoryStrip {
-    std::string name;                  // "CTS"
+    std::string name;                   // "CTS"
     std::vector<HistoryLevel> columns;  // one per column of the picture
 };
 

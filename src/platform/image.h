@@ -15,7 +15,8 @@ struct Image {
 
     Image() = default;
     Image(int w, int h, COLORREF fill = 0)
-        : width(w > 0 ? w : 0), height(h > 0 ? h : 0),
+        : width(w > 0 ? w : 0),
+          height(h > 0 ? h : 0),
           pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
     bool empty() const { return width == 0 || height == 0; }

@@ -10,7 +10,7 @@
 namespace lg {
 
 class Profile {
-public:
+  public:
     virtual ~Profile() = default;
     // A leading sign and decimal digits give the value (16-bit); a missing key gives def; a
     // value without a leading number gives 0.

@@ -22,7 +22,7 @@ struct ExecFailure {
 };
 
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
     // Returns a value above 31 on success. The command line is split into words; no shell runs.
     virtual std::uint16_t WinExec(std::string_view commandLine, int show) = 0;

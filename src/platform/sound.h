@@ -11,7 +11,7 @@ constexpr std::uint16_t SND_ASYNC = 0x0001;
 constexpr std::uint16_t SND_NODEFAULT = 0x0002;
 
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     // With SND_SYNC returns when the sound has ended. A missing file or one that is not a sound
     // plays nothing and returns false at once.

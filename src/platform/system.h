@@ -31,7 +31,7 @@ struct VersionBlock {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds; wraps at 2^32.
     virtual std::uint32_t GetTickCount() = 0;
@@ -50,7 +50,7 @@ struct SystemDescription {
 };
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual std::uint32_t GetVersion() = 0;
     virtual std::string GetWindowsDirectory() = 0;

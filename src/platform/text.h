@@ -45,7 +45,7 @@ constexpr UINT DT_SINGLELINE = 0x0020;
 constexpr UINT DT_NOPREFIX = 0x0800;
 
 class TextRenderer {
-public:
+  public:
     virtual ~TextRenderer() = default;
     virtual HFONT CreateFontIndirect(const LogFont& font) = 0;
     virtual void DeleteFont(HFONT font) = 0;

@@ -20,9 +20,15 @@ constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
            (static_cast<COLORREF>(b) << 16);
 }
-constexpr std::uint8_t GetRValue(COLORREF c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t GetGValue(COLORREF c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t GetBValue(COLORREF c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+constexpr std::uint8_t GetRValue(COLORREF c) {
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t GetGValue(COLORREF c) {
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t GetBValue(COLORREF c) {
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 
 struct Point {
     int x = 0;
@@ -50,8 +56,8 @@ struct Rect {
 // Local date and time as the system clock gives it.
 struct DateTime {
     std::int16_t year = 0;
-    std::int16_t month = 0;  // 1-12
-    std::int16_t day = 0;    // 1-31
+    std::int16_t month = 0;      // 1-12
+    std::int16_t day = 0;        // 1-31
     std::int16_t dayOfWeek = 0;  // 0 = Sunday
     std::int16_t hour = 0;
     std::int16_t minute = 0;

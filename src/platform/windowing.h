@@ -18,7 +18,7 @@
 namespace lg {
 
 class WindowProc {
-public:
+  public:
     virtual ~WindowProc() = default;
     virtual LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
 };
@@ -46,7 +46,7 @@ struct CreateWindowSpec {
 };
 
 class Windowing {
-public:
+  public:
     virtual ~Windowing() = default;
 
     // Windows. CreateWindow sends nothing; the window starts hidden unless WS_VISIBLE is set.

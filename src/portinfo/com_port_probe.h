@@ -23,7 +23,7 @@ struct PortProbe {
     std::uint8_t dataBits = 0;
     std::uint8_t parity = 0;
     std::uint8_t stopBits = 0;
-    std::uint32_t baudField = 0;  // DCB::BaudRate: bits per second or a CBR_ index
+    std::uint32_t baudField = 0;         // DCB::BaudRate: bits per second or a CBR_ index
     std::uint16_t biosBase = 0;          // 0 when the BIOS has none
     std::int16_t irq = kIrqNotReported;  // kIrqNotReported when the driver answers negative
 };

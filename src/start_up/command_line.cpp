@@ -43,9 +43,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::size_t portParameter = args.size();
     for (std::size_t i = count; i-- > 0;) {
         if (!isWholeNumber(args[i])) continue;
-        result.CommandLinePort =
-            isPortNumber(args[i]) ? static_cast<std::int16_t>(std::stoi(args[i]))
-                                  : kInvalidCommandLinePort;
+        result.CommandLinePort = isPortNumber(args[i])
+                                     ? static_cast<std::int16_t>(std::stoi(args[i]))
+                                     : kInvalidCommandLinePort;
         portParameter = i;
     }
     std::vector<bool> used(args.size(), false);
@@ -68,8 +68,9 @@ std::string IgnoredParametersNote(const CommandLine& commandLine, std::int16_t w
     for (std::size_t i = 0; i < commandLine.ignored.size(); ++i) {
         note += (i == 0 ? " \"" : ", \"") + commandLine.ignored[i] + "\"";
     }
-    note += " (the command line takes one port, 1-4 for COM1-COM4 or 129-131 for LPT1-LPT3, "
-            "and -AUTOCHECK); ";
+    note +=
+        " (the command line takes one port, 1-4 for COM1-COM4 or 129-131 for LPT1-LPT3, "
+        "and -AUTOCHECK); ";
     if (watchedPort == 0) return note + "no port is watched: choose one in the system menu";
     std::string port = watchedPort > kLptNumberBase
                            ? "LPT" + std::to_string(watchedPort - kLptNumberBase)

@@ -19,7 +19,9 @@ constexpr int kCarrierColumn = 2;
 constexpr int kDtrColumn = 5;
 constexpr int kRtsColumn = 7;
 
-bool Lit(const Image* panel, int column) { return test::Layout4LampLit(panel, column); }
+bool Lit(const Image* panel, int column) {
+    return test::Layout4LampLit(panel, column);
+}
 
 const std::string kModemIni =
     test::MainSection(1) +
@@ -63,6 +65,7 @@ TEST(ControlLinesRun, OnlyACtrlClickOnTheDtrOrRtsLampSetsTheLine) {
     const int rtsX = 3 + kRtsColumn * 13 + 4;
     const std::string dtr = std::to_string(dtrX);
     const std::string rts = std::to_string(rtsX);
+    // clang-format off
     rig.run(
         "at 1000 mouse click " + dtr + " 8\n"             // no Ctrl: drags, nothing else
         "at 1100 snapshot plain.png\n"
@@ -76,6 +79,7 @@ TEST(ControlLinesRun, OnlyACtrlClickOnTheDtrOrRtsLampSetsTheLine) {
         "at 1900 mouse click " + rts + " 5 ctrl\n"
         "at 2000 snapshot rtsagain.png\n"
         "at 2100 end\n");
+    // clang-format on
     for (const char* name : {"plain.png", "elsewhere.png"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(rig.snapshot(name), nullptr);

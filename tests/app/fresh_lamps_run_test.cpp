@@ -17,7 +17,9 @@ constexpr int kCarrierColumn = 2;
 constexpr int kReceiveColumn = 3;
 constexpr int kTransmitColumn = 4;
 
-bool Lit(const Image* panel, int column) { return test::Layout4LampLit(panel, column); }
+bool Lit(const Image* panel, int column) {
+    return test::Layout4LampLit(panel, column);
+}
 
 // Two samples a second: at 500, 1000, 1500, ... of the run.
 const std::string kIni =

@@ -60,7 +60,8 @@ TEST(HistoryRun, AKnownCallIsExportedSecondBySecond) {
     EXPECT_EQ(RowAt(rows, "10:00:09"), "2024-05-01 10:00:09,1,on,on,off,changed,on,on,4,4,")
         << "ATA and its echo; the ringing stops";
     EXPECT_EQ(RowAt(rows, "10:00:11"), "2024-05-01 10:00:11,1,on,on,off,off,on,on,21,0,");
-    EXPECT_EQ(RowAt(rows, "10:00:12"), "2024-05-01 10:00:12,1,on,on,changed,off,on,on,0,0,connected");
+    EXPECT_EQ(RowAt(rows, "10:00:12"),
+              "2024-05-01 10:00:12,1,on,on,changed,off,on,on,0,0,connected");
     EXPECT_EQ(RowAt(rows, "10:00:13"), "2024-05-01 10:00:13,1,on,on,on,off,on,on,35,0,");
     EXPECT_EQ(RowAt(rows, "10:00:15"),
               "2024-05-01 10:00:15,1,on,on,changed,off,on,on,14,0,disconnected")

@@ -81,9 +81,8 @@ int HostRig::run(const std::string& scenarioText, std::vector<std::string> args)
     if (dialogHelp) run.dialogs.setHelpKeyWatcher(&*dialogHelp);
     if (configure) configure(run.windows);
 
-    Platform platform =
-        run.platform({comm, code, hardware, clock, system, profile, sound, shell, files},
-                     std::move(args));
+    Platform platform = run.platform(
+        {comm, code, hardware, clock, system, profile, sound, shell, files}, std::move(args));
     const int result = run.run(platform);
     drawnTexts = run.text.drawn;
     return result;

@@ -27,7 +27,7 @@ class HostRig : public ProgramRig {
 
     FakeSysfs sysfs;
     TempDir locks;
-    std::vector<std::string> notes;  // what the host told the user on standard error
+    std::vector<std::string> notes;       // what the host told the user on standard error
     std::vector<std::string> drawnTexts;  // every text drawn into the panel, in order
     // The texts of the main window's system menu 400 ms into the run.
     std::vector<std::string> menu;

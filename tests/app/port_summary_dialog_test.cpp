@@ -93,8 +93,9 @@ class PortSummaryDialogTest : public ::testing::Test {
         windir.write("SYSTEM.INI",
                      "[boot]\ncomm.drv=comm.drv\n[386Enh]\nComIrqSharing=Yes\nCOM1Irq=4\n"
                      "COM1FIFO=on\nCOM2Base=2F8\nCOM2FIFO=No\nCOM3Base=3E8\nCOM3Irq=5\n");
-        windir.write("WIN.INI", "[ports]\nCOM1:=9600,n,8,1,x\nCOM2:=2400,e,7,2\n"
-                                "COM3:=19200,n,8,1,p\n");
+        windir.write("WIN.INI",
+                     "[ports]\nCOM1:=9600,n,8,1,x\nCOM2:=2400,e,7,2\n"
+                     "COM3:=19200,n,8,1,p\n");
     }
 
     // Runs the dialog; whileOpen acts on it inside its modal loop, then it is closed with Esc
@@ -324,11 +325,15 @@ TEST(PortSummaryInTheProgram, OpensFromSetupAndAboutAndHandsTheHelpHookBack) {
     const int result = rig.run(std::string(kMachine) +
                                    "at 100 menu 301\n"
                                    "at 100 click 242\n"
-                                   "at 200 dump " + before + "\n"
+                                   "at 200 dump " +
+                                   before +
+                                   "\n"
                                    "at 300 program open COM2\n"
                                    "at 300 line COM2 cts on\n"
                                    "at 400 click 106\n"
-                                   "at 500 dump " + after + "\n"
+                                   "at 500 dump " +
+                                   after +
+                                   "\n"
                                    "at 600 key F1\n"
                                    "at 700 ok\n"
                                    "at 800 key F1\n"
@@ -351,11 +356,12 @@ TEST(PortSummaryInTheProgram, OpensFromSetupAndAboutAndHandsTheHelpHookBack) {
               (std::vector<std::string>{"Help: lineglow.hlp 9", "Help: lineglow.hlp INDEX",
                                         "Help: lineglow.hlp QUIT"}))
         << "F1 in the summary, then in Setup & About once it is back";
-    EXPECT_EQ(rig.linesStartingWith("Dialog"),
-              (std::vector<std::string>{"Dialog: Lineglow - Setup & About",
-                                        "Dialog: Summary of Communication Ports and Settings",
-                                        "Dialog closed: Summary of Communication Ports and Settings",
-                                        "Dialog closed: Lineglow - Setup & About"}));
+    EXPECT_EQ(
+        rig.linesStartingWith("Dialog"),
+        (std::vector<std::string>{"Dialog: Lineglow - Setup & About",
+                                  "Dialog: Summary of Communication Ports and Settings",
+                                  "Dialog closed: Summary of Communication Ports and Settings",
+                                  "Dialog closed: Lineglow - Setup & About"}));
 }
 
 }  // namespace

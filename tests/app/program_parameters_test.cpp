@@ -20,7 +20,7 @@ TEST(ProgramParameters, PortSwitchAndIgnoredParameters) {
         {{"5"}, -89, false, {"5"}},
         {{"abc"}, -99, false, {"abc"}},
         {{"abc", "2"}, 2, false, {"abc"}},
-        {{"1", "2"}, 1, false, {"2"}},      // with two numbers the first one counts
+        {{"1", "2"}, 1, false, {"2"}},  // with two numbers the first one counts
         {{"7", "2"}, -89, false, {"7", "2"}},
         {{"2", "-AUTOCHECK", "4"}, 2, true, {"4"}},  // only two parameters are read
         {{"x", "y", "-AUTOCHECK"}, -99, false, {"x", "y", "-AUTOCHECK"}},

@@ -47,7 +47,8 @@ std::function<bool(HWND, UINT, WPARAM, LPARAM)> ProgramRun::poster() {
 Platform ProgramRun::platform(const MachineServices& machine, std::vector<std::string> args) {
     return Platform{machine.comm,   machine.code,    machine.hardware, machine.clock,
                     machine.system, machine.profile, windows,          text,
-                    machine.sound,  machine.shell,   dialogs,          machine.files, std::move(args)};
+                    machine.sound,  machine.shell,   dialogs,          machine.files,
+                    std::move(args)};
 }
 
 int ProgramRun::run(Platform& platform) {

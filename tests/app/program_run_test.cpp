@@ -121,8 +121,8 @@ TEST_P(PortCheckAtStart, MessagesAndTheNextStartsPort) {
         SCOPED_TRACE(showLogo);
         SimRig rig;
         if (*showLogo) {
-            rig.writeIni(std::string("[LineglowMonitor: Main]\nShow Logo at Startup=") +
-                         showLogo + "\n");
+            rig.writeIni(std::string("[LineglowMonitor: Main]\nShow Logo at Startup=") + showLogo +
+                         "\n");
         }
         rig.run(std::string(c.machine) + "at 5000 end\n", c.args);
         std::vector<std::string> boxes;
@@ -156,6 +156,7 @@ TEST(ProgramRun, StartAfterTheParallelPortWasFoundKeepsTheSplashOff) {
     EXPECT_TRUE(next.linesStartingWith("Sound: ").empty());
 }
 
+// clang-format off
 const StartCase kStartCases[] = {
     {"NoSerialPortButLpt1", "machine COM1 none\nmachine COM2 none\n", {"-AUTOCHECK"},
      {"MessageBox[Lineglow]: No serial ports available! Lineglow will try parallel ports. -> OK"},
@@ -177,6 +178,7 @@ const StartCase kStartCases[] = {
       "Lineglow will not start. -> OK"},
      nullptr},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Starts, PortCheckAtStart, ::testing::ValuesIn(kStartCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -219,8 +221,9 @@ TEST(ProgramRun, RefusedTimerEndsTheProgram) {
     std::vector<std::string> boxes = rig.linesStartingWith("MessageBox[");
     ASSERT_FALSE(boxes.empty());
     for (const std::string& box : boxes) {
-        EXPECT_EQ(box, "MessageBox[Lineglow]: All timer resources in use! Lineglow will "
-                       "terminate. -> OK");
+        EXPECT_EQ(box,
+                  "MessageBox[Lineglow]: All timer resources in use! Lineglow will "
+                  "terminate. -> OK");
     }
     // The program quit at once: no close handler ran, nothing was saved.
     EXPECT_TRUE(rig.linesStartingWith("Help: ").empty());

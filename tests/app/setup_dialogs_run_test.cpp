@@ -49,15 +49,15 @@ TEST(SetupDialogsRun, TheMonitorGoesOnWhileADialogIsOpenAndItsChangesAreSaved) {
                  "Log RI=0\n");
     rig.run(
         "at 1000 menu 301\n"
-        "at 1000 click 256\n"            // Loggings
-        "at 1000 click 219\n"            // log the rings
-        "at 2000 ring COM1 2\n"          // while the dialog is open
+        "at 1000 click 256\n"    // Loggings
+        "at 1000 click 219\n"    // log the rings
+        "at 2000 ring COM1 2\n"  // while the dialog is open
         "at 20000 ok\n"
-        "at 20000 click 254\n"           // General Options
-        "at 20000 click 258\n"           // automatic exit
+        "at 20000 click 254\n"  // General Options
+        "at 20000 click 258\n"  // automatic exit
         "at 20000 key F1\n"
         "at 20000 cancel\n"
-        "at 20000 key F1\n"              // Setup & About has its hook back
+        "at 20000 key F1\n"  // Setup & About has its hook back
         "at 20000 ok\n"
         "at 25000 end\n");
     EXPECT_NE(rig.ringLog().find("Signals= 2"), std::string::npos) << rig.ringLog();
@@ -87,12 +87,11 @@ TEST(SetupDialogsRun, EndingTheRunWithDialogsOpenClosesThemInOrder) {
         "at 2000 end\n");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(rig.linesStartingWith("Dialog"),
-              (std::vector<std::string>{"Dialog: Lineglow - Setup & About",
-                                        "Dialog: Layouts & Sounds",
-                                        "Dialog: Select a WAV-file for Ring Indication",
-                                        "Dialog closed: Select a WAV-file for Ring Indication",
-                                        "Dialog closed: Layouts & Sounds",
-                                        "Dialog closed: Lineglow - Setup & About"}));
+              (std::vector<std::string>{
+                  "Dialog: Lineglow - Setup & About", "Dialog: Layouts & Sounds",
+                  "Dialog: Select a WAV-file for Ring Indication",
+                  "Dialog closed: Select a WAV-file for Ring Indication",
+                  "Dialog closed: Layouts & Sounds", "Dialog closed: Lineglow - Setup & About"}));
     EXPECT_FALSE(rig.mainWindowLeft);
     EXPECT_TRUE(rig.linesStartingWith("MessageBox").empty()) << "no timer trouble on the way out";
 }

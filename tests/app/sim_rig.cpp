@@ -50,10 +50,10 @@ int SimRig::run(const std::string& scenarioText, std::vector<std::string> args) 
 
     readEntryBefore = entryBytes(code, comm.readCommEntry());
     writeEntryBefore = entryBytes(code, comm.writeCommEntry());
-    Platform platform = run.platform({comm, code, machine.hardware(), machine.clock(),
-                                      machine.system(), profile, machine.sound(), machine.shell(),
-                                      machine.files()},
-                                     std::move(args));
+    Platform platform =
+        run.platform({comm, code, machine.hardware(), machine.clock(), machine.system(), profile,
+                      machine.sound(), machine.shell(), machine.files()},
+                     std::move(args));
     platform.history = &history;
     run.control.setHistory(&history);
     EmulatedDesktop desktop(run.windows);

@@ -26,8 +26,8 @@ class SimRig : public ProgramRig {
     // Windows directory); nullptr when it took nothing.
     const Image* snapshot(const std::string& name) const;
 
-    HeadlessHistory history;                 // the history window of the run
-    std::map<std::string, Image> snapshots;  // by the full path the scenario gave
+    HeadlessHistory history;                          // the history window of the run
+    std::map<std::string, Image> snapshots;           // by the full path the scenario gave
     std::map<std::string, Rect> snapshotWindowRects;  // the main window's rectangle then
 
     // The first five code bytes of ReadComm and WriteComm before the program started and after

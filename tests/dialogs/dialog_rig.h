@@ -72,8 +72,8 @@ class DialogRig {
           pump(scheduler),
           dialogs(windows, transcript, DirectoryLister(files.path(), "/home/user")),
           comm(driver, code),
-          platform{comm,    code, hardware, clock, system, profile,
-                   windows, renderer, sound, shell, dialogs, diskFiles, {}},
+          platform{comm,     code,  hardware, clock,   system,    profile, windows,
+                   renderer, sound, shell,    dialogs, diskFiles, {}},
           host(windows, main) {
         windows.setEventPump(&pump);
         transcript.setEnabled(true);

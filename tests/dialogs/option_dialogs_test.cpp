@@ -75,8 +75,8 @@ TEST_F(GeneralOptionsTest, OnAParallelPortOnlyTheGeneralControlsWork) {
                        kSpeedInDisplay, kSpeedInTitle, kAutoExit, kConnectTime})
             EXPECT_EQ(rig.check(d, id), BST_INDETERMINATE) << id;
         EXPECT_EQ(rig.check(d, kSmartUpdates), BST_CHECKED) << "shows its key";
-        for (int id : {kStatusInDisplay, kSmartUpdates, kAutoDetect, kConnectTime,
-                       kConnectTimeLeft})
+        for (int id :
+             {kStatusInDisplay, kSmartUpdates, kAutoDetect, kConnectTime, kConnectTimeLeft})
             rig.dialogs.click(d, id);
         EXPECT_EQ(rig.check(d, kAutoDetect), BST_UNCHECKED);
     });
@@ -227,7 +227,8 @@ TEST_F(LayoutsTest, SoundButtonsStartWhereTheSoundIsAndKeepTheBoxApart) {
             rig.dialogs.doubleClickEntry(select, kFiles, 0);
         });
         rig.dialogs.click(d, kRingSound);
-        EXPECT_EQ(rig.check(d, kRingBox), BST_UNCHECKED) << "choosing a sound does not switch it on";
+        EXPECT_EQ(rig.check(d, kRingBox), BST_UNCHECKED)
+            << "choosing a sound does not switch it on";
         rig.windows.postTask([&] {
             const HWND select = rig.dialogs.activeDialog();
             EXPECT_EQ(rig.text(select, kDirectory), rig.system.windowsDirectory)
@@ -395,9 +396,8 @@ TEST_F(LoggingsTest, ALogThatCannotBeDeletedStaysWithoutAWord) {
     std::ofstream(log("RI")) << "Call: ...\r\n";
     NothingRemoved files(rig.platform.files);
     const Platform& p = rig.platform;
-    Platform keeping{p.comm,      p.code, p.hardware, p.clock, p.system,  p.profile,
-                     p.windowing, p.text, p.sound,    p.shell, p.dialogs, files,
-                     {}};
+    Platform keeping{p.comm, p.code,  p.hardware, p.clock,   p.system, p.profile, p.windowing,
+                     p.text, p.sound, p.shell,    p.dialogs, files,    {}};
     LoggingsDialog keepingDialog(keeping, rig.shared);
     rig.run(keepingDialog, [&](HWND d) { rig.dialogs.click(d, kDeleteRingLog); });
     EXPECT_EQ(files.removals, (std::vector<std::string>{log("RI")}));
@@ -421,10 +421,18 @@ TEST_F(LoggingsTest, ShowLogStartsTheEditorAndSaysWhenItCannot) {
     EXPECT_EQ(rig.shell.calls, (std::vector<std::string>{"Exec: notepad " + log("RI")}));
     FailingShell failing;
     Platform platform = rig.platform;
-    Platform withFailingShell{platform.comm,     platform.code,  platform.hardware,
-                              platform.clock,    platform.system, platform.profile,
-                              platform.windowing, platform.text, platform.sound,
-                              failing,           platform.dialogs, platform.files,
+    Platform withFailingShell{platform.comm,
+                              platform.code,
+                              platform.hardware,
+                              platform.clock,
+                              platform.system,
+                              platform.profile,
+                              platform.windowing,
+                              platform.text,
+                              platform.sound,
+                              failing,
+                              platform.dialogs,
+                              platform.files,
                               {}};
     LoggingsDialog failingDialog(withFailingShell, rig.shared);
     rig.run(failingDialog, [&](HWND d) {

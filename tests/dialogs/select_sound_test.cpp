@@ -49,14 +49,14 @@ TEST_F(SelectSoundTest, OpensInTheStartDirectoryWithTheMaskSelected) {
 TEST_F(SelectSoundTest, WhatTheNameFieldLeadsTo) {
     struct Case {
         const char* typed;
-        int result;            // IDOK, or -1 for a dialog still open
-        std::string path;      // the path returned, or the directory shown
+        int result;             // IDOK, or -1 for a dialog still open
+        std::string path;       // the path returned, or the directory shown
         const char* nameShown;  // the name field afterwards, when still open
     };
     const Case cases[] = {
-        {"ring", IDOK, sounds + "/ring.wav", ""},  // the default extension; need not exist
+        {"ring", IDOK, sounds + "/ring.wav", ""},      // the default extension; need not exist
         {"Ring.WAV", IDOK, sounds + "/Ring.WAV", ""},  // case kept, accepted in any case
-        {"media", -1, sounds + "/media", "*.wav"},  // a directory is listed instead
+        {"media", -1, sounds + "/media", "*.wav"},     // a directory is listed instead
         {"*.*", -1, sounds, "*.*"},
         {"notes.txt", -1, sounds, "notes.txt"},  // not a sound: stays open, no message
         {"media/", -1, sounds + "/media", "*.wav"},
@@ -148,20 +148,24 @@ TEST_F(SelectSoundTest, ListsLoseTheirSelectionWithTheFocus) {
 
 // The rig's current directory is its temporary folder.
 TEST_F(SelectSoundTest, AStartDirectoryThatIsGoneListsTheCurrentOne) {
-    run([&](HWND d) {
-        EXPECT_EQ(rig.text(d, kDirectory), rig.files.path());
-        EXPECT_EQ(rig.text(d, kName), "*.*");
-    }, rig.files.path() + "/gone/*.wav");
+    run(
+        [&](HWND d) {
+            EXPECT_EQ(rig.text(d, kDirectory), rig.files.path());
+            EXPECT_EQ(rig.text(d, kName), "*.*");
+        },
+        rig.files.path() + "/gone/*.wav");
 }
 
 TEST_F(SelectSoundTest, APathLongerThanTheSettingsKeepIsRefusedWithAMessage) {
     const std::string deep = sounds + "/" + std::string(80, 'd');
     std::filesystem::create_directories(deep);
-    const int result = run([&](HWND d) {
-        rig.dialogs.typeText(d, kName, "ring");
-        rig.dialogs.click(d, IDOK);
-        EXPECT_EQ(rig.dialogs.activeDialog(), d);
-    }, deep + "/*.wav");
+    const int result = run(
+        [&](HWND d) {
+            rig.dialogs.typeText(d, kName, "ring");
+            rig.dialogs.click(d, IDOK);
+            EXPECT_EQ(rig.dialogs.activeDialog(), d);
+        },
+        deep + "/*.wav");
     EXPECT_NE(result, IDOK);
     ASSERT_EQ(rig.linesStartingWith("MessageBox").size(), 1u);
     EXPECT_NE(rig.linesStartingWith("MessageBox")[0].find(deep + "/ring.wav"), std::string::npos);

@@ -171,8 +171,10 @@ TEST_F(SetupAboutTest, OrientationKeepsTheSignAndSetsTheBaseSize) {
         bool panelRebuild;
     };
     const Case cases[] = {
-        {3, kSquare, 1, 100, 18 + 70, true},     {-2, kModem, -4, 123, 18 + 27, false},
-        {5, kHorizLarge, 2, 183, 18 + 40, true}, {0, kCourier, 5, 173, 18 + 27, true},
+        {3, kSquare, 1, 100, 18 + 70, true},
+        {-2, kModem, -4, 123, 18 + 27, false},
+        {5, kHorizLarge, 2, 183, 18 + 40, true},
+        {0, kCourier, 5, 173, 18 + 27, true},
     };
     for (const Case& c : cases) {
         ps.NewOrientation = c.before;

@@ -18,7 +18,6 @@
 namespace lg {
 namespace {
 
-
 std::set<COLORREF> ColoursOf(const Image& image) {
     return {image.pixels.begin(), image.pixels.end()};
 }
@@ -109,8 +108,10 @@ TEST(BitmapResources, UnknownNamesLoadNothing) {
 // The program recolours by colour ranges, so any colour but the key colours would change
 // unpredictably.
 TEST(BitmapResources, KeyColouredResourcesUseOnlyKeyColours) {
-    const std::set<COLORREF> keys = {kKeyGrey, kKeyBlue, kKeyRed, kKeyGreen, kKeyWhite, kKeyDarkGrey, kKeyBlack};
-    const std::set<COLORREF> backgroundKeys = {kKeyGrey, kKeyBlue, kKeyWhite, kKeyDarkGrey, kKeyBlack};
+    const std::set<COLORREF> keys = {kKeyGrey,  kKeyBlue,     kKeyRed,  kKeyGreen,
+                                     kKeyWhite, kKeyDarkGrey, kKeyBlack};
+    const std::set<COLORREF> backgroundKeys = {kKeyGrey, kKeyBlue, kKeyWhite, kKeyDarkGrey,
+                                               kKeyBlack};
     for (const ResourceSize& r : kResources) {
         const std::string name = r.name;
         if (name == "SPLASH") continue;

@@ -41,7 +41,6 @@ class RecordingTextRenderer : public FakeTextRenderer {
     }
 };
 
-
 constexpr std::uint32_t kMainWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
 
@@ -103,8 +102,8 @@ struct DisplayRig {
     FakeShell shell;
     NoDialogs dialogs;
     DiskFiles files;
-    Platform platform{comm,      code, hardware, clock,   system, profile,
-                      windowing, text, sound,    shell,   dialogs, files, {}};
+    Platform platform{comm, code,  hardware, clock,   system, profile, windowing,
+                      text, sound, shell,    dialogs, files,  {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     PositionTracking tracking{windowing, shared.state};

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    4}),
     [](const auto& info) {
         const LayoutImages& c = info.param;
-        std::string code = c.layout < 0 ? "Minus" + std::to_string(-c.layout)
-                                        : std::to_string(c.layout);
+        std::string code =
+            c.layout < 0 ? "Minus" + std::to_string(-c.layout) : std::to_string(c.layout);
         return "Layout" + code + (c.lampLook == 1 ? "Round" : "Flat");
     });
 

@@ -9,7 +9,6 @@
 namespace lg {
 namespace {
 
-
 constexpr PanelColours kColours{RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)};
 
 TEST(RecolourPixel, RuleTableBoundaries) {
@@ -89,7 +88,8 @@ TEST(RecolourResources, LightColorOnGreenGivesGreenBodiesKeepingHighlightAndOutl
 
 TEST(RecolourResources, BackgroundColorWhiteTurnsGreyAndLampCornersWhite) {
     PanelColours colours{kKeyWhite, kKeyBlack, kKeyRed, kKeyDarkGrey};
-    ExpectRecoloured("SQUARE", 100, 70, RecolourRules::Background, colours, {{kKeyGrey, kKeyWhite}});
+    ExpectRecoloured("SQUARE", 100, 70, RecolourRules::Background, colours,
+                     {{kKeyGrey, kKeyWhite}});
     ExpectRecoloured("LIGHTOFF_R", 12, 12, RecolourRules::Lamp, colours,
                      {{kKeyBlue, kKeyWhite}, {kKeyGreen, kKeyDarkGrey}, {kKeyBlack, kKeyBlack}});
     // The bevel of the recessed strip keeps its dark grey.

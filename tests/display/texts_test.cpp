@@ -29,7 +29,8 @@ TEST(FormatLineSettings, DataBitsParityStopBitsAndRate) {
              Case{"", {0, CBR_256000, 8, 0, 0}, "8N1 256000"},
              Case{"", {0, 0xFF19, 8, 0, 0}, "8N1 "},
              Case{"", {0, 9600, 8, 5, 3}, "8 9600"},
-             // Rates of Linux ports: up to the UART clock by the divisor rule, above it as they are.
+             // Rates of Linux ports: up to the UART clock by the divisor rule, above it as they
+             // are.
              Case{"", {0, 115200, 8, 0, 0}, "8N1 115200"},
              Case{"", {0, 76800, 8, 0, 0}, "8N1 115200"},
              Case{"", {0, 115201, 8, 0, 0}, "8N1 115201"},

@@ -113,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(reread.Serialize() == written);
     Require(reread.Find(section, key) == AsRead(value));
     for (const VisibleKey& k : keys) {
-        if (lg::EqualNoCase(k.section, Trimmed(section)) &&
-            lg::EqualNoCase(k.key, Trimmed(key))) {
+        if (lg::EqualNoCase(k.section, Trimmed(section)) && lg::EqualNoCase(k.key, Trimmed(key))) {
             continue;
         }
         Require(reread.Find(k.section, k.key) == k.value);

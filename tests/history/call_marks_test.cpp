@@ -68,8 +68,8 @@ TEST(CallMarks, RingsAndConnectionsOfTheLastDay) {
         ReadCallLogs(files, dir.file("none.RI"), dir.file("KILLED.DCD"), At(2024, 4, 30, 12, 0, 0));
     ASSERT_EQ(killed.size(), 1u);
     EXPECT_EQ(killed[0].endWallMs, killed[0].startWallMs) << "the last, but not still on";
-    const std::vector<CallEvent> calls =
-        ReadCallLogs(files, dir.file("LINEGLOW.RI"), dir.file("LINEGLOW.DCD"), At(2024, 4, 30, 12, 0, 0));
+    const std::vector<CallEvent> calls = ReadCallLogs(
+        files, dir.file("LINEGLOW.RI"), dir.file("LINEGLOW.DCD"), At(2024, 4, 30, 12, 0, 0));
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].kind, CallEvent::Kind::Connection);
     EXPECT_EQ(calls[0].endWallMs, calls[0].startWallMs) << "only its start is known";

@@ -59,8 +59,7 @@ TEST_F(ChartTest, OneColumnASecondForTheMinuteZoom) {
     EXPECT_EQ(picture.received[31], 0);
     EXPECT_EQ(picture.rateTop, 2000);
     EXPECT_EQ(picture.rateTopLabel, "2 k");
-    EXPECT_EQ(picture.zoomNames,
-              (std::vector<std::string>{"1 min", "10 min", "1 h", "24 h"}));
+    EXPECT_EQ(picture.zoomNames, (std::vector<std::string>{"1 min", "10 min", "1 h", "24 h"}));
     ASSERT_FALSE(picture.ticks.empty());
     EXPECT_EQ(picture.ticks.front().label, "10:00:10");
     EXPECT_EQ(picture.ticks.front().column, 10);

@@ -65,9 +65,9 @@ TEST(LineHistory, ByteCountsGoToTheSecondsTheyCameIn) {
 
     for (std::uint64_t ms = 6'500; ms <= 9'000; ms += 500) history.RecordLines(ms, 0);
     history.RecordTotals(9'000, CommTotals{1130, 51, 7});
-    EXPECT_EQ(history.second(6)->received + history.second(7)->received +
-                  history.second(8)->received,
-              10u)
+    EXPECT_EQ(
+        history.second(6)->received + history.second(7)->received + history.second(8)->received,
+        10u)
         << "three seconds share the ten bytes";
     EXPECT_EQ(history.second(8)->received, 4u) << "the remainder goes to the last";
     EXPECT_EQ(history.minute(0)->received, 130u);
@@ -125,7 +125,8 @@ TEST(LineHistory, TheRingsKeepAnHourOfSecondsAndADayOfMinutesAndTheirSizeIsFixed
     const std::uint64_t end = 25ull * 3600 * 1000;
     for (std::uint64_t ms = 0; ms <= end; ms += 250) {
         history.RecordLines(ms, (ms / 250) % 2 ? kHistoryCts : 0);
-        if (ms % 1000 == 0) history.RecordTotals(ms, CommTotals{static_cast<std::uint32_t>(ms), 0, 0});
+        if (ms % 1000 == 0)
+            history.RecordTotals(ms, CommTotals{static_cast<std::uint32_t>(ms), 0, 0});
     }
     const std::uint64_t now = end / 1000;
     EXPECT_NE(history.second(now - 3599), nullptr);

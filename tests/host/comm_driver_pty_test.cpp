@@ -200,8 +200,8 @@ TEST_F(PtyDriverTest, UnreadableLockFileIsNamed) {
     auto driver = makeDriver();
     EXPECT_EQ(driver->OpenComm("COM2", 1, 1), IE_OPEN);
     EXPECT_EQ(notes, (std::vector<std::string>{
-                         "lineglow: COM2: " + pty.slaveName() + " counts as in use: its lock file " +
-                         locks.file(lockName) +
+                         "lineglow: COM2: " + pty.slaveName() +
+                         " counts as in use: its lock file " + locks.file(lockName) +
                          " cannot be read (it is not a regular file); remove that file if no "
                          "program uses the port"}));
 }
@@ -258,9 +258,9 @@ TEST_F(PtyDriverTest, RateOfThePortAsTheDriverReportsIt) {
         std::uint32_t baudField;
     };
     const Case cases[] = {
-        {B110, CBR_110},      {B300, CBR_300},      {B9600, CBR_9600},     {B19200, CBR_19200},
-        {B38400, CBR_38400},  {B57600, CBR_56000},  {B1800, 1800},         {B50, 50},
-        {B115200, 115200},    {B230400, 230400},    {B921600, 921600},     {B3000000, 3000000},
+        {B110, CBR_110},     {B300, CBR_300},     {B9600, CBR_9600}, {B19200, CBR_19200},
+        {B38400, CBR_38400}, {B57600, CBR_56000}, {B1800, 1800},     {B50, 50},
+        {B115200, 115200},   {B230400, 230400},   {B921600, 921600}, {B3000000, 3000000},
     };
     auto driver = makeDriver();
     ASSERT_EQ(driver->OpenComm("COM2", 1, 1), kCom2);

@@ -123,9 +123,8 @@ TEST_F(ControlLinesTest, APortWithoutDeviceSaysWhereToMapIt) {
     host::Notes notes([](const std::string&) {});
     const host::Freshness fresh{};
     std::uint32_t watches = 0;
-    const host::DeviceContext context{
-        io, notes, [] { return std::uint64_t{0}; }, fresh, watches, {},
-        host::UserAccounts::ofThisProcess()};
+    const host::DeviceContext context{io,      notes, [] { return std::uint64_t{0}; },    fresh,
+                                      watches, {},    host::UserAccounts::ofThisProcess()};
     host::WatchedDevice none("", true, context);
     host::ControlLineRequest request;
     request.lines = host::kLineRts;
@@ -171,8 +170,8 @@ TEST_F(ControlLinesTest, AnExclusiveHolderIsNamed) {
               "and try again");
 
     request.procRoot = proc.dir.file("none");
-    EXPECT_EQ(host::SetControlLines(io, device, request).rfind(
-                  "/dev/ttyFAKE0 is held by another program, which", 0),
+    EXPECT_EQ(host::SetControlLines(io, device, request)
+                  .rfind("/dev/ttyFAKE0 is held by another program, which", 0),
               0u)
         << "a holder this user cannot see";
 

@@ -41,8 +41,8 @@ class FakeSysfs {
         std::string device = deviceDir(devicePath, bus, driver);
         if (serialBase) {
             device = deviceDir(devicePath + "/" + name + ":0", "serial-base", "ctrl");
-            device = deviceDir(devicePath + "/" + name + ":0/" + name + ":0.0", "serial-base",
-                               "port");
+            device =
+                deviceDir(devicePath + "/" + name + ":0/" + name + ":0.0", "serial-base", "port");
         }
         const std::string tty = classTty(name, device);
         put(tty + "/type", std::string(uart.type) + "\n");
@@ -62,7 +62,8 @@ class FakeSysfs {
         if (!serial.empty()) put(usb + "/serial", serial + "\n");
         put(usb + "/manufacturer", "Maker\n");
         put(usb + "/product", "Adapter\n");
-        const std::string interface = usbPath + "/" + usbPath.substr(usbPath.rfind('/') + 1) + ":1.0";
+        const std::string interface =
+            usbPath + "/" + usbPath.substr(usbPath.rfind('/') + 1) + ":1.0";
         std::string device;
         if (ttyDeviceOfItsOwn) {  // usb-serial: the port is a device of its own
             deviceDir(interface, "usb", "usb-serial-generic-interface");
@@ -147,7 +148,8 @@ class FakeSysfs {
         std::filesystem::create_directories(device);
         std::filesystem::create_directories(busDir + "/drivers/" + driver);
         std::filesystem::create_directory_symlink(busDir, device + "/subsystem");
-        std::filesystem::create_directory_symlink(busDir + "/drivers/" + driver, device + "/driver");
+        std::filesystem::create_directory_symlink(busDir + "/drivers/" + driver,
+                                                  device + "/driver");
         return device;
     }
 

@@ -18,7 +18,7 @@ struct FakeDevice {
     bool present = true;
     int openError = 0;  // -errno for open(), 0 to succeed
     bool tty = true;
-    bool characterDevice = true;  // false: a file, FIFO or directory stands at the path
+    bool characterDevice = true;     // false: a file, FIFO or directory stands at the path
     std::uint64_t deviceNumber = 0;  // 0: one of its own, made from the path
     std::uint64_t inode = 0;         // 0: one of its own, made from the path
     std::uint32_t permissions = 0660;

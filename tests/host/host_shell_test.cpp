@@ -134,6 +134,7 @@ struct ChoiceCase {
 };
 
 TEST_F(HostShellTest, TheEditorIsVisualThenEditorThenTheDesktopsDefault) {
+    // clang-format off
     const ChoiceCase cases[] = {
         {"VISUAL in words", "gvim -f", "nano", {"xdg-open"}, {"gvim", "-f"}, false},
         {"EDITOR without VISUAL", std::nullopt, "emacsclient -c", {"xdg-open"},
@@ -144,6 +145,7 @@ TEST_F(HostShellTest, TheEditorIsVisualThenEditorThenTheDesktopsDefault) {
         {"gio without xdg-open", "", "", {"gio"}, {"gio", "open"}, true},
         {"nothing at all", std::nullopt, std::nullopt, {}, {}, false},
     };
+    // clang-format on
     for (const ChoiceCase& c : cases) {
         test::TempDir bin;
         for (const char* program : c.onPath) {
@@ -227,9 +229,9 @@ TEST_F(HostShellTest, AnEditorThatEndsWithAnErrorIsNoted) {
     EXPECT_EQ(shell.WinExec("notepad " + dir.file("LINEGLOW.RI"), 1), 33);
     std::unique_lock lock(mutex);
     ASSERT_TRUE(noted.wait_for(lock, std::chrono::seconds(30), [&] { return !notes.empty(); }));
-    EXPECT_EQ(notes, std::vector<std::string>{"lineglow: " + dir.file("failing") +
-                                              " ended with exit status 3 for " +
-                                              dir.file("LINEGLOW.RI")});
+    EXPECT_EQ(notes,
+              std::vector<std::string>{"lineglow: " + dir.file("failing") +
+                                       " ended with exit status 3 for " + dir.file("LINEGLOW.RI")});
 }
 
 using test::RecordingHelp;

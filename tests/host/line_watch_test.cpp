@@ -228,8 +228,8 @@ class ReceiveWatch : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(pty.ok());
         // The watch is armed, and its thread has found that a pty cannot wait.
-        ASSERT_TRUE(host.loop.runUntil(
-            [&] { return !host.driver->WatchCommLines(kCom1, kWindow); }, 2000));
+        ASSERT_TRUE(
+            host.loop.runUntil([&] { return !host.driver->WatchCommLines(kCom1, kWindow); }, 2000));
         host.loop.runFor(20);
         host.posted.clear();
         quiet = host.loop.wakes();

@@ -123,7 +123,9 @@ TEST_F(NamedSerialDevice, PathsThatAreNoFittingDevice) {
     };
     const Case cases[] = {
         {"Missing", dir_.file("ttyUSB9"), {}, dir_.file("ttyUSB9") + ": no such device"},
-        {"RegularFile", dir_.file("notes.txt"), {},
+        {"RegularFile",
+         dir_.file("notes.txt"),
+         {},
          dir_.file("notes.txt") + " is not a serial or parallel device"},
         {"Folder", dir_.path(), {}, dir_.path() + " is not a serial or parallel device"},
         {"SerialAsLpt", pty_.slaveName(), kLpt2,

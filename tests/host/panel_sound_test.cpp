@@ -33,6 +33,12 @@ class HeldSpeaker final : public Sound {
         ++released;
         changed.notify_all();
     }
+    // Every sound ends, the one playing and any started later, as a real speaker's do.
+    void stopHolding() {
+        std::lock_guard lock(mutex);
+        holding = false;
+        changed.notify_all();
+    }
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -79,7 +85,9 @@ TEST(PanelSoundTest, TheEndWaitsForTheSoundThatPlaysAndDropsTheRest) {
         sound.sndPlaySound("ring.wav", SND_SYNC);
         sound.sndPlaySound("connect.wav", SND_SYNC);
         speaker.waitForStarts(1);
-        speaker.release();  // ring.wav ends as the panel closes
+        // ring.wav ends as the panel closes; connect.wav, if the panel's thread took it
+        // before the end, ends too.
+        speaker.stopHolding();
     }
     EXPECT_LE(speaker.started.size(), 2u);
     EXPECT_EQ(speaker.started[0], "ring.wav");

@@ -40,8 +40,9 @@ class PortSummaryOnTheHost : public ::testing::Test {
         profile.set(kSystemIni, "Devices", "LPT3", dev("parport42"));
         pty.setLine(B19200, CS8 | CSTOPB);  // a pty keeps 8 bits without parity
         sysfs.kernelRelease("6.1.0-18-amd64\n");
-        sysfs.osRelease(sysfs.roots.etc, "NAME=\"Debian GNU/Linux\"\n"
-                                         "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+        sysfs.osRelease(sysfs.roots.etc,
+                        "NAME=\"Debian GNU/Linux\"\n"
+                        "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
         build();
     }
 
@@ -89,6 +90,7 @@ void expectFields(const std::map<int, std::string>& shown,
 TEST_F(PortSummaryOnTheHost, TheKernelsBasesIrqsAndChips) {
     ASSERT_TRUE(pty.ok());
     const auto shown = gather();
+    // clang-format off
     expectFields(shown, {
         {201, ": COM1"},
         {202, ": No"},
@@ -102,6 +104,7 @@ TEST_F(PortSummaryOnTheHost, TheKernelsBasesIrqsAndChips) {
         {103, "  3      "}, {113, "  3           "},  // a pty has neither
         {104, "  4      "}, {114, "  4           "},  // no UART answered there
     });
+    // clang-format on
 }
 
 // A port mapped to a path outside the device folder is no port of the kernel's, even where the
@@ -112,7 +115,8 @@ TEST_F(PortSummaryOnTheHost, APathOutsideTheDeviceFolderIsNoKernelPort) {
     profile.set(kSystemIni, "Devices", "COM1", "/nonexistent/ttyS40");
     profile.set(kSystemIni, "Devices", "LPT1", "/nonexistent/parport40");
     build();
-    expectFields(gather(), {{204, ": 0"}, {207, ": 0"}, {101, "  1      "}, {111, "  1           "}});
+    expectFields(gather(),
+                 {{204, ": 0"}, {207, ": 0"}, {101, "  1      "}, {111, "  1           "}});
     profile.set(kSystemIni, "Devices", "COM1", dev("ttyS40"));
     profile.set(kSystemIni, "Devices", "LPT1", dev("parport40"));
     build();
@@ -132,11 +136,13 @@ TEST_F(PortSummaryOnTheHost, WithTheAutomaticCheckThePtyShowsItsLineSettings) {
     ASSERT_TRUE(pty.ok());
     state.autoPortCheck = true;
     const auto shown = gather();
+    // clang-format off
     expectFields(shown, {
         {111, "  1      4   "}, {121, ""},  // ttyS40 is only in the fake sysfs
         {112, "  2           "}, {122, ""},
         {113, "  3             -     -     -      -"}, {123, "8  N  2    19200"},
     });
+    // clang-format on
     EXPECT_FALSE(locks.exists(host::UucpLock::FileName(pty.slaveName()))) << "closed again";
 }
 
@@ -147,9 +153,11 @@ TEST_F(PortSummaryOnTheHost, UpdateWhileAnotherProgramHoldsThePty) {
     std::ofstream(locks.file(host::UucpLock::FileName(pty.slaveName()))) << "         1\n";
     pty.setLine(B2400, CS8);
     const auto shown = gather();
+    // clang-format off
     expectFields(shown, {
         {113, "  3             -     -     -      -"}, {123, "8  N  1    2400"},
     });
+    // clang-format on
     EXPECT_TRUE(locks.exists(host::UucpLock::FileName(pty.slaveName()))) << "the other's lock";
 }
 

@@ -136,9 +136,8 @@ TEST_F(RegisterViewTest, ParallelRegistersThroughPpdev) {
     EXPECT_EQ(hardware().inp(0x37A), 0x0C);
     EXPECT_EQ(hardware().inp(0x37B), 0xFF);
     EXPECT_EQ(io.callsOn("/dev/parportFAKE0"),
-              (std::vector<std::string>{"ppgetmodes", "ppclaim", "ppread", "pprelease",
-                                        "ppclaim", "ppread", "pprelease", "ppclaim", "ppread",
-                                        "pprelease"}));
+              (std::vector<std::string>{"ppgetmodes", "ppclaim", "ppread", "pprelease", "ppclaim",
+                                        "ppread", "pprelease", "ppclaim", "ppread", "pprelease"}));
     EXPECT_EQ(io.opensOf("/dev/parportFAKE0"), 1);
 }
 

@@ -20,14 +20,14 @@ class SerialDevicesTest : public ::testing::Test {
   protected:
     SerialDevicesTest() : locks(lockDir.path()) {
         sysfs.serialCorePort("ttyS40", {"4", "0x3F8", "4"}, "pnp0/00:04", "pnp", "serial", false);
-        sysfs.serialCorePort("ttyS41", {"0", "0x0", "0"}, "platform/serial8250",
-                             "platform", "serial8250", true);
-        sysfs.serialCorePort("ttyS400", {"14", "0x0", "33", "0xFE215040"}, "platform/fe215040.serial",
-                             "platform", "dw-apb-uart", true);
+        sysfs.serialCorePort("ttyS41", {"0", "0x0", "0"}, "platform/serial8250", "platform",
+                             "serial8250", true);
+        sysfs.serialCorePort("ttyS400", {"14", "0x0", "33", "0xFE215040"},
+                             "platform/fe215040.serial", "platform", "dw-apb-uart", true);
         sysfs.usbTty("ttyUSB40", "pci0000:00/0000:00:14.0/usb1/1-2", "0403", "6001", "A12345",
                      "usb-serial", "ftdi_sio", true);
-        sysfs.usbTty("ttyACM40", "pci0000:00/0000:00:14.0/usb1/1-3", "2341", "0043", "",
-                     "usb", "cdc_acm", false);
+        sysfs.usbTty("ttyACM40", "pci0000:00/0000:00:14.0/usb1/1-3", "2341", "0043", "", "usb",
+                     "cdc_acm", false);
         sysfs.virtualTty("tty40");
         sysfs.byId("usb-FTDI_FT232R_USB_UART_A12345-if00-port0", "ttyUSB40");
     }
@@ -51,8 +51,8 @@ class SerialDevicesTest : public ::testing::Test {
 TEST_F(SerialDevicesTest, EveryTtyWithADeviceInNameOrder) {
     std::vector<std::string> names;
     for (const SerialDevice& d : list().devices) names.push_back(d.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ttyACM40", "ttyS40", "ttyS41", "ttyS400",
-                                               "ttyUSB40"}))
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ttyACM40", "ttyS40", "ttyS41", "ttyS400", "ttyUSB40"}))
         << "the virtual console is left out; ttyS400 after ttyS41";
 }
 
@@ -99,7 +99,8 @@ TEST_F(SerialDevicesTest, UsbDevicesWithTheirIdentityAndStableName) {
 }
 
 TEST_F(SerialDevicesTest, LocksAndProgramsThatHoldADevice) {
-    std::ofstream(locks.pathFor(sysfs.roots.dev + "/ttyUSB40")) << "         1\n";  // a live process
+    std::ofstream(locks.pathFor(sysfs.roots.dev + "/ttyUSB40"))
+        << "         1\n";  // a live process
     std::ofstream(locks.pathFor(sysfs.roots.dev + "/ttyS40")) << "    999999999\n";  // long gone
     sysfs.process(4242, "picocom", 3, "/dev/ttyUSB40");
     sysfs.process(4242 + 1, "minicom", 5, "/dev/ttyACM40");
@@ -134,7 +135,8 @@ TEST_F(SerialDevicesTest, TheSystemConsoleIsSaid) {
     EXPECT_FALSE(device(all, "ttyUSB40").console);
     EXPECT_EQ(SerialDeviceUse(device(all, "ttyS40")), "system console");
     std::ofstream(locks.pathFor(sysfs.roots.dev + "/ttyS40")) << "         1\n";
-    EXPECT_EQ(SerialDeviceUse(device(list(), "ttyS40")), "system console; locked by a program (pid 1)");
+    EXPECT_EQ(SerialDeviceUse(device(list(), "ttyS40")),
+              "system console; locked by a program (pid 1)");
 }
 
 TEST_F(SerialDevicesTest, AProcessThatCannotBeLookedIntoIsSaid) {

@@ -98,8 +98,8 @@ static void drive(struct cable* c, int lines) {
     clock_gettime(CLOCK_MONOTONIC, &now);
     char line[96];
     int n = snprintf(line, sizeof line, "%lld dtr=%d rts=%d\n",
-                     (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
-                     (lines & TIOCM_DTR) != 0, (lines & TIOCM_RTS) != 0);
+                     (long long)now.tv_sec * 1000000000LL + now.tv_nsec, (lines & TIOCM_DTR) != 0,
+                     (lines & TIOCM_RTS) != 0);
     (void)!write(fd, line, (size_t)n);
     close(fd);
 }
@@ -109,16 +109,23 @@ int ioctl(int fd, unsigned long request, ...) {
     va_start(args, request);
     void* argument = va_arg(args, void*);
     va_end(args);
-    if (request == TIOCMGET || request == TIOCMSET || request == TIOCMBIS ||
-        request == TIOCMBIC) {
+    if (request == TIOCMGET || request == TIOCMSET || request == TIOCMBIS || request == TIOCMBIC) {
         struct cable* c = cable_of(fd);
         if (c) {
             int* value = argument;
             switch (request) {
-            case TIOCMGET: *value = far_end_lines(c) | c->out_lines; break;
-            case TIOCMSET: drive(c, *value); break;
-            case TIOCMBIS: drive(c, c->out_lines | *value); break;
-            case TIOCMBIC: drive(c, c->out_lines & ~*value); break;
+                case TIOCMGET:
+                    *value = far_end_lines(c) | c->out_lines;
+                    break;
+                case TIOCMSET:
+                    drive(c, *value);
+                    break;
+                case TIOCMBIS:
+                    drive(c, c->out_lines | *value);
+                    break;
+                case TIOCMBIC:
+                    drive(c, c->out_lines & ~*value);
+                    break;
             }
             return 0;
         }

@@ -235,8 +235,8 @@ int GuestProgram::run(const std::function<void(GuestProgram&)>& test,
     };
     scheduler.after(20, startTester);
     DiskFiles files;
-    Platform platform{comm,    code, hardware, clock, system,  profile,
-                      windows, text, sound,    shell, dialogs, files, std::move(args)};
+    Platform platform{comm, code,  hardware, clock,   system, profile,        windows,
+                      text, sound, shell,    dialogs, files,  std::move(args)};
     const int status = LineglowMain(platform);
     if (tester.joinable()) tester.join();
     loopContext_ = nullptr;

@@ -163,7 +163,8 @@ TEST_F(Summary, LinesAreThoseStatserialReports) {
 // The PCI card's IRQ has two digits; the marks of its row stay under their headings, where
 // those of the on-board UARTs are, and so do those of the FTDI adapter, which has no IRQ.
 TEST_F(Summary, LineMarksStayUnderTheirHeadingsWhateverTheIrqsWidth) {
-    dir.write("win/SYSTEM.INI", GuestDevices().map("COM3", "/dev/ttyS4").map("COM4", "/dev/ttyUSB0").text());
+    dir.write("win/SYSTEM.INI",
+              GuestDevices().map("COM3", "/dev/ttyS4").map("COM4", "/dev/ttyUSB0").text());
     const Uart card = FromSetserial(RunCommand({"setserial", "-g", "/dev/ttyS4"}));
     EXPECT_GE(card.irq, 10) << card;
     const std::string text = summary(true);

@@ -33,15 +33,18 @@ TEST(LogTime, FormatsDatesAndDurations) {
         const char* text;
     };
     const Duration durations[] = {
-        {600, " 0:10:00"}, {3725, " 1:02:05"}, {32767, " 9:06:07"},
+        {600, " 0:10:00"},
+        {3725, " 1:02:05"},
+        {32767, " 9:06:07"},
         // Longer calls keep their true length.
-        {32768, " 9:06:08"}, {360000, "100:00:00"},
+        {32768, " 9:06:08"},
+        {360000, "100:00:00"},
     };
     for (const Duration& d : durations) EXPECT_EQ(FormatDuration(d.seconds), d.text);
 }
 
 class CallLogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         system.programDirectory = dir.path();
         shared.settings.DCDInterval = 30;

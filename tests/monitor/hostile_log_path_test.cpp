@@ -10,8 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 
 #include "monitor/call_log.h"
 #include "monitor/failure_spell.h"
@@ -33,7 +33,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 class LogRig : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         system.programDirectory = dir.path();
         shared.settings.DCDInterval = 30;
@@ -77,7 +77,7 @@ struct HostileCase {
 
 // Each call must come back at once: a blocking open ends the test with an alarm.
 class HostileLogPath : public LogRig, public ::testing::WithParamInterface<HostileCase> {
-protected:
+  protected:
     void SetUp() override {
         LogRig::SetUp();
         ::alarm(30);
@@ -128,8 +128,7 @@ TEST_F(LogRig, FifoWithAReaderIsNotWrittenEither) {
     ASSERT_GE(reader, 0);
     testing::internal::CaptureStderr();
     ringCall(0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
     char byte;
     EXPECT_LE(::read(reader, &byte, 1), 0);  // nothing reached it
     ::close(reader);
@@ -137,7 +136,7 @@ TEST_F(LogRig, FifoWithAReaderIsNotWrittenEither) {
 
 // Standard error caught in a pipe, which no file size limit applies to.
 class StderrPipe {
-public:
+  public:
     StderrPipe() {
         std::fflush(stderr);
         saved_ = ::dup(2);
@@ -158,7 +157,7 @@ public:
         return caught_;
     }
 
-private:
+  private:
     int saved_ = -1;
     int ends_[2] = {-1, -1};
     std::string caught_;
@@ -166,7 +165,7 @@ private:
 
 // A disk that fills up: writes beyond a size limit fail as on a full disk.
 class FullDisk : public LogRig {
-protected:
+  protected:
     void SetUp() override {
         LogRig::SetUp();
         ::getrlimit(RLIMIT_FSIZE, &saved_);

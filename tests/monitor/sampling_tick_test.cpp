@@ -23,7 +23,7 @@ constexpr std::uint8_t kCts = uart::kMsrCts, kDsr = uart::kMsrDsr, kRi = uart::k
 // Stands for the main window: counts paints and, like every full paint, adds to repaintCount;
 // hands the comm notifications it is sent to the tick, as the main window does.
 class MainWindowStandIn : public WindowProc {
-public:
+  public:
     explicit MainWindowStandIn(SharedRecord& shared) : shared_(shared) {}
     int paints = 0;
     std::vector<std::pair<WPARAM, LPARAM>> notifications;
@@ -40,12 +40,12 @@ public:
         return 0;
     }
 
-private:
+  private:
     SharedRecord& shared_;
 };
 
 class Host : public TickHost {
-public:
+  public:
     HWND window = 0;
     int refreshes = 0;
     std::vector<WPARAM> endSessions;
@@ -58,7 +58,7 @@ public:
 };
 
 class TickTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fp.system.programDirectory = dir.path();
         CreateWindowSpec spec;

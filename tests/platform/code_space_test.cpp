@@ -174,7 +174,8 @@ TEST(CodeSpaceTest, ARunOfBytesReadsAndWritesAsByteByByte) {
     std::array<std::uint8_t, 5> before{};
     code.ReadBytes(entry.selector, entry.offset, before);
     for (std::uint16_t i = 0; i < 5; ++i)
-        EXPECT_EQ(before[i], code.ReadByte(entry.selector, static_cast<std::uint16_t>(entry.offset + i)));
+        EXPECT_EQ(before[i],
+                  code.ReadByte(entry.selector, static_cast<std::uint16_t>(entry.offset + i)));
 
     code.WriteBytes(entry.selector, entry.offset, jump);  // a code selector writes nothing
     std::array<std::uint8_t, 5> after{};

@@ -81,7 +81,8 @@ DialogTemplate Sample() {
 
 class DialogSystemTest : public ::testing::Test {
   protected:
-    DialogSystemTest() : windows(scheduler, transcript), pump(scheduler), dialogs(windows, transcript) {
+    DialogSystemTest()
+        : windows(scheduler, transcript), pump(scheduler), dialogs(windows, transcript) {
         windows.setEventPump(&pump);
         transcript.setEnabled(true);
         transcript.setPrinting(false);
@@ -135,7 +136,8 @@ TEST_F(DialogSystemTest, RunsModallyAsTheActiveWindowAndReturnsTheEndResult) {
     EXPECT_FALSE(windows.IsWindow(seen));
     EXPECT_EQ(proc.destroyed, 1);
     EXPECT_EQ(windows.GetActiveWindow(), main);
-    EXPECT_EQ(transcript.lines(), (std::vector<std::string>{"Dialog: Sample", "Dialog closed: Sample"}));
+    EXPECT_EQ(transcript.lines(),
+              (std::vector<std::string>{"Dialog: Sample", "Dialog closed: Sample"}));
 }
 
 TEST_F(DialogSystemTest, ProgramAndUserTextChangesBothNotifyOnce) {
@@ -285,9 +287,9 @@ TEST_F(DialogSystemTest, ClosingTheOwnerEndsNestedDialogsOnce) {
     EXPECT_EQ(outer.destroyed, 1);
     EXPECT_FALSE(windows.IsWindow(main));
     EXPECT_TRUE(dialogs.running().empty());
-    EXPECT_EQ(transcript.lines(), (std::vector<std::string>{"Dialog: Sample", "Dialog: Sample",
-                                                            "Dialog closed: Sample",
-                                                            "Dialog closed: Sample"}));
+    EXPECT_EQ(transcript.lines(),
+              (std::vector<std::string>{"Dialog: Sample", "Dialog: Sample", "Dialog closed: Sample",
+                                        "Dialog closed: Sample"}));
 }
 
 TEST_F(DialogSystemTest, EndingDuringSetUpShowsNothing) {
@@ -347,9 +349,9 @@ struct MaskCase {
 
 TEST(MatchesMaskTest, DosWildcardsWithoutRegardToCase) {
     const MaskCase cases[] = {
-        {"ring.wav", "*.wav", true},   {"RING.WAV", "*.wav", true},  {"ring.wave", "*.wav", false},
-        {"notes", "*.*", true},        {"a.b.wav", "*.wav", true},   {"ring.wav", "r??g.*", true},
-        {"ring.wav", "ring", false},   {"ring", "ring", true},       {"x.wav", "*", true},
+        {"ring.wav", "*.wav", true}, {"RING.WAV", "*.wav", true}, {"ring.wave", "*.wav", false},
+        {"notes", "*.*", true},      {"a.b.wav", "*.wav", true},  {"ring.wav", "r??g.*", true},
+        {"ring.wav", "ring", false}, {"ring", "ring", true},      {"x.wav", "*", true},
     };
     for (const MaskCase& c : cases)
         EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;

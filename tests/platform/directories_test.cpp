@@ -14,7 +14,7 @@ namespace {
 
 // Sets environment variables for one test and puts the old values back afterwards.
 class EnvironmentGuard {
-public:
+  public:
     void set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
@@ -34,7 +34,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

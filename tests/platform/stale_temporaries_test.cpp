@@ -25,7 +25,8 @@ class StaleTemporariesTest : public test::ProfileTestDir {
   protected:
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir())) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(dir()))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -70,24 +71,23 @@ class LockHolder {
 };
 
 TEST_F(StaleTemporariesTest, OnlyUnheldLeftoversOfOursAreRemoved) {
-    makeFile(".LINEGLOW.INI.ab12CD");               // a writer died after naming it
-    makeFile(".LINEGLOW.INI.held00");               // a writer is in the middle of its save
-    makeFile(".LINEGLOW.INI.young0~");              // a birth name that may not be locked yet
-    makeFile(".LINEGLOW.INI.old000~", 120);         // a birth name long left behind
-    makeFile(".LINEGLOW.INI.abc12");                // not our pattern
-    makeFile(".LINEGLOW.INI.abc12-x");              // not our pattern
-    makeFile(".SYSTEM.INI.ab12CD");                 // another file's temporary
+    makeFile(".LINEGLOW.INI.ab12CD");        // a writer died after naming it
+    makeFile(".LINEGLOW.INI.held00");        // a writer is in the middle of its save
+    makeFile(".LINEGLOW.INI.young0~");       // a birth name that may not be locked yet
+    makeFile(".LINEGLOW.INI.old000~", 120);  // a birth name long left behind
+    makeFile(".LINEGLOW.INI.abc12");         // not our pattern
+    makeFile(".LINEGLOW.INI.abc12-x");       // not our pattern
+    makeFile(".SYSTEM.INI.ab12CD");          // another file's temporary
     makeFile("LINEGLOW.INI");
     fs::create_directory(path(".LINEGLOW.INI.dir000"));
     fs::create_symlink(path("LINEGLOW.INI"), path(".LINEGLOW.INI.link00"));
     LockHolder writer(path(".LINEGLOW.INI.held00"));
 
     RemoveStaleTemporaries(dir(), "LINEGLOW.INI");
-    EXPECT_EQ(entries(),
-              (std::vector<std::string>{".LINEGLOW.INI.abc12", ".LINEGLOW.INI.abc12-x",
-                                        ".LINEGLOW.INI.dir000", ".LINEGLOW.INI.held00",
-                                        ".LINEGLOW.INI.link00", ".LINEGLOW.INI.young0~",
-                                        ".SYSTEM.INI.ab12CD", "LINEGLOW.INI"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{".LINEGLOW.INI.abc12", ".LINEGLOW.INI.abc12-x",
+                                                   ".LINEGLOW.INI.dir000", ".LINEGLOW.INI.held00",
+                                                   ".LINEGLOW.INI.link00", ".LINEGLOW.INI.young0~",
+                                                   ".SYSTEM.INI.ab12CD", "LINEGLOW.INI"}));
 }
 
 TEST_F(StaleTemporariesTest, KilledSavesLeaveNothingAfterTheNextStart) {

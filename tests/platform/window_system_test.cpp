@@ -334,28 +334,24 @@ TEST_P(HitTestTest, DefaultHitTestFollowsTheCaptionLayout) {
     EXPECT_EQ(ws.SendMessage(w, WM_NCHITTEST, 0, PackPoint({100 + c.at.x, 50 + c.at.y})), c.hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, HitTestTest,
-                         ::testing::Values(HitCase{kMainStyle, {1, 1}, HTSYSMENU},
-                                           HitCase{kMainStyle, {19, 10}, HTSYSMENU},
-                                           HitCase{kMainStyle, {20, 10}, HTCAPTION},
-                                           HitCase{kMainStyle, {99, 10}, HTCAPTION},
-                                           HitCase{kMainStyle, {100, 10}, HTMINBUTTON},
-                                           HitCase{kMainStyle, {119, 0}, HTMINBUTTON},
-                                           HitCase{kMainStyle, {60, 19}, HTCAPTION},
-                                           HitCase{kMainStyle, {60, 20}, HTCLIENT},
-                                           HitCase{kMainStyle, {0, 79}, HTCLIENT},
-                                           HitCase{kMainStyle, {120, 10}, HTNOWHERE},
-                                           HitCase{kMainStyle, {-1, 40}, HTNOWHERE},
-                                           HitCase{WS_CAPTION | WS_SYSMENU, {110, 10}, HTCAPTION},
-                                           HitCase{kMainStyle & ~WS_DLGFRAME, {5, 5}, HTCLIENT}),
-                         [](const auto& info) {
-                             const HitCase& c = info.param;
-                             const char* style = c.style == kMainStyle       ? "Main"
-                                                 : c.style & WS_MINIMIZEBOX ? "WithoutCaption"
-                                                                            : "WithoutMinimizeBox";
-                             return std::string(style) + "At" + NameOf(c.at.x) + "_" +
-                                    NameOf(c.at.y);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Points, HitTestTest,
+    ::testing::Values(
+        HitCase{kMainStyle, {1, 1}, HTSYSMENU}, HitCase{kMainStyle, {19, 10}, HTSYSMENU},
+        HitCase{kMainStyle, {20, 10}, HTCAPTION}, HitCase{kMainStyle, {99, 10}, HTCAPTION},
+        HitCase{kMainStyle, {100, 10}, HTMINBUTTON}, HitCase{kMainStyle, {119, 0}, HTMINBUTTON},
+        HitCase{kMainStyle, {60, 19}, HTCAPTION}, HitCase{kMainStyle, {60, 20}, HTCLIENT},
+        HitCase{kMainStyle, {0, 79}, HTCLIENT}, HitCase{kMainStyle, {120, 10}, HTNOWHERE},
+        HitCase{kMainStyle, {-1, 40}, HTNOWHERE},
+        HitCase{WS_CAPTION | WS_SYSMENU, {110, 10}, HTCAPTION},
+        HitCase{kMainStyle & ~WS_DLGFRAME, {5, 5}, HTCLIENT}),
+    [](const auto& info) {
+        const HitCase& c = info.param;
+        const char* style = c.style == kMainStyle      ? "Main"
+                            : c.style & WS_MINIMIZEBOX ? "WithoutCaption"
+                                                       : "WithoutMinimizeBox";
+        return std::string(style) + "At" + NameOf(c.at.x) + "_" + NameOf(c.at.y);
+    });
 
 // ---- Input ----
 
@@ -721,9 +717,8 @@ TEST_F(WindowSystemTest, InputWaitsWhileAHandlerOfNativeInputIsBusy) {
     ws.setEventPump(&clicking);
     std::vector<std::uint64_t> seen;
     proc.handlers[WM_NCRBUTTONDOWN] = [&](HWND, WPARAM, LPARAM) {
-        scheduler.at(scheduler.now() + 500, [&] {
-            ws.deliverInput([&] { seen.push_back(scheduler.now()); });
-        });
+        scheduler.at(scheduler.now() + 500,
+                     [&] { ws.deliverInput([&] { seen.push_back(scheduler.now()); }); });
         scheduler.advanceTo(scheduler.now() + 2000);
         scheduler.runDue();
         EXPECT_TRUE(seen.empty()) << "held while the handler is busy";

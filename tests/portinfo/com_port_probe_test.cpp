@@ -55,7 +55,8 @@ TEST_F(ComPortProbeTest, IrqIsTheHighWordOrMinus99) {
         std::int32_t answer;
         std::int16_t irq;
     };
-    const Case cases[] = {{(4 << 16) | 0x3F8, 4}, {0, 0}, {-1, -99}, {IE_NOPEN, -99}, {0x7FFF0000, 0x7FFF}};
+    const Case cases[] = {
+        {(4 << 16) | 0x3F8, 4}, {0, 0}, {-1, -99}, {IE_NOPEN, -99}, {0x7FFF0000, 0x7FFF}};
     for (const Case& c : cases) {
         com3().baseIrq = c.answer;
         EXPECT_EQ(probe().irq, c.irq) << c.answer;

@@ -47,10 +47,11 @@ TEST(ReadModuleVersion, FindsTheStringOfTheFirstTranslationOrTheFallBackTable) {
         std::optional<std::string> version;
     };
     const Case cases[] = {
-        {"first translation", blockWith(english, {{"\\StringFileInfo\\040904E4\\FileVersion", "3.10"}}),
-         "3.10"},
+        {"first translation",
+         blockWith(english, {{"\\StringFileInfo\\040904E4\\FileVersion", "3.10"}}), "3.10"},
         {"only the first entry counts",
-         blockWith(twoEntries, {{"\\StringFileInfo\\040904E4\\FileVersion", "3.10"}}), std::nullopt},
+         blockWith(twoEntries, {{"\\StringFileInfo\\040904E4\\FileVersion", "3.10"}}),
+         std::nullopt},
         {"fall-back table",
          blockWith(twoEntries, {{"\\StringFileInfo\\041D04E4\\FileVersion", "3.11"}}), "3.11"},
         {"empty value tries the fall-back",
@@ -58,10 +59,11 @@ TEST(ReadModuleVersion, FindsTheStringOfTheFirstTranslationOrTheFallBackTable) {
                              {"\\StringFileInfo\\041D04E4\\FileVersion", "2.0"}}),
          "2.0"},
         {"value ends at its zero",
-         blockWith(english, {{"\\StringFileInfo\\040904E4\\FileVersion", std::string("3.1\0xx", 6)}}),
+         blockWith(english,
+                   {{"\\StringFileInfo\\040904E4\\FileVersion", std::string("3.1\0xx", 6)}}),
          "3.1"},
-        {"key in neither table", blockWith(english, {{"\\StringFileInfo\\040904E4\\Comments", "x"}}),
-         std::nullopt},
+        {"key in neither table",
+         blockWith(english, {{"\\StringFileInfo\\040904E4\\Comments", "x"}}), std::nullopt},
         {"empty translation", blockWith({}, {{"\\StringFileInfo\\041D04E4\\FileVersion", "1"}}),
          std::nullopt},
         {"short translation", blockWith({0x09, 0x04}, {}), std::nullopt},
@@ -76,8 +78,8 @@ TEST(ReadModuleVersion, FindsTheStringOfTheFirstTranslationOrTheFallBackTable) {
 
 TEST(ReadModuleVersion, ModuleNotLoadedAsksForNoFile) {
     OneModuleSystem system;
-    system.block = blockWith({0x09, 0x04, 0xE4, 0x04},
-                             {{"\\StringFileInfo\\040904E4\\FileVersion", "3.10"}});
+    system.block =
+        blockWith({0x09, 0x04, 0xE4, 0x04}, {{"\\StringFileInfo\\040904E4\\FileVersion", "3.10"}});
     EXPECT_EQ(ReadModuleVersion(system, "serial.drv", "FileVersion"), std::nullopt);
     EXPECT_EQ(ReadModuleVersion(system, "", "FileVersion"), std::nullopt);
     EXPECT_TRUE(system.pathsAsked.empty()) << "a module that is not loaded is not the program's";

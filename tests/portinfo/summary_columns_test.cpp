@@ -60,7 +60,8 @@ std::vector<std::size_t> markPlaces(const std::string& text, TextPitch pitch) {
     std::size_t x = 0;
     for (char c : text) {
         if (c == '*' || c == '-') places.push_back(x);
-        x += std::isdigit(static_cast<unsigned char>(c)) && pitch == TextPitch::Proportional ? 2 : 1;
+        x +=
+            std::isdigit(static_cast<unsigned char>(c)) && pitch == TextPitch::Proportional ? 2 : 1;
     }
     return places;
 }
@@ -78,8 +79,8 @@ TEST(SummaryColumns, LineMarksStayUnderTheirHeadingsWhateverTheIrqsWidth) {
         std::int16_t irq;
         const char* shown;  // nullptr: blank
     };
-    const Case cases[] = {{3, "3"},       {-99, nullptr},  {0, nullptr},    {10, "10"},
-                          {15, "15"},     {126, "126"},    {1234, "1234"},  {32767, "32767"}};
+    const Case cases[] = {{3, "3"},   {-99, nullptr}, {0, nullptr},   {10, "10"},
+                          {15, "15"}, {126, "126"},   {1234, "1234"}, {32767, "32767"}};
     for (TextPitch pitch : {TextPitch::Proportional, TextPitch::Fixed}) {
         const bool fixed = pitch == TextPitch::Fixed;
         const std::vector<std::size_t> oneDigit = markPlaces(row(3, pitch), pitch);

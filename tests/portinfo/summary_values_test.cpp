@@ -22,7 +22,7 @@ TEST(FormatHex, FixedWidthUpperCase) {
         const char* text;
     };
     const Case cases[] = {
-        {0x3F8, 4, "03F8"}, {0x2E8, 4, "02E8"}, {0, 4, "0000"},    {0xE4, 2, "E4"},
+        {0x3F8, 4, "03F8"}, {0x2E8, 4, "02E8"},  {0, 4, "0000"},       {0xE4, 2, "E4"},
         {0x1D, 2, "1D"},    {0xABCD, 4, "ABCD"}, {0x12345, 4, "2345"}, {0x5, 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatHex(c.value, c.digits), c.text) << c.value;
@@ -33,6 +33,7 @@ TEST(EffectiveBaudRate, IndicesAndWholeNumberDivisors) {
         std::uint32_t field;
         std::optional<std::uint32_t> rate;
     };
+    // clang-format off
     const Case cases[] = {
         {0xFF10, 110},   {0xFF11, 300},    {0xFF16, 9600},    {0xFF18, 19200},
         {0xFF1B, 38400}, {0xFF1F, 57600},  {0xFF23, 128000},  {0xFF27, 256000},
@@ -43,13 +44,14 @@ TEST(EffectiveBaudRate, IndicesAndWholeNumberDivisors) {
         {76800, 115200}, {115200, 115200}, {115201, 115201}, {230400, 230400},
         {921600, 921600}, {3000000, 3000000}, {0x10000, 115200},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(EffectiveBaudRate(c.field), c.rate) << c.field;
 }
 
 TEST(NormaliseFifoValue, SpellingsOfOnAndOff) {
     const std::pair<const char*, const char*> cases[] = {
-        {"on", "1"},   {"True", "1"},  {"YES", "1"}, {"No", "0"},   {"off", "0"},
-        {"false", "0"}, {"99", " -"},  {"2", "2"},   {"1", "1"},    {"0", "0"},
+        {"on", "1"},        {"True", "1"},  {"YES", "1"}, {"No", "0"}, {"off", "0"},
+        {"false", "0"},     {"99", " -"},   {"2", "2"},   {"1", "1"},  {"0", "0"},
         {"maybe", "MAYBE"}, {"on ", "ON "}, {"", ""},
     };
     for (const auto& [value, shown] : cases) EXPECT_EQ(NormaliseFifoValue(value), shown) << value;

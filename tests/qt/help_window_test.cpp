@@ -66,8 +66,8 @@ TEST(HelpWindowTest, EveryLinkOfEveryPageLeadsToAPage) {
         for (auto match = link.globalMatch(html); match.hasNext();) {
             const QString target = match.next().captured(1);
             if (target.startsWith(QLatin1String("http"))) continue;
-            EXPECT_TRUE(folder.exists(target)) << name.toStdString() << " links to "
-                                               << target.toStdString();
+            EXPECT_TRUE(folder.exists(target))
+                << name.toStdString() << " links to " << target.toStdString();
         }
     }
     EXPECT_GT(pages, 0);

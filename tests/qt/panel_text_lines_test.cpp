@@ -17,9 +17,19 @@ struct PanelRig {
     test::MemoryProfile profile;
     test::FakePlatform fakes{profile};
     QtTextRenderer text;
-    Platform platform{fakes.comm,   fakes.code,  fakes.hardware,       fakes.clock,
-                      fakes.system, profile,     fakes.windows.system, text,
-                      fakes.sound,  fakes.shell, fakes.dialogs,        fakes.files, {}};
+    Platform platform{fakes.comm,
+                      fakes.code,
+                      fakes.hardware,
+                      fakes.clock,
+                      fakes.system,
+                      profile,
+                      fakes.windows.system,
+                      text,
+                      fakes.sound,
+                      fakes.shell,
+                      fakes.dialogs,
+                      fakes.files,
+                      {}};
     SharedRecord shared;
     LampDisplay display{platform, shared};
     HWND window = 0;

@@ -62,8 +62,11 @@ class KeyCounter : public MessageFilter {
 class QtDialogHostTest : public ::testing::Test {
   protected:
     QtDialogHostTest()
-        : windows(scheduler, transcript), pump(scheduler), presenter(windows),
-          dialogs(windows, transcript), host(dialogs, &presenter) {
+        : windows(scheduler, transcript),
+          pump(scheduler),
+          presenter(windows),
+          dialogs(windows, transcript),
+          host(dialogs, &presenter) {
         windows.setEventPump(&pump);
         CreateWindowSpec spec;
         spec.style = WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
@@ -152,7 +155,8 @@ TEST_F(QtDialogHostTest, ChecksAndRadiosShowOnlyWhatTheProgramSets) {
     std::vector<Note> clicks;
     for (const Note& n : proc.commands)
         if (n.code == BN_CLICKED) clicks.push_back(n);
-    EXPECT_EQ(clicks, (std::vector<Note>{{11, BN_CLICKED}, {12, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
+    EXPECT_EQ(clicks,
+              (std::vector<Note>{{11, BN_CLICKED}, {12, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
 }
 
 TEST_F(QtDialogHostTest, TypingListsEnterAndEscReachTheProgram) {
@@ -161,9 +165,7 @@ TEST_F(QtDialogHostTest, TypingListsEnterAndEscReachTheProgram) {
         for (const char* entry : {"one", "two"}) dialogs.ListAddString(d, 13, entry);
     };
     run(Small(), proc,
-        {[&](QtDialogWidget& w) {
-             Key(w.controlWidget(10), Qt::Key_7, "7");
-         },
+        {[&](QtDialogWidget& w) { Key(w.controlWidget(10), Qt::Key_7, "7"); },
          [&](QtDialogWidget& w) {
              EXPECT_EQ(dialogs.GetDlgItemText(w.handle(), 10, 10), "7");
              qobject_cast<QListWidget*>(w.controlWidget(13))->setCurrentRow(1);
@@ -254,16 +256,18 @@ TEST_F(QtDialogHostTest, TheSpinnersArrowsSendLineCodesAndTheEndOfTheScroll) {
             arrows[0]->click();
             arrows[1]->click();
         }});
-    EXPECT_EQ(proc.scrolls, (std::vector<Note>{{14, SB_LINEUP}, {14, SB_ENDSCROLL},
-                                              {14, SB_LINEDOWN}, {14, SB_ENDSCROLL}}));
+    EXPECT_EQ(proc.scrolls,
+              (std::vector<Note>{
+                  {14, SB_LINEUP}, {14, SB_ENDSCROLL}, {14, SB_LINEDOWN}, {14, SB_ENDSCROLL}}));
 }
 
 TEST_F(QtDialogHostTest, F1GoesToTheMessageFiltersOnce) {
     KeyCounter counter;
     const HHOOK hook = dialogs.SetWindowsHookEx(WH_MSGFILTER, &counter);
     RecordingDialog proc(dialogs);
-    run(Small(), proc, {[&](QtDialogWidget& w) { Key(w.controlWidget(10), Qt::Key_F1); },
-                        [&](QtDialogWidget&) { EXPECT_EQ(counter.f1, 1); }});
+    run(Small(), proc,
+        {[&](QtDialogWidget& w) { Key(w.controlWidget(10), Qt::Key_F1); },
+         [&](QtDialogWidget&) { EXPECT_EQ(counter.f1, 1); }});
     dialogs.UnhookWindowsHookEx(hook);
     EXPECT_EQ(counter.f1, 1);
 }
@@ -302,7 +306,8 @@ class TemplateLayoutTest : public QtDialogHostTest,
   protected:
     void SetUp() override {
         saved_ = QApplication::font();
-        if (*GetParam().family) QApplication::setFont(QFont(GetParam().family, GetParam().pointSize));
+        if (*GetParam().family)
+            QApplication::setFont(QFont(GetParam().family, GetParam().pointSize));
     }
     void TearDown() override { QApplication::setFont(saved_); }
 
@@ -317,42 +322,43 @@ TEST_P(TemplateLayoutTest, FitsAndNothingIsCutOrOverlaps) {
     const DialogTemplate* t = &shown;
     RecordingDialog proc(dialogs);
     run(*t, proc, {[&](QtDialogWidget& w) {
-            EXPECT_LE(w.frameGeometry().width(), 1024);
-            EXPECT_LE(w.frameGeometry().height(), 768 - 40);
-            const QRect inside(QPoint(0, 0), w.size());
-            std::vector<std::pair<int, QRect>> placed;
-            for (std::size_t i = 0; i < t->controls.size(); ++i) {
-                const ControlTemplate& c = t->controls[i];
-                QWidget* widget = w.widgetAt(i);
-                const QRect r = widget->geometry();
-                EXPECT_TRUE(inside.contains(r)) << c.text << " " << c.id;
-                // Push buttons have a least width of their own; their text needs only room
-                // for itself and the frame.
-                auto* label = qobject_cast<QLabel*>(widget);
-                int needed = 0;
-                if (auto* push = qobject_cast<QPushButton*>(widget)) {
-                    needed = push->fontMetrics().horizontalAdvance(
-                                 push->text().remove(QLatin1Char('&'))) + 8;
-                } else if (qobject_cast<QAbstractButton*>(widget) ||
-                           (label && !label->wordWrap() && c.kind == ControlKind::Static &&
-                            !(c.style & kPathEllipsis))) {
-                    needed = widget->sizeHint().width();
-                }
-                EXPECT_LE(needed, r.width() + 1) << "'" << c.text << "' is cut off";
-                if (c.kind == ControlKind::Group) continue;
-                for (const auto& [other, rect] : placed)
-                    EXPECT_FALSE(rect.intersects(r))
-                        << "'" << c.text << "' overlaps '" << t->controls[other].text << "'";
-                placed.emplace_back(static_cast<int>(i), r);
+        EXPECT_LE(w.frameGeometry().width(), 1024);
+        EXPECT_LE(w.frameGeometry().height(), 768 - 40);
+        const QRect inside(QPoint(0, 0), w.size());
+        std::vector<std::pair<int, QRect>> placed;
+        for (std::size_t i = 0; i < t->controls.size(); ++i) {
+            const ControlTemplate& c = t->controls[i];
+            QWidget* widget = w.widgetAt(i);
+            const QRect r = widget->geometry();
+            EXPECT_TRUE(inside.contains(r)) << c.text << " " << c.id;
+            // Push buttons have a least width of their own; their text needs only room
+            // for itself and the frame.
+            auto* label = qobject_cast<QLabel*>(widget);
+            int needed = 0;
+            if (auto* push = qobject_cast<QPushButton*>(widget)) {
+                needed =
+                    push->fontMetrics().horizontalAdvance(push->text().remove(QLatin1Char('&'))) +
+                    8;
+            } else if (qobject_cast<QAbstractButton*>(widget) ||
+                       (label && !label->wordWrap() && c.kind == ControlKind::Static &&
+                        !(c.style & kPathEllipsis))) {
+                needed = widget->sizeHint().width();
             }
-        }});
+            EXPECT_LE(needed, r.width() + 1) << "'" << c.text << "' is cut off";
+            if (c.kind == ControlKind::Group) continue;
+            for (const auto& [other, rect] : placed)
+                EXPECT_FALSE(rect.intersects(r))
+                    << "'" << c.text << "' overlaps '" << t->controls[other].text << "'";
+            placed.emplace_back(static_cast<int>(i), r);
+        }
+    }});
 }
 
 std::vector<LayoutCase> LayoutCases() {
     std::vector<LayoutCase> cases;
     for (const char* dialog : {"SETUPABOUT", "GENERAL", "LAYOUTS", "LOGGINGS", "OPENFILE"})
-        for (const auto& [family, size] : {std::pair<const char*, int>{"", 0},
-                                           {"Liberation Sans", 8}, {"DejaVu Sans", 11}})
+        for (const auto& [family, size] :
+             {std::pair<const char*, int>{"", 0}, {"Liberation Sans", 8}, {"DejaVu Sans", 11}})
             for (const bool describedSystem : {false, true})
                 cases.push_back({dialog, family, size, describedSystem});
     return cases;

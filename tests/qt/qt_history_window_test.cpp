@@ -33,8 +33,8 @@ class RecordingSource : public HistorySource {
         picture.zoomNames = {"1 min", "10 min", "1 h", "24 h"};
         picture.zoom = zoom;
         picture.columns = columns;
-        HistoryStrip cts{"CTS", std::vector<HistoryLevel>(static_cast<std::size_t>(columns),
-                                                          HistoryLevel::On)};
+        HistoryStrip cts{
+            "CTS", std::vector<HistoryLevel>(static_cast<std::size_t>(columns), HistoryLevel::On)};
         picture.strips = {cts};
         picture.received.assign(static_cast<std::size_t>(columns), 0);
         picture.sent.assign(static_cast<std::size_t>(columns), 0);
@@ -54,8 +54,12 @@ class RecordingSource : public HistorySource {
     std::string exported;
 };
 
-QLabel* Words(QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("words")); }
-QWidget* Chart(QWidget* window) { return window->findChild<QWidget*>(QStringLiteral("chart")); }
+QLabel* Words(QWidget* window) {
+    return window->findChild<QLabel*>(QStringLiteral("words"));
+}
+QWidget* Chart(QWidget* window) {
+    return window->findChild<QWidget*>(QStringLiteral("chart"));
+}
 
 QAbstractButton* Button(QWidget* window, const QString& text) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {

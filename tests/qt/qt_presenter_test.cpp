@@ -75,6 +75,13 @@ class QtPresenterTest : public ::testing::Test {
         return window;
     }
     QImage shot(HWND window) { return presenter.widgetOf(window)->grab().toImage(); }
+    // The tooltip that a pointer resting at local shows over widget, "" for none.
+    static std::string toolTipAt(QWidget* widget, QPoint local) {
+        QHelpEvent help(QEvent::ToolTip, local, widget->mapToGlobal(local));
+        QApplication::sendEvent(widget, &help);
+        ProcessQtEvents();
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    }
 
     VirtualScheduler scheduler;
     Transcript transcript;
@@ -111,7 +118,8 @@ class PaintedRects : public QObject {
   public:
     std::vector<QRect> rects;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
         return false;
     }
 };
@@ -230,12 +238,7 @@ TEST_F(QtPresenterTest, TooltipsComeFromTheWindowAtThePointerInClientCoordinates
     ws.SetToolTipSource(w, &tips);
     QWidget* widget = presenter.widgetOf(w);
     widget->show();
-    auto tipAt = [&](QPoint local) {
-        QHelpEvent help(QEvent::ToolTip, local, widget->mapToGlobal(local));
-        QApplication::sendEvent(widget, &help);
-        ProcessQtEvents();
-        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
-    };
+    auto tipAt = [&](QPoint local) { return toolTipAt(widget, local); };
     EXPECT_EQ(tipAt(QPoint(5, 30)), "") << "none there";
     // The client area starts below the border and the caption (19 pixels).
     EXPECT_EQ(tipAt(QPoint(41, 30)), "at 40,10 \u2014 here");
@@ -251,12 +254,7 @@ TEST_F(QtPresenterTest, APanelsDeviceNamesItsTitleAndCaptionTooltip) {
     ws.SetToolTipSource(w, &tips);
     QWidget* widget = presenter.widgetOf(w);
     widget->show();
-    auto tipAt = [&](QPoint local) {
-        QHelpEvent help(QEvent::ToolTip, local, widget->mapToGlobal(local));
-        QApplication::sendEvent(widget, &help);
-        ProcessQtEvents();
-        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
-    };
+    auto tipAt = [&](QPoint local) { return toolTipAt(widget, local); };
     ws.setPanelName(w, "/dev/serial/by-id/usb-\u00e9-port0");
     ProcessQtEvents();
     EXPECT_EQ(widget->windowTitle(),

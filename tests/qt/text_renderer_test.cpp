@@ -143,8 +143,8 @@ TEST_P(TextLinePixels, DrawnAgainTheyAreThePixelsQtDraws) {
     QtTextRenderer text;
     const HFONT font = text.CreateFontIndirect(SpyFont(c.height, c.face));
     const Image under = Checkerboard(173, 40);
-    const Image expected = DrawnStraight(under, SpyFont(c.height, c.face), c.text, c.rect, kBack,
-                                         kText);
+    const Image expected =
+        DrawnStraight(under, SpyFont(c.height, c.face), c.text, c.rect, kBack, kText);
     for (int paint = 0; paint < 3; ++paint) {
         Image image = under;
         text.DrawText(image, font, c.text, c.rect, DT_SINGLELINE | DT_NOPREFIX, kBack, kText);
@@ -154,15 +154,14 @@ TEST_P(TextLinePixels, DrawnAgainTheyAreThePixelsQtDraws) {
 
 INSTANTIATE_TEST_SUITE_P(
     PanelLines, TextLinePixels,
-    ::testing::Values(
-        LineCase{"StatusWithPadding", 12, "Arial", "COM 1  8N1 19200" + std::string(67, ' '),
-                 Rect{4, 24, 170, 36}},
-        LineCase{"ConnectAtEighteenPixels", 18, "Arial", "14400/ARQ" + std::string(67, ' '),
-                 Rect{4, 2, 170, 36}},
-        LineCase{"SpeedHalfClippedAtTheBottom", 16, "Times New Roman", "TD: 120     ",
-                 Rect{4, 30, 86, 36}},
-        LineCase{"CourierOverTheRightEdge", 14, "Courier New", "RD: 1600  WWWWWWWWWWWWWWWWWWWW",
-                 Rect{87, 10, 400, 36}}),
+    ::testing::Values(LineCase{"StatusWithPadding", 12, "Arial",
+                               "COM 1  8N1 19200" + std::string(67, ' '), Rect{4, 24, 170, 36}},
+                      LineCase{"ConnectAtEighteenPixels", 18, "Arial",
+                               "14400/ARQ" + std::string(67, ' '), Rect{4, 2, 170, 36}},
+                      LineCase{"SpeedHalfClippedAtTheBottom", 16, "Times New Roman", "TD: 120     ",
+                               Rect{4, 30, 86, 36}},
+                      LineCase{"CourierOverTheRightEdge", 14, "Courier New",
+                               "RD: 1600  WWWWWWWWWWWWWWWWWWWW", Rect{87, 10, 400, 36}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(QtTextRendererTest, ATextKeptForOneImageIsDrawnAfreshWhereAnythingDiffers) {

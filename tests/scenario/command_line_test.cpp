@@ -16,13 +16,13 @@ using test::RunLineglow;
 using test::TempDir;
 
 class CommandLine : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> scenarioArgs(const std::string& scenario,
                                           std::vector<std::string> more = {}) {
         dir.write("run.scn", scenario);
         std::vector<std::string> args = {"--scenario", dir.file("run.scn"), "--sim-speed",
-                                          "max", "--windir", dir.file("win"), "--progdir",
-                                          dir.file("prog")};
+                                         "max",        "--windir",          dir.file("win"),
+                                         "--progdir",  dir.file("prog")};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -59,8 +59,8 @@ TEST_F(CommandLine, BadScenariosAreRefusedWithTheirLine) {
 }
 
 TEST_F(CommandLine, HostScenarioTakesOnlyProgramActions) {
-    auto result = RunLineglow(scenarioArgs("at 100 ring COM1 2\nat 200 end\n",
-                                           {"--machine", "host"}));
+    auto result =
+        RunLineglow(scenarioArgs("at 100 ring COM1 2\nat 200 end\n", {"--machine", "host"}));
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find(":1: "), std::string::npos) << result.err;
 }
@@ -96,8 +96,9 @@ TEST_F(CommandLine, HelpFitsEightyColumnsAndAnErrorGivesOneHint) {
 }
 
 // As over SSH: no X or Wayland display, no Qt platform chosen.
-const test::Environment kNoDisplay = {
-    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
+const test::Environment kNoDisplay = {{"DISPLAY", std::nullopt},
+                                      {"WAYLAND_DISPLAY", std::nullopt},
+                                      {"QT_QPA_PLATFORM", std::nullopt}};
 
 TEST_F(CommandLine, AnswersWithoutADisplay) {
     struct Case {
@@ -164,15 +165,15 @@ TEST_F(CommandLine, SnapshotsShowEachLayoutAtItsSize) {
         int width, height;  // client area
     };
     // Window sizes of the layouts less the border and the caption; the icon is 32 x 32.
-    const Case cases[] = {{1, 98, 67}, {2, 181, 37}, {3, 102, 24}, {4, 121, 24},
-                          {5, 171, 24}, {-3, 32, 32}};
+    const Case cases[] = {{1, 98, 67},  {2, 181, 37}, {3, 102, 24},
+                          {4, 121, 24}, {5, 171, 24}, {-3, 32, 32}};
     std::filesystem::create_directories(dir.file("win"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        dir.write("win/LINEGLOW.INI", "[LineglowMonitor on COM1]\nNewOrientation=" +
-                                          std::to_string(c.layout) + "\n");
-        auto result = RunLineglow(scenarioArgs("at 4000 snapshot " + dir.file("shot.png") +
-                                               "\nat 4000 end\n", {"1"}));
+        dir.write("win/LINEGLOW.INI",
+                  "[LineglowMonitor on COM1]\nNewOrientation=" + std::to_string(c.layout) + "\n");
+        auto result = RunLineglow(
+            scenarioArgs("at 4000 snapshot " + dir.file("shot.png") + "\nat 4000 end\n", {"1"}));
         ASSERT_EQ(result.status, 0) << result.err;
         QImage shot(QString::fromStdString(dir.file("shot.png")));
         ASSERT_FALSE(shot.isNull());

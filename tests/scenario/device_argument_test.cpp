@@ -35,9 +35,9 @@ class DeviceArgument : public ::testing::Test {
         dir_.write("win/SYSTEM.INI", "[boot]\ncomm.drv=comm.drv\n\n" + devices.text());
     }
     test::ProgramResult run(std::vector<std::string> programArgs) {
-        std::vector<std::string> args = {"--machine", "host",  "--scenario", dir_.file("run.scn"),
-                                         "--windir",  dir_.file("win"), "--progdir",
-                                         dir_.file("prog")};
+        std::vector<std::string> args = {"--machine",          "host",           "--scenario",
+                                         dir_.file("run.scn"), "--windir",       dir_.file("win"),
+                                         "--progdir",          dir_.file("prog")};
         args.insert(args.end(), programArgs.begin(), programArgs.end());
         return RunLineglow(args);
     }
@@ -49,7 +49,7 @@ class DeviceArgument : public ::testing::Test {
 TEST_F(DeviceArgument, WatchesThePortThatTheDeviceStandsFor) {
     struct Case {
         const char* name;
-        std::string portOfPty;  // in SYSTEM.INI
+        std::string portOfPty;                   // in SYSTEM.INI
         std::vector<std::string> before, after;  // parameters around the device
         const char* caption;
     };
@@ -94,19 +94,25 @@ TEST_F(DeviceArgument, BadDevicesStopBeforeTheWindowOpens) {
     };
     const Case cases[] = {
         {"Missing", {dir_.file("ttyUSB9")}, dir_.file("ttyUSB9") + ": no such device"},
-        {"NotADevice", {dir_.file("notes.txt")},
+        {"NotADevice",
+         {dir_.file("notes.txt")},
          dir_.file("notes.txt") + " is not a serial or parallel device"},
-        {"WrongKindOfPort", {"130", pty_.slaveName()},
+        {"WrongKindOfPort",
+         {"130", pty_.slaveName()},
          pty_.slaveName() + " is a serial device and cannot be watched as LPT2"},
-        {"InvalidPortBesideIt", {pty_.slaveName(), "7"},
+        {"InvalidPortBesideIt",
+         {pty_.slaveName(), "7"},
          "the port number beside " + pty_.slaveName() +
              " must be 1-4 (COM1-COM4) or 129-131 (LPT1-LPT3)"},
-        {"OneOfSeveralMissing", {pty_.slaveName(), dir_.file("absent")},
+        {"OneOfSeveralMissing",
+         {pty_.slaveName(), dir_.file("absent")},
          dir_.file("absent") + ": no such device"},
-        {"APortNumberBesideSeveral", {"2", pty_.slaveName(), pty_.slaveName() + "x"},
+        {"APortNumberBesideSeveral",
+         {"2", pty_.slaveName(), pty_.slaveName() + "x"},
          "a port number goes with one device only; several devices are each watched as the "
          "port they stand for"},
-        {"TheSameDeviceTwice", {pty_.slaveName(), pty_.slaveName()},
+        {"TheSameDeviceTwice",
+         {pty_.slaveName(), pty_.slaveName()},
          pty_.slaveName() + " is named twice"},
     };
     for (const Case& c : cases) {

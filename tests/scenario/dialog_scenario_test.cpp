@@ -48,8 +48,8 @@ TEST(DialogScenario, SetupAndItsSubDialogsOnTheEmulatedPc) {
               "at 1000 ok\n"
               "at 1000 ok\n"
               "at 2000 end\n");
-    auto result = RunLineglow({"--scenario", dir.file("run.scn"), "--sim-speed", "max",
-                               "--windir", dir.file("win"), "--progdir", dir.file("prog"), "1"});
+    auto result = RunLineglow({"--scenario", dir.file("run.scn"), "--sim-speed", "max", "--windir",
+                               dir.file("win"), "--progdir", dir.file("prog"), "1"});
     EXPECT_EQ(result.status, 0) << result.err;
     const std::string scn = dir.file("run.scn");
     EXPECT_TRUE(Has(result.err, "lineglow: " + scn + ":1: click 254: no dialog is open"))
@@ -88,12 +88,14 @@ TEST(DialogScenario, SetupOnTheHostMachineWithHelpAndTheEditor) {
               "at 1000 click 256\n"
               "at 1000 click 233\n"
               "at 1000 ok\n"
-              "at 1000 dump " + dir.file("setup.txt") + "\n"
-              "at 1000 ok\n"
-              "at 1500 end\n");
+              "at 1000 dump " +
+                  dir.file("setup.txt") +
+                  "\n"
+                  "at 1000 ok\n"
+                  "at 1500 end\n");
     const char* oldVisual = std::getenv("VISUAL");
-    const std::optional<std::string> saved = oldVisual ? std::optional<std::string>(oldVisual)
-                                                       : std::nullopt;
+    const std::optional<std::string> saved =
+        oldVisual ? std::optional<std::string>(oldVisual) : std::nullopt;
     ::setenv("VISUAL", dir.file("editor").c_str(), 1);
     auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
                                dir.file("win"), "--progdir", dir.file("prog"), "1"});

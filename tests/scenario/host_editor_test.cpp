@@ -35,11 +35,12 @@ struct EditorCase {
     const char* visual;               // nullptr: not set
     const char* editor;
     bool logThere;
-    const char* started;  // the launcher that must have run ("" for none)
+    const char* started;                 // the launcher that must have run ("" for none)
     std::vector<std::string> arguments;  // its arguments; @LOG, @SYSTEM: the files
     const char* message;  // the message box text, "" for none; @LOG, @PROG, @BIN replaced
 };
 
+// clang-format off
 const EditorCase kCases[] = {
     {"NoLogYet", kShowConnectLog, {"xdg-open"}, nullptr, nullptr, false, "", {},
      "Could not open @LOG in a text editor:\nno log yet: LINEGLOW.DCD does not exist."},
@@ -64,6 +65,7 @@ const EditorCase kCases[] = {
      "Could not open SYSTEM.INI and WIN.INI of @WIN in a text editor:\n"
      "no editor: set VISUAL or EDITOR, or install a desktop text editor."},
 };
+// clang-format on
 
 class HostEditor : public ::testing::TestWithParam<EditorCase> {
   protected:
@@ -77,8 +79,10 @@ class HostEditor : public ::testing::TestWithParam<EditorCase> {
 
     std::string expand(std::string text) const {
         const std::pair<const char*, std::string> names[] = {
-            {"@LOG", dir.file("prog/LINEGLOW.DCD")}, {"@SYSTEM", dir.file("win/SYSTEM.INI")},
-            {"@WIN", dir.file("win")},               {"@BIN", dir.file("bin")}};
+            {"@LOG", dir.file("prog/LINEGLOW.DCD")},
+            {"@SYSTEM", dir.file("win/SYSTEM.INI")},
+            {"@WIN", dir.file("win")},
+            {"@BIN", dir.file("bin")}};
         for (const auto& [name, value] : names)
             for (std::size_t at; (at = text.find(name)) != std::string::npos;)
                 text.replace(at, std::string(name).size(), value);
@@ -112,8 +116,8 @@ TEST_P(HostEditor, StartsTheRightEditorOrSaysWhy) {
     for (const char* name : c.onPath) launcher(name);
     if (c.logThere) dir.write("prog/LINEGLOW.DCD", "Connected: 01.05.2024 10:00:00\n");
     dir.write("run.scn", c.scenario);
-    test::Environment env = {{"PATH", dir.file("bin")}, {"VISUAL", std::nullopt},
-                             {"EDITOR", std::nullopt}};
+    test::Environment env = {
+        {"PATH", dir.file("bin")}, {"VISUAL", std::nullopt}, {"EDITOR", std::nullopt}};
     if (c.visual) env.push_back({"VISUAL", expand(c.visual)});
     if (c.editor) env.push_back({"EDITOR", expand(c.editor)});
     auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
@@ -147,10 +151,10 @@ TEST_F(HostEditor, ALogThatIsNoFileIsNotHandedOn) {
     launcher("xdg-open");
     ASSERT_EQ(::mkfifo(dir.file("prog/LINEGLOW.DCD").c_str(), 0600), 0);
     dir.write("run.scn", kShowConnectLog);
-    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
-                               dir.file("win"), "--progdir", dir.file("prog"), "1"},
-                              {{"PATH", dir.file("bin")}, {"VISUAL", std::nullopt},
-                               {"EDITOR", std::nullopt}});
+    auto result = RunLineglow(
+        {"--machine", "host", "--scenario", dir.file("run.scn"), "--windir", dir.file("win"),
+         "--progdir", dir.file("prog"), "1"},
+        {{"PATH", dir.file("bin")}, {"VISUAL", std::nullopt}, {"EDITOR", std::nullopt}});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_FALSE(result.hung);
     const std::string log = dir.file("prog/LINEGLOW.DCD");

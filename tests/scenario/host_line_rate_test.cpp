@@ -42,8 +42,8 @@ TEST_P(HostLineRate, CaptionAndHighSpeedLampShowTheRate) {
               test::MainSection() +
                   test::PortSection("COM1", "Status in Title=1\nNewOrientation=4\nLampLook=1\n"));
     dir.write("run.scn", "at 800 snapshot " + dir.file("shot.png") + "\nat 900 end\n");
-    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"),
-                               "--windir", dir.file("win"), "--progdir", dir.file("prog"), "1"});
+    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                               dir.file("win"), "--progdir", dir.file("prog"), "1"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find(std::string("Caption: COM 1  8N1 ") + c.shown + "\n"),
               std::string::npos)

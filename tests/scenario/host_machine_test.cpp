@@ -27,9 +27,8 @@ TEST(HostMachine, WatchesAPtyAsCom1) {
     dir.write("win/SYSTEM.INI", DevicesSection(none).map("COM1", pty.slaveName()).text());
     dir.write("win/LINEGLOW.INI", test::MainSection());
     dir.write("run.scn", "at 1500 snapshot " + dir.file("shot.png") + "\nat 2000 end\n");
-    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"),
-                               "--windir", dir.file("win"), "--progdir", dir.file("prog"),
-                               "1"});
+    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                               dir.file("win"), "--progdir", dir.file("prog"), "1"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Caption: COM 1 \n"), std::string::npos) << result.out;
     EXPECT_TRUE(dir.exists("shot.png"));
@@ -47,9 +46,8 @@ TEST(HostMachine, AutocheckFindsOnlyThePty) {
     dir.write("win/SYSTEM.INI", DevicesSection(none).map("COM2", pty.slaveName()).text());
     dir.write("win/LINEGLOW.INI", test::MainSection());
     dir.write("run.scn", "at 1000 end\n");
-    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"),
-                               "--windir", dir.file("win"), "--progdir", dir.file("prog"),
-                               "-AUTOCHECK"});
+    auto result = RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                               dir.file("win"), "--progdir", dir.file("prog"), "-AUTOCHECK"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Caption: COM 2 \n"), std::string::npos) << result.out;
     EXPECT_NE(dir.read("win/LINEGLOW.INI").find("Default Port=2"), std::string::npos);

@@ -33,9 +33,9 @@ TEST(SpecialFiles, FifoAsTheStartUpSoundDoesNotHangTheStart) {
                                dir.file("win"), "--progdir", dir.file("prog"), "1"});
     ASSERT_FALSE(result.hung);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.err.find("cannot play " + dir.file("prog/lineglow.wav") +
-                              ": not a regular file"),
-              std::string::npos)
+    EXPECT_NE(
+        result.err.find("cannot play " + dir.file("prog/lineglow.wav") + ": not a regular file"),
+        std::string::npos)
         << result.err;
     EXPECT_TRUE(std::filesystem::is_fifo(dir.file("prog/lineglow.wav")));  // left as it was
 }
@@ -52,9 +52,8 @@ TEST(SpecialFiles, FifoAsACallLogDoesNotHangTheHistoryExport) {
             ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
             dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nDefault Port=1\n");
             dir.write("run.scn", "at 500 history " + dir.file("out.csv") + "\nat 1000 end\n");
-            auto result =
-                RunLineglow({"--machine", machine, "--scenario", dir.file("run.scn"), "--windir",
-                             dir.file("win"), "--progdir", dir.file("prog")});
+            auto result = RunLineglow({"--machine", machine, "--scenario", dir.file("run.scn"),
+                                       "--windir", dir.file("win"), "--progdir", dir.file("prog")});
             ASSERT_FALSE(result.hung);
             EXPECT_EQ(result.status, 0) << result.err;
             EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("out.csv")));
@@ -73,14 +72,16 @@ TEST(SpecialFiles, FifoAsACallLogDoesNotHangItsDeletion) {
         ASSERT_EQ(mkfifo(dir.file("prog/LINEGLOW.RI").c_str(), 0600), 0);
         dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nDefault Port=1\n");
         // Setup & About, its "Loggi&ngs..." button, then "&Delete Log..." of the ring log.
-        dir.write("run.scn", "at 500 menu 301\nat 600 click 256\nat 700 click 234\n"
-                             "at 800 ok\nat 900 cancel\nat 1000 end\n");
+        dir.write("run.scn",
+                  "at 500 menu 301\nat 600 click 256\nat 700 click 234\n"
+                  "at 800 ok\nat 900 cancel\nat 1000 end\n");
         auto result = RunLineglow({"--machine", machine, "--scenario", dir.file("run.scn"),
                                    "--windir", dir.file("win"), "--progdir", dir.file("prog")});
         ASSERT_FALSE(result.hung);
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_NE(result.out.find("MessageBox[Lineglow]: The log file LINEGLOW.RI has been deleted."),
-                  std::string::npos)
+        EXPECT_NE(
+            result.out.find("MessageBox[Lineglow]: The log file LINEGLOW.RI has been deleted."),
+            std::string::npos)
             << result.out;
     }
 }
@@ -88,7 +89,8 @@ TEST(SpecialFiles, FifoAsACallLogDoesNotHangItsDeletion) {
 TEST(SpecialFiles, ScenarioThatIsNoRegularFileEndsTheRunAtOnce) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.file("fifo.scn").c_str(), 0600), 0);
-    for (const std::string& scenario : {dir.path(), dir.file("fifo.scn"), std::string("/dev/zero")}) {
+    for (const std::string& scenario :
+         {dir.path(), dir.file("fifo.scn"), std::string("/dev/zero")}) {
         for (const char* machine : {"sim", "host"}) {
             auto result = RunLineglow({"--machine", machine, "--scenario", scenario, "--windir",
                                        dir.file("win"), "--progdir", dir.file("prog")});

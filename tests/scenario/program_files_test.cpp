@@ -30,8 +30,8 @@ std::string Shipped(const char* name) {
 }
 
 std::vector<std::string> Args(const TempDir& dir) {
-    return {"--scenario", dir.file("run.scn"), "--windir", dir.file("win"), "--progdir",
-            dir.file("prog")};
+    return {"--scenario",    dir.file("run.scn"), "--windir",
+            dir.file("win"), "--progdir",         dir.file("prog")};
 }
 
 // The lineglow command on a disk that holds files of at most fileLimit bytes.
@@ -80,7 +80,8 @@ TEST(ProgramFiles, FullDiskLeavesNoCutCopyAndTheNextStartFinishesThem) {
     dir.write("prog/ring.wav", ring.substr(0, 1000));
     auto result = test::RunLineglow(Args(dir));
     EXPECT_EQ(result.status, 0) << result.err;
-    for (const char* name : kSounds) EXPECT_EQ(dir.read(std::string("prog/") + name), Shipped(name));
+    for (const char* name : kSounds)
+        EXPECT_EQ(dir.read(std::string("prog/") + name), Shipped(name));
 }
 
 TEST(ProgramFiles, TheUsersOwnFilesAreLeftAlone) {

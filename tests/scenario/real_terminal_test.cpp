@@ -444,9 +444,10 @@ TEST(ModemPtyCommand, RefusesADeviceOfItsOwn) {
         {"--modem-pty", "--windir", dir.file("win"), "--progdir", dir.file("prog"), device},
         {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + privateFolder(dir)});
     EXPECT_EQ(lineglow.waitForExit(std::chrono::seconds(15)), 2);
-    EXPECT_EQ(lineglow.err(), "lineglow: --modem-pty brings its own device; give a port number "
-                              "(1-4), not " +
-                                  device + "\n");
+    EXPECT_EQ(lineglow.err(),
+              "lineglow: --modem-pty brings its own device; give a port number "
+              "(1-4), not " +
+                  device + "\n");
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ using test::TempDir;
 
 // No X or Wayland display, and Qt's X11 platform chosen, so that the program fails if it starts
 // anything of Qt's GUI.
-const test::Environment kWithoutDisplay = {{"DISPLAY", std::nullopt},
-                                           {"WAYLAND_DISPLAY", std::nullopt},
-                                           {"QT_QPA_PLATFORM", "xcb"}};
+const test::Environment kWithoutDisplay = {
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", "xcb"}};
 
 constexpr const char* kMachine =
     "machine COM1 16550A\n"
@@ -38,14 +37,15 @@ class SummaryCommand : public ::testing::Test {
         dir.write("win/SYSTEM.INI",
                   "[boot]\ncomm.drv=comm.drv\n[386Enh]\nComIrqSharing=Yes\nCOM1Irq=4\n"
                   "COM1FIFO=on\nCOM2Base=2F8\nCOM2FIFO=No\nCOM3Base=3E8\nCOM3Irq=5\n");
-        dir.write("win/WIN.INI", "[ports]\nCOM1:=9600,n,8,1,x\nCOM2:=2400,e,7,2\n"
-                                 "COM3:=19200,n,8,1,p\n");
+        dir.write("win/WIN.INI",
+                  "[ports]\nCOM1:=9600,n,8,1,x\nCOM2:=2400,e,7,2\n"
+                  "COM3:=19200,n,8,1,p\n");
         dir.write("win/LINEGLOW.INI", "[LineglowMonitor: Main]\nDefault Port=2\n");
         dir.write("machine.scn", kMachine);
     }
     test::ProgramResult summary(std::vector<std::string> more) {
         std::vector<std::string> args = {"--summary", "--windir", dir.file("win"), "--progdir",
-                                          dir.file("prog")};
+                                         dir.file("prog")};
         args.insert(args.end(), more.begin(), more.end());
         return RunLineglow(args, kWithoutDisplay);
     }
@@ -105,12 +105,13 @@ TEST_F(SummaryCommand, LineMarksStayUnderTheirHeadingsWhateverTheIrqsWidth) {
         int com;
         const char* start;
     };
-    for (const Row row : {Row{1, "  1      11  "}, Row{2, "  2      3   "},
-                          Row{3, "  3      10  "}, Row{4, "  4          "}}) {
-        EXPECT_EQ(test::LineMarkPlaces(result.out, row.com), headings)
-            << "COM" << row.com << "\n" << result.out;
+    for (const Row row : {Row{1, "  1      11  "}, Row{2, "  2      3   "}, Row{3, "  3      10  "},
+                          Row{4, "  4          "}}) {
+        EXPECT_EQ(test::LineMarkPlaces(result.out, row.com), headings) << "COM" << row.com << "\n"
+                                                                       << result.out;
         EXPECT_NE(result.out.find(std::string("\n") + row.start), std::string::npos)
-            << "COM" << row.com << "\n" << result.out;
+            << "COM" << row.com << "\n"
+            << result.out;
     }
 }
 
@@ -193,8 +194,7 @@ TEST_F(HostSummaryCommand, ShowsThePtyAndTheKernelsDevices) {
     utsname kernel{};
     ASSERT_EQ(uname(&kernel), 0);
     const std::string kernelRow = "\nKernel          : " + std::string(kernel.release) + "\n";
-    EXPECT_NE(result.out.find(kernelRow + "Distribution    : "),
-              std::string::npos)
+    EXPECT_NE(result.out.find(kernelRow + "Distribution    : "), std::string::npos)
         << "this machine in place of DOS and Windows: " << result.out;
     EXPECT_EQ(result.out.find("Windows version"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("  2            -     -     -      -    8  N  1    "),

@@ -80,10 +80,12 @@ class PortSummaryOnTheEmulatedPc : public ::testing::Test {
     MonitorState state;
 };
 
+// clang-format off
 const std::map<int, std::string> kSystemRows = {
     {201, ": COM1"}, {202, ": Yes"}, {203, ": comm.drv  ver. 3.11"}, {204, ": 3"},
     {207, ": 1"},    {205, ": 6.20"}, {206, ": 3.11"},
 };
+// clang-format on
 
 void expectFields(const std::map<int, std::string>& shown,
                   const std::map<int, std::string>& expected) {
@@ -98,6 +100,7 @@ TEST_F(PortSummaryOnTheEmulatedPc, WithoutTheAutomaticCheckNoPortIsOpened) {
     const auto shown = gather();
     EXPECT_EQ(shown.size(), 27u);
     expectFields(shown, kSystemRows);
+    // clang-format off
     expectFields(shown, {
         {101, "  1   03F8  16550A"}, {111, "  1      4   "}, {121, ""},
         {131, "  -        4     1   8 N   1"}, {141, "9600"},
@@ -108,6 +111,7 @@ TEST_F(PortSummaryOnTheEmulatedPc, WithoutTheAutomaticCheckNoPortIsOpened) {
         {104, "  4      "}, {114, "  4           "}, {124, ""},
         {134, "  -         -       -"}, {144, ""},
     });
+    // clang-format on
     EXPECT_FALSE(machine.uart(1)->dtrOutput()) << "COM1 was never opened";
 }
 
@@ -115,6 +119,7 @@ TEST_F(PortSummaryOnTheEmulatedPc, WithTheAutomaticCheckPresentPortsShowLinesAnd
     state.autoPortCheck = true;
     const auto shown = gather();
     expectFields(shown, kSystemRows);
+    // clang-format off
     expectFields(shown, {
         // The modem on COM1 is switched on: DSR and CTS; no call, no ring.
         {111, "  1      4     *     -     -      *"}, {121, "8  N  1    9600"},
@@ -122,6 +127,7 @@ TEST_F(PortSummaryOnTheEmulatedPc, WithTheAutomaticCheckPresentPortsShowLinesAnd
         {113, "  3      5     -     -     -      -"}, {123, "8  N  1    19200"},
         {114, "  4           "}, {124, ""},
     });
+    // clang-format on
     EXPECT_FALSE(machine.uart(1)->dtrOutput()) << "closed again";
 }
 
@@ -134,11 +140,13 @@ TEST_F(PortSummaryOnTheEmulatedPc, UpdateWhileAProgramHoldsAPortShowsItsSettings
     machine.setLine(2, StatusLine::Ri, LineDrive::On);
     test::RunFor(scheduler, 10);
     const auto shown = gather();
+    // clang-format off
     expectFields(shown, {
         {102, "  2   02F8  8250"},
         {112, "  2      3     *     *     *      -"},
         {122, "7  E  2    2400"},
     });
+    // clang-format on
     EXPECT_TRUE(machine.uart(2)->dtrOutput()) << "the program still has COM2";
 }
 

@@ -58,7 +58,9 @@ TEST(ScenarioFile, MessagesShowControlBytesAsTheGrammarWritesThem) {
              Case{"at 1 end now\rt.scn:9: forged", "unexpected 'now\\rt.scn:9: forged'"},
              Case{"at 1 snapshot \"a\\x00b\\x1b[2J.txt\"",
                   "snapshot file 'a\\x00b\\x1B[2J.txt' must end in .png"},
-             Case{"at 1 dance\xc2\x9b" "31m", "unknown action 'dance\\xC2\\x9B31m'"},
+             Case{"at 1 dance\xc2\x9b"
+                  "31m",
+                  "unknown action 'dance\\xC2\\x9B31m'"},
              Case{"at 1 t\xff\xfe", "unknown action 't\\xFF\\xFE'"},
              Case{"at 1 t\xc3\xa9l\xc3\xa9phone", "unknown action 't\xc3\xa9l\xc3\xa9phone'"},
          }) {

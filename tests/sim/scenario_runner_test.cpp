@@ -81,10 +81,10 @@ TEST_F(ScenarioRunnerTest, DialogActionsAndColourAnswersReachTheProgram) {
     ScenarioRunner runner(scenario, scheduler_, nullptr, program_);
     runner.start();
     test::RunUntil(scheduler_, 100);
-    EXPECT_EQ(program_.calls,
-              (std::vector<std::string>{"5 colour 197121", "5 dialog 1 224 0 '25' s/run.scn:2: text 224",
-                                        "6 dialog 2 314 6 '' s/run.scn:3: scroll 314",
-                                        "7 dialog 7 0 0 '' s/run.scn:4: cancel"}));
+    EXPECT_EQ(program_.calls, (std::vector<std::string>{
+                                  "5 colour 197121", "5 dialog 1 224 0 '25' s/run.scn:2: text 224",
+                                  "6 dialog 2 314 6 '' s/run.scn:3: scroll 314",
+                                  "7 dialog 7 0 0 '' s/run.scn:4: cancel"}));
 }
 
 TEST_F(ScenarioRunnerTest, NothingRunsAfterEnd) {

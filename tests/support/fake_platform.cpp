@@ -165,7 +165,8 @@ int FakeTextRenderer::DrawText(Image& target, HFONT font, std::string_view text,
     for (int y = rect.top; y < bottom; ++y) {
         for (int x = rect.left; x < right; ++x) {
             // A dot per character cell stands for the glyph.
-            bool ink = ((x - rect.left) % 6 == 2) && text[static_cast<std::size_t>((x - rect.left) / 6)] != ' ';
+            bool ink = ((x - rect.left) % 6 == 2) &&
+                       text[static_cast<std::size_t>((x - rect.left) / 6)] != ' ';
             target.set(x, y, ink ? foreground : background);
         }
     }
@@ -173,8 +174,7 @@ int FakeTextRenderer::DrawText(Image& target, HFONT font, std::string_view text,
 }
 
 FakePlatform::FakePlatform(Profile& profile)
-    : comm(driver, code),
-      platform{comm,           code, hardware, clock, system,  profile,
-               windows.system, text, sound,    shell, dialogs, files, {}} {}
+    : comm(driver, code), platform{comm, code,  hardware, clock,   system, profile, windows.system,
+                                   text, sound, shell,    dialogs, files,  {}} {}
 
 }  // namespace lg::test

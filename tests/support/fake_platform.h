@@ -22,7 +22,7 @@ namespace lg::test {
 // whoever opened it; the modem lines of a port that is there can be set whether or not it is
 // open.
 class FakeCommDriver : public CommDriver {
-public:
+  public:
     struct Port {
         bool present = true;
         bool heldByOther = false;  // another program has it open
@@ -45,16 +45,13 @@ public:
     HWND notifyWindow = 0;
 
     Port& port(std::int16_t id) { return ports[id]; }
-    void setMsr(std::int16_t id, std::uint8_t msr) {
-        ports[id].record[kCommRecordMsrOffset] = msr;
-    }
+    void setMsr(std::int16_t id, std::uint8_t msr) { ports[id].record[kCommRecordMsrOffset] = msr; }
 
     std::int16_t OpenComm(std::string_view name, std::uint16_t rxQueue,
                           std::uint16_t txQueue) override;
     std::int16_t CloseComm(std::int16_t id) override;
     std::int16_t ReadComm(std::int16_t id, std::uint8_t* buffer, std::int16_t size) override;
-    std::int16_t WriteComm(std::int16_t id, const std::uint8_t* buffer,
-                           std::int16_t size) override;
+    std::int16_t WriteComm(std::int16_t id, const std::uint8_t* buffer, std::int16_t size) override;
     std::int16_t GetCommState(std::int16_t id, DCB& dcb) override;
     const std::uint8_t* SetCommEventMask(std::int16_t id, std::uint16_t mask) override;
     std::uint16_t GetCommEventMask(std::int16_t id, std::uint16_t mask) override;
@@ -75,7 +72,7 @@ public:
 };
 
 class FakeHardware : public Hardware {
-public:
+  public:
     std::map<std::uint16_t, std::uint8_t> registers;  // unset addresses read 0xFF
     std::map<std::uint16_t, std::uint16_t> bios;
     std::vector<std::uint16_t> reads;
@@ -93,7 +90,7 @@ public:
 };
 
 class FakeClock : public Clock {
-public:
+  public:
     std::uint32_t tick = 0;
     DateTime now{2005, 1, 1, 6, 9, 3, 7, 0};
     std::uint32_t GetTickCount() override { return tick; }
@@ -102,7 +99,7 @@ public:
 };
 
 class FakeSystem : public System {
-public:
+  public:
     std::uint32_t version = MakeVersion(3, 10, 6, 22);
     std::string windowsDirectory;
     std::string programDirectory;
@@ -118,7 +115,7 @@ public:
 };
 
 class FakeSound : public Sound {
-public:
+  public:
     std::vector<std::string> played;
     bool sndPlaySound(std::string_view path, std::uint16_t) override {
         played.emplace_back(path);
@@ -127,7 +124,7 @@ public:
 };
 
 class FakeShell : public Shell {
-public:
+  public:
     std::vector<std::string> calls;
     std::uint16_t WinExec(std::string_view commandLine, int) override {
         calls.push_back("Exec: " + std::string(commandLine));
@@ -142,7 +139,7 @@ public:
 
 // Fixed metrics: every character is 6 pixels wide and the font's height high.
 class FakeTextRenderer : public TextRenderer {
-public:
+  public:
     std::map<HFONT, LogFont> fonts;
     std::vector<std::string> drawn;
     HFONT CreateFontIndirect(const LogFont& font) override;
@@ -152,7 +149,7 @@ public:
     int DrawText(Image& target, HFONT font, std::string_view text, const Rect& rect, UINT format,
                  COLORREF background, COLORREF foreground) override;
 
-private:
+  private:
     HFONT next_ = 1;
 };
 

@@ -7,7 +7,7 @@
 namespace lg::test {
 
 class QuietCommDriver : public CommDriver {
-public:
+  public:
     std::int16_t OpenComm(std::string_view, std::uint16_t, std::uint16_t) override { return 0; }
     std::int16_t CloseComm(std::int16_t) override { return 0; }
     std::int16_t ReadComm(std::int16_t, std::uint8_t*, std::int16_t) override { return 0; }

@@ -11,8 +11,8 @@ TempDir::TempDir() {
     auto base = std::filesystem::temp_directory_path();
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (;;) {
-        auto candidate = base / ("lineglow-test-" + std::to_string(stamp) + "-" +
-                                 std::to_string(counter++));
+        auto candidate =
+            base / ("lineglow-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         std::error_code ec;
         if (std::filesystem::create_directory(candidate, ec)) {
             path_ = candidate.string();

@@ -41,8 +41,8 @@ void addWindow(std::vector<IconShape>& shapes, bool small) {
     const double h = 32 - edge - panelTop;
     shapes.push_back({Kind::kRect, edge, panelTop, w, h, kShade, 0.6});
     shapes.push_back({Kind::kRect, edge, panelTop, w - bevel, h - bevel, kLight, 0.6});
-    shapes.push_back({Kind::kRect, edge + bevel, panelTop + bevel, w - 2 * bevel, h - 2 * bevel,
-                      kPanel, 0.3});
+    shapes.push_back(
+        {Kind::kRect, edge + bevel, panelTop + bevel, w - 2 * bevel, h - 2 * bevel, kPanel, 0.3});
 }
 
 }  // namespace
@@ -78,8 +78,9 @@ std::string DesktopIconSvg() {
         char colour[8];
         std::snprintf(colour, sizeof colour, "#%02x%02x%02x", s.fill.r, s.fill.g, s.fill.b);
         if (s.kind == Kind::kCircle) {
-            std::snprintf(line, sizeof line, "  <circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>\n",
-                          s.x + s.w / 2, s.y + s.h / 2, s.w / 2, colour);
+            std::snprintf(line, sizeof line,
+                          "  <circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>\n", s.x + s.w / 2,
+                          s.y + s.h / 2, s.w / 2, colour);
         } else {
             std::snprintf(line, sizeof line,
                           "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" "

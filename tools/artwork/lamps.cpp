@@ -147,7 +147,8 @@ std::vector<NamedCanvas> LampImages() {
     };
     // The no-light images of these layouts show lines that the port cannot tell.
     add("LIGHTON_R", "LIGHTOFF_R", "NOLIGHT_R", [](Light l) { return RoundLamp(11, 12, 11, l); });
-    add("LIGHTON_F", "LIGHTOFF_F", "NOLIGHT_F", [](Light l) { return FlatLamp(11, 12, 11, 11, l); });
+    add("LIGHTON_F", "LIGHTOFF_F", "NOLIGHT_F",
+        [](Light l) { return FlatLamp(11, 12, 11, 11, l); });
     add("LIGHTON_LARGE_R", "LIGHTOFF_LARGE_R", "NOLIGHT_LARGE_R",
         [](Light l) { return RoundLamp(20, 20, 20, l); });
     add("LIGHTON_LARGE_F", "LIGHTOFF_LARGE_F", "NOLIGHT_LARGE_F",

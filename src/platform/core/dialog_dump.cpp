@@ -51,7 +51,8 @@ std::string DumpDialog(const DialogState& dialog) {
                 (checkable ? std::to_string(c.check) : std::string("-")) + " " +
                 (c.enabled ? "1" : "0") + " " + QuoteScenarioText(text) + "\n";
         if (kind == ControlKind::List) {
-            for (const std::string& entry : c.entries) dump += "  " + QuoteScenarioText(entry) + "\n";
+            for (const std::string& entry : c.entries)
+                dump += "  " + QuoteScenarioText(entry) + "\n";
         }
     }
     return dump;

@@ -18,9 +18,9 @@ struct ControlState {
     UINT check = BST_UNCHECKED;
     bool enabled = true;
     std::size_t limit = 0;  // edit fields: the longest text a user can enter; 0: no limit
-    std::vector<std::string> entries;      // list boxes
-    std::vector<std::string> selections;   // per entry, what DlgDirSelect gives; else empty
-    std::vector<bool> directoryEntries;    // per entry of a directory listing
+    std::vector<std::string> entries;     // list boxes
+    std::vector<std::string> selections;  // per entry, what DlgDirSelect gives; else empty
+    std::vector<bool> directoryEntries;   // per entry of a directory listing
     int selection = LB_ERR;
 
     bool takesFocus() const;
@@ -35,7 +35,7 @@ struct DialogState {
     int focus = kNoId;
     bool shown = false;
     bool ended = false;
-    bool destroyed = false;  // WM_DESTROY was sent
+    bool destroyed = false;       // WM_DESTROY was sent
     bool closeAnnounced = false;  // the presenter and the transcript know it ended
     int result = -1;
 

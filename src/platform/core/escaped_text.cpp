@@ -38,8 +38,7 @@ std::size_t PrintableUtf8At(std::string_view text, std::size_t i) {
         code = (code << 6) | (byte(i + k) & 0x3F);
     }
     static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return code >= 0xA0 ? length : 0;
 }
 

@@ -45,8 +45,7 @@ std::string SetSimSpeed(Options& o, const std::string& value) {
     const auto [stop, ec] = std::from_chars(value.data(), end, speed);
     if (ec != std::errc() || stop != end || !(speed >= kSlowestSimSpeed) ||
         !(speed <= kFastestSimSpeed)) {
-        return "--sim-speed needs a number from 0.001 to 1000000 or \"max\", not \"" + value +
-               "\"";
+        return "--sim-speed needs a number from 0.001 to 1000000 or \"max\", not \"" + value + "\"";
     }
     o.simSpeed = speed;
     return {};

@@ -24,7 +24,7 @@ struct PlatformOptions {
     bool mute = false;  // the demo plays no sounds
     bool directIo = false;
     bool modemPty = false;  // host: the watched port on a new pty with the emulated modem
-    bool summary = false;  // print the Comm Port Summary and exit
+    bool summary = false;   // print the Comm Port Summary and exit
     std::vector<std::string> programArgs;
     // One line, without the program's name in front; the caller prints it and exits with 2.
     std::string error;

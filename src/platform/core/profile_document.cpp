@@ -28,7 +28,6 @@ std::string_view NameOf(const ProfileDocument::Line& line) {
 
 }  // namespace
 
-
 ProfileDocument::Line ProfileDocument::MakeLine(std::string text, std::string ending) {
     Line line{std::move(text), std::move(ending)};
     const std::string_view t = line.text;

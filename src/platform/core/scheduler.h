@@ -13,7 +13,7 @@
 namespace lg {
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void()>;
     using EventId = std::uint64_t;
 
@@ -45,7 +45,7 @@ public:
     // and returns 0.
     EventId repeatAt(std::uint64_t when);
 
-private:
+  private:
     void bringForwardEarly();
 
     // (time, sequence) keeps equal times in scheduling order.
@@ -63,23 +63,23 @@ private:
 };
 
 class VirtualScheduler final : public Scheduler {
-public:
+  public:
     std::uint64_t now() const override { return now_; }
     // Moves time forward (never back) without running anything.
     void advanceTo(std::uint64_t time) {
         if (time > now_) now_ = time;
     }
 
-private:
+  private:
     std::uint64_t now_ = 0;
 };
 
 class RealScheduler final : public Scheduler {
-public:
+  public:
     RealScheduler();
     std::uint64_t now() const override;
 
-private:
+  private:
     std::int64_t originNs_;
 };
 

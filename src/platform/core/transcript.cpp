@@ -20,10 +20,12 @@ void Transcript::write(std::string line) {
 void Transcript::messageBox(std::string_view caption, std::string_view text,
                             std::string_view answer) {
     write("MessageBox[" + std::string(caption) + "]: " + std::string(text) + " -> " +
-         std::string(answer));
+          std::string(answer));
 }
 
-void Transcript::sound(std::string_view path) { write("Sound: " + std::string(path)); }
+void Transcript::sound(std::string_view path) {
+    write("Sound: " + std::string(path));
+}
 
 void Transcript::exec(std::string_view commandLine) {
     write("Exec: " + std::string(commandLine));
@@ -50,9 +52,13 @@ void Transcript::helpCall(std::string_view file, UINT command, std::uint32_t dat
     }
 }
 
-void Transcript::caption(std::string_view text) { write("Caption: " + std::string(text)); }
+void Transcript::caption(std::string_view text) {
+    write("Caption: " + std::string(text));
+}
 
-void Transcript::dialog(std::string_view caption) { write("Dialog: " + std::string(caption)); }
+void Transcript::dialog(std::string_view caption) {
+    write("Dialog: " + std::string(caption));
+}
 
 void Transcript::dialogClosed(std::string_view caption) {
     write("Dialog closed: " + std::string(caption));
@@ -62,6 +68,8 @@ void Transcript::colourDialog(std::string_view initial, std::string_view answer)
     write("ChooseColor: " + std::string(initial) + " -> " + std::string(answer));
 }
 
-void Transcript::beep() { write("Beep"); }
+void Transcript::beep() {
+    write("Beep");
+}
 
 }  // namespace lg

@@ -13,7 +13,7 @@
 namespace lg {
 
 class Transcript {
-public:
+  public:
     // Prints to standard output when enabled, each line as it comes; nothing is kept, so a long
     // run does not grow.
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -37,7 +37,7 @@ public:
     // The lines kept while printing is off.
     const std::vector<std::string>& lines() const { return lines_; }
 
-private:
+  private:
     void write(std::string line);  // not "emit", which Qt defines as a macro
     bool enabled_ = false;
     bool printing_ = true;

@@ -29,15 +29,15 @@ struct WindowState {
     bool iconic = false;
     bool topmost = false;
     bool invalid = false;
-    bool captionActive = false;  // as the last WM_NCACTIVATE said
-    bool destroying = false;     // WM_DESTROY is on its way
-    bool dialog = false;         // shown by the dialog host
-    Image clientImage;           // what the last paint of the client area handed over
-    Image iconImage;             // what the last paint while iconic handed over
+    bool captionActive = false;       // as the last WM_NCACTIVATE said
+    bool destroying = false;          // WM_DESTROY is on its way
+    bool dialog = false;              // shown by the dialog host
+    Image clientImage;                // what the last paint of the client area handed over
+    Image iconImage;                  // what the last paint while iconic handed over
     std::vector<Image> desktopIcons;  // SetDesktopIcons: one for each size, square
     ToolTipSource* toolTips = nullptr;
     bool lastPaintWasIcon = false;
-    Rect paintedChange;          // the part of the image the last paint changed
+    Rect paintedChange;                // the part of the image the last paint changed
     std::unique_ptr<SystemMenu> menu;  // made on first use
     Point reportedOrigin;              // the client origin the last WM_MOVE gave
     bool originReported = false;

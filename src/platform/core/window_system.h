@@ -204,8 +204,8 @@ class WindowSystem final : public Windowing {
     int handlersRunning_ = 0;       // window procedures of the program under way
     HWND nextWindow_ = 0x0100;
     HWND active_ = 0;
-    WPARAM heldKeys_ = 0;    // MK_ bits of the input being handled
-    HWND clientPress_ = 0;  // the window whose client area has the left button down
+    WPARAM heldKeys_ = 0;         // MK_ bits of the input being handled
+    HWND clientPress_ = 0;        // the window whose client area has the left button down
     bool quitRequested_ = false;  // PostQuitMessage: quit once the posted messages are done
     int programs_ = 1;
     int quitsPosted_ = 0;

@@ -351,8 +351,7 @@ std::int32_t HostCommDriver::EscapeCommFunction(std::int16_t id, std::int16_t fu
                                      (kernel.base & 0xFFFF));
 }
 
-std::int32_t HostCommDriver::setControlLine(PortId port, PortState& state,
-                                            std::int16_t function) {
+std::int32_t HostCommDriver::setControlLine(PortId port, PortState& state, std::int16_t function) {
     host::ControlLineRequest request;
     request.lines = function == SETDTR || function == CLRDTR ? host::kLineDtr : host::kLineRts;
     request.on = function == SETDTR || function == SETRTS;
@@ -404,8 +403,8 @@ std::string HostCommDriver::networkControlLine(PortId port, std::int16_t functio
     if (!network) return ports_.networkError(port);
     network->use();
     if (host::NetworkEscape(*network, function) == 0) return {};
-    const std::string server = "the server of " + host::PortName(port) + " (" +
-                               network->address().text() + ")";
+    const std::string server =
+        "the server of " + host::PortName(port) + " (" + network->address().text() + ")";
     if (network->link() != NetworkPort::Link::Up) return server + " is not connected now";
     return server + " does not let its port's lines be set (no port control)";
 }

@@ -131,12 +131,12 @@ class HostCommDriver : public CommDriver {
         HWND window = 0;
         const host::WatchedDevice* device = nullptr;  // the device watched
         std::uint32_t generation = 0;                 // and its watch's generation
-        bool following = false;        // the device tells us itself
+        bool following = false;                       // the device tells us itself
         std::unique_ptr<host::LineChangeThread> thread;
         bool threadEnded = false;  // the device could not wait: no thread until a new watch
         std::unique_ptr<host::InputArrival> input;  // the first bytes in, where not followed
-        int fd = -1;                   // the descriptor followed
-        std::uint8_t posted = 0;       // the lines last posted, as modem status bits
+        int fd = -1;                                // the descriptor followed
+        std::uint8_t posted = 0;                    // the lines last posted, as modem status bits
         bool receiveArmed = false;
         bool transmitArmed = false;
         std::optional<bool> carrier;  // DCD as the watch last saw it

@@ -2,8 +2,7 @@
 
 namespace lg {
 
-ModemLineIo::ModemLineIo(host::TtyIo& kernel, ModemPty& modem)
-    : kernel_(kernel), modem_(modem) {
+ModemLineIo::ModemLineIo(host::TtyIo& kernel, ModemPty& modem) : kernel_(kernel), modem_(modem) {
     host::NodeInfo node;
     if (kernel_.stat(modem_.portPath(), node) == 0) portDevice_ = node.deviceNumber;
 }

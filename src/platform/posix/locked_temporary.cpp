@@ -62,8 +62,7 @@ std::string Error() {
 
 }  // namespace
 
-LockedTemporary::LockedTemporary(int fd, std::string directory, std::string name,
-                                 std::string path)
+LockedTemporary::LockedTemporary(int fd, std::string directory, std::string name, std::string path)
     : fd_(fd), directory_(std::move(directory)), name_(std::move(name)), path_(std::move(path)) {}
 
 LockedTemporary::LockedTemporary(LockedTemporary&& other) noexcept

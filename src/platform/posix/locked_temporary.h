@@ -20,8 +20,8 @@ class LockedTemporary {
     // A new temporary for the file name in directory, locked, with the given mode; without a
     // name when unnamed is allowed and the file system can make one.
     static std::optional<LockedTemporary> Create(const std::string& directory,
-                                                 const std::string& name, mode_t mode,
-                                                 bool unnamed, std::string* error);
+                                                 const std::string& name, mode_t mode, bool unnamed,
+                                                 std::string* error);
     LockedTemporary(LockedTemporary&& other) noexcept;
     LockedTemporary& operator=(LockedTemporary&&) = delete;
     LockedTemporary(const LockedTemporary&) = delete;

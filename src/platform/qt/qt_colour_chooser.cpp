@@ -29,7 +29,8 @@ bool QtColourChooser::choose(CHOOSECOLOR& record) {
         saved[static_cast<std::size_t>(i)] = QColorDialog::customColor(i);
     if (record.lpCustColors) {
         for (int i = 0; i < 16; ++i)
-            QColorDialog::setCustomColor(i, ToQColor((*record.lpCustColors)[static_cast<std::size_t>(i)]));
+            QColorDialog::setCustomColor(
+                i, ToQColor((*record.lpCustColors)[static_cast<std::size_t>(i)]));
     }
     QColorDialog dialog;
     dialog.setCurrentColor(ToQColor(record.rgbResult));
@@ -52,9 +53,11 @@ bool QtColourChooser::choose(CHOOSECOLOR& record) {
     dialog.hide();
     if (record.lpCustColors) {
         for (int i = 0; i < 16; ++i)
-            (*record.lpCustColors)[static_cast<std::size_t>(i)] = FromQColor(QColorDialog::customColor(i));
+            (*record.lpCustColors)[static_cast<std::size_t>(i)] =
+                FromQColor(QColorDialog::customColor(i));
     }
-    for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, saved[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, saved[static_cast<std::size_t>(i)]);
     if (!confirmed.value_or(false)) return false;
     record.rgbResult = FromQColor(dialog.selectedColor());
     return true;

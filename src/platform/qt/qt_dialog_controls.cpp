@@ -13,7 +13,9 @@ constexpr int kRepeatMs = 80;
 }  // namespace
 
 SpinArrows::SpinArrows(QWidget* parent, ScrollHandler onScroll)
-    : QWidget(parent), onScroll_(std::move(onScroll)), up_(new QToolButton(this)),
+    : QWidget(parent),
+      onScroll_(std::move(onScroll)),
+      up_(new QToolButton(this)),
       down_(new QToolButton(this)) {
     for (QToolButton* button : {up_, down_}) {
         button->setFocusPolicy(Qt::NoFocus);

@@ -65,8 +65,10 @@ void QtDialogHost::dialogShown(HWND dialog) {
         parent && parent->isVisible() ? parent->frameGeometry().center() : available.center();
     QRect frame(QPoint(0, 0), widget->size());
     frame.moveCenter(centre);
-    frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() - frame.width())));
-    frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height())));
+    frame.moveLeft(
+        std::max(available.left(), std::min(frame.left(), available.right() - frame.width())));
+    frame.moveTop(
+        std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height())));
     widget->move(frame.topLeft());
     QtDialogWidget* shown = widget.get();
     widgets_[dialog] = std::move(widget);

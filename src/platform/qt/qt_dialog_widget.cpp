@@ -77,9 +77,9 @@ QFrame* Decoration(QWidget* parent, std::uint32_t style) {
 DialogUnits DialogUnits::Of(const QFont& font) {
     const QFontMetricsF metrics(font);
     DialogUnits units;
-    units.baseX =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-        52.0;
+    units.baseX = metrics.horizontalAdvance(
+                      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                  52.0;
     units.baseY = std::ceil(metrics.height());
     return units;
 }
@@ -116,9 +116,9 @@ void QtDialogWidget::build(const DialogState& state, const QtDialogHost::ImageSo
         QWidget* widget = makeControl(control, images);
         const ControlTemplate& t = control.control;
         widget->setGeometry(units_.toPixels(t.x, t.y, t.cx, t.cy));
-        widget->setFocusPolicy(!TakesFocus(t.kind)       ? Qt::NoFocus
+        widget->setFocusPolicy(!TakesFocus(t.kind)    ? Qt::NoFocus
                                : (t.style & kTabStop) ? Qt::StrongFocus
-                                                       : Qt::ClickFocus);
+                                                      : Qt::ClickFocus);
         if (t.id != kNoId) byId_[t.id] = controls_.size();
         controls_.push_back(Control{t.id, t.kind, widget});
     }
@@ -183,13 +183,12 @@ QWidget* QtDialogWidget::makeControl(const ControlState& control,
                 const int row = list->row(selected.front());
                 input([id, row](DialogSystem& d, HWND h) { d.selectEntry(h, id, row); });
             });
-            connect(list, &QListWidget::itemDoubleClicked, this,
-                    [this, id, list](QListWidgetItem* item) {
-                        const int row = list->row(item);
-                        input([id, row](DialogSystem& d, HWND h) {
-                            d.doubleClickEntry(h, id, row);
-                        });
-                    });
+            connect(
+                list, &QListWidget::itemDoubleClicked, this,
+                [this, id, list](QListWidgetItem* item) {
+                    const int row = list->row(item);
+                    input([id, row](DialogSystem& d, HWND h) { d.doubleClickEntry(h, id, row); });
+                });
             return list;
         }
         case ControlKind::Spinner:
@@ -456,7 +455,8 @@ bool QtDialogWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (key->key() == Qt::Key_F1 && widget && widget->window() == this && !key->isAutoRepeat()) {
+        if (key->key() == Qt::Key_F1 && widget && widget->window() == this &&
+            !key->isAutoRepeat()) {
             input([](DialogSystem& d, HWND h) { d.keyDown(h, VK_F1); });
             return true;
         }

@@ -132,7 +132,8 @@ QtFont MakeQtFont(const LogFont& logFont) {
     // A negative height is the character height without internal leading.
     if (logFont.height < 0) return WithPixelSize(base, -logFont.height);
     const int cell = logFont.height > 0 ? logFont.height : kSystemCellHeight;
-    if (logFont.inkRows > 0) return FittedToInkRows(base, cell, std::min<int>(logFont.inkRows, cell));
+    if (logFont.inkRows > 0)
+        return FittedToInkRows(base, cell, std::min<int>(logFont.inkRows, cell));
     // The largest face whose cell fits; the rest of the cell is leading above the glyphs. A
     // face's height grows with its pixel size in proportion, so one measurement at the cell's
     // size tells where to look, and the sizes next to that settle it: every size measured

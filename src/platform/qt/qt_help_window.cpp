@@ -16,7 +16,8 @@
 namespace lg {
 
 QtHelpWindow::QtHelpWindow(std::string helpFolder)
-    : QWidget(nullptr, Qt::Window), folder_(QString::fromStdString(helpFolder)),
+    : QWidget(nullptr, Qt::Window),
+      folder_(QString::fromStdString(helpFolder)),
       browser_(new QTextBrowser(this)) {
     setWindowTitle(QStringLiteral("Lineglow Help"));
     auto* contents = new QPushButton(tr("&Contents"), this);

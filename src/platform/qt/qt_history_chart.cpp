@@ -10,7 +10,7 @@ namespace lg {
 namespace {
 
 // The chart's layout in pixels.
-constexpr int kLeft = 48;        // the names of the strips, the rate scale
+constexpr int kLeft = 48;  // the names of the strips, the rate scale
 constexpr int kRight = 12;
 constexpr int kMarkLabels = 18;  // the labels of the marks, above the strips
 constexpr int kStripHeight = 14;
@@ -20,7 +20,9 @@ constexpr int kPlotHeight = 96;
 constexpr int kAxis = 20;
 constexpr int kStripCount = 6;
 
-constexpr int StripTop(int strip) { return kMarkLabels + strip * (kStripHeight + kStripGap); }
+constexpr int StripTop(int strip) {
+    return kMarkLabels + strip * (kStripHeight + kStripGap);
+}
 constexpr int kStripsBottom = StripTop(kStripCount) - kStripGap;
 constexpr int kPlotTop = kStripsBottom + kPlotGap;
 constexpr int kPlotBottom = kPlotTop + kPlotHeight;
@@ -37,9 +39,13 @@ const QColor kRing(230, 120, 0);
 const QColor kConnection(80, 140, 255, 48);
 const QColor kGrid(210, 210, 210);
 
-QColor StripColour(int strip) { return strip < 4 ? kStatusLine : kControlLine; }
+QColor StripColour(int strip) {
+    return strip < 4 ? kStatusLine : kControlLine;
+}
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // Runs of equal levels of a strip, so that a long run is one rectangle.
 template <typename Draw>
@@ -123,8 +129,8 @@ void DrawRates(QPainter& painter, const HistoryPicture& picture) {
     // The legend, at the plot's top right.
     const QFontMetrics metrics = painter.fontMetrics();
     int x = right - 4;
-    for (const auto& [name, colour] : {std::pair{picture.sentName, kSent},
-                                       std::pair{picture.receivedName, kReceived}}) {
+    for (const auto& [name, colour] :
+         {std::pair{picture.sentName, kSent}, std::pair{picture.receivedName, kReceived}}) {
         const int width = metrics.horizontalAdvance(Text(name));
         x -= width;
         painter.setPen(colour);
@@ -180,10 +186,16 @@ QtHistoryChart::QtHistoryChart(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize QtHistoryChart::sizeHint() const { return QSize(kLeft + 720 + kRight, kHeight); }
-QSize QtHistoryChart::minimumSizeHint() const { return QSize(kLeft + 240 + kRight, kHeight); }
+QSize QtHistoryChart::sizeHint() const {
+    return QSize(kLeft + 720 + kRight, kHeight);
+}
+QSize QtHistoryChart::minimumSizeHint() const {
+    return QSize(kLeft + 240 + kRight, kHeight);
+}
 
-int QtHistoryChart::columns() const { return std::max(width() - kLeft - kRight, 1); }
+int QtHistoryChart::columns() const {
+    return std::max(width() - kLeft - kRight, 1);
+}
 
 void QtHistoryChart::setPicture(HistoryPicture picture) {
     picture_ = std::move(picture);

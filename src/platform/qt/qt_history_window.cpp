@@ -17,7 +17,9 @@
 namespace lg {
 
 namespace {
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
 }  // namespace
 
 class QtHistoryWindow::Window final : public QWidget {
@@ -138,14 +140,16 @@ class QtHistoryWindow::Window final : public QWidget {
     QHBoxLayout* zoomButtons_ = nullptr;
     QButtonGroup zoomGroup_;
     QPointer<QFileDialog> fileDialog_;  // the export's, while it is open
-    int zoom_ = 2;  // 1 h until the program says otherwise
+    int zoom_ = 2;                      // 1 h until the program says otherwise
     int hover_ = -1;
 };
 
 QtHistoryWindow::QtHistoryWindow() = default;
 QtHistoryWindow::~QtHistoryWindow() = default;
 
-QWidget* QtHistoryWindow::widget() { return window_.get(); }
+QWidget* QtHistoryWindow::widget() {
+    return window_.get();
+}
 
 void QtHistoryWindow::Attach(HistorySource* source) {
     source_ = source;
@@ -160,7 +164,9 @@ void QtHistoryWindow::Show() {
     window_->refresh();
 }
 
-bool QtHistoryWindow::IsShown() { return window_ && window_->isVisible(); }
+bool QtHistoryWindow::IsShown() {
+    return window_ && window_->isVisible();
+}
 
 void QtHistoryWindow::Changed() {
     if (IsShown()) window_->refresh();

@@ -27,8 +27,7 @@ static_assert(std::endian::native == std::endian::little,
 QImage WrapImage(const Image& image) {
     if (image.empty()) return QImage();
     return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                  image.width * static_cast<qsizetype>(sizeof(COLORREF)),
-                  QImage::Format_RGBX8888);
+                  image.width * static_cast<qsizetype>(sizeof(COLORREF)), QImage::Format_RGBX8888);
 }
 
 QImage ToQImage(const Image& image, const Rect& part) {

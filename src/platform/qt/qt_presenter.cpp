@@ -10,9 +10,9 @@
 
 #include "platform/core/window_geometry.h"
 #include "platform/messages.h"
+#include "platform/qt/live_icon.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_image.h"
-#include "platform/qt/live_icon.h"
 #include "platform/qt/system_menu_actions.h"
 
 namespace lg {

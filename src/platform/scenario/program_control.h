@@ -12,10 +12,10 @@ namespace lg {
 struct DialogAction {
     enum class Kind { Click, Text, Scroll, Select, DoubleClick, Key, Ok, Cancel, Dump };
     Kind kind = Kind::Ok;
-    int id = 0;                // the control
-    std::string text;          // Text: the new text; Select, DoubleClick: the entry; Dump: the file
-    std::uint16_t code = 0;    // Scroll: the scroll code; Key: the virtual key
-    std::string where;         // "FILE:LINE ACTION", for messages
+    int id = 0;              // the control
+    std::string text;        // Text: the new text; Select, DoubleClick: the entry; Dump: the file
+    std::uint16_t code = 0;  // Scroll: the scroll code; Key: the virtual key
+    std::string where;       // "FILE:LINE ACTION", for messages
 };
 
 class ProgramControl {

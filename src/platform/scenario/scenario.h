@@ -57,8 +57,8 @@ struct ScenarioAction {
     int count = 0;     // ring
     bool yes = true;   // answer
     int menuId = 0;
-    int controlId = 0;              // click, text, scroll, select, dblclick
-    std::uint16_t code = 0;         // scroll: the scroll code; key: the virtual key
+    int controlId = 0;                    // click, text, scroll, select, dblclick
+    std::uint16_t code = 0;               // scroll: the scroll code; key: the virtual key
     std::optional<std::uint32_t> colour;  // colour: 0x00BBGGRR; nothing: cancel
     // window: the window's name in the scenario ("lineglow" is the program's main window).
     std::string windowName;

@@ -73,7 +73,8 @@ void ScenarioProgramControl::exportHistory(const std::string& file) {
     windows_.postTask([this, file] {
         const std::string error =
             history_ ? history_->Export(file) : std::string("this run has no history window");
-        if (!error.empty()) std::cerr << "lineglow: history " << EscapedForMessage(file) << ": " << error << "\n";
+        if (!error.empty())
+            std::cerr << "lineglow: history " << EscapedForMessage(file) << ": " << error << "\n";
     });
 }
 

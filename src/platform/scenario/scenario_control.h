@@ -19,17 +19,16 @@ namespace lg {
 // Answers message boxes in a scenario run: a question box (MB_YESNO) takes the next answer of
 // the scenario (Yes when none is left), every other box is answered OK.
 class ScenarioResponder final : public MessageBoxResponder {
-public:
+  public:
     void queue(bool yes) { answers_.push_back(yes); }
-    int answer(HWND owner, std::string_view text, std::string_view caption,
-               UINT style) override;
+    int answer(HWND owner, std::string_view text, std::string_view caption, UINT style) override;
 
-private:
+  private:
     std::deque<bool> answers_;
 };
 
 class ScenarioProgramControl final : public ProgramControl {
-public:
+  public:
     using ImageWriter = std::function<bool(const Image&, const std::string& path)>;
 
     // Without a dialog driver, dialog actions are noted as having no dialog.
@@ -55,7 +54,7 @@ public:
 
     bool ended() const { return ended_; }
 
-private:
+  private:
     WindowSystem& windows_;
     ScenarioResponder& responder_;
     ImageWriter writePng_;

@@ -24,8 +24,8 @@ constexpr DialogKindOf kDialogKinds[] = {
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(const Scenario& scenario, Scheduler& scheduler, ScenarioMachine* machine,
-                               ProgramControl& program)
+ScenarioRunner::ScenarioRunner(const Scenario& scenario, Scheduler& scheduler,
+                               ScenarioMachine* machine, ProgramControl& program)
     : actions_(scenario.actions),
       fileName_(scenario.fileName),
       scheduler_(scheduler),
@@ -118,7 +118,8 @@ bool ScenarioRunner::runDialogAction(const ScenarioAction& action) {
         dialog.id = action.controlId;
         dialog.text = action.text;
         dialog.code = action.code;
-        dialog.where = fileName_ + ":" + std::to_string(action.line) + ": " + ActionName(action.kind);
+        dialog.where =
+            fileName_ + ":" + std::to_string(action.line) + ": " + ActionName(action.kind);
         if (kind.dialog != DialogAction::Kind::Ok && kind.dialog != DialogAction::Kind::Cancel &&
             kind.dialog != DialogAction::Kind::Key && kind.dialog != DialogAction::Kind::Dump)
             dialog.where += " " + std::to_string(action.controlId);

@@ -1,8 +1,8 @@
 // Runs a scenario: every action is scheduled at its time from the moment start() is called
-// (equal times in file order). Machine actions go to the ScenarioMachine (the emulated PC), program actions to the
-// ProgramControl. With a loop, everything starts again one period after the previous round
-// began, the period being the time of the last action; the machine carries on in the state the
-// round left it in. After "end" nothing more runs.
+// (equal times in file order). Machine actions go to the ScenarioMachine (the emulated PC), program
+// actions to the ProgramControl. With a loop, everything starts again one period after the previous
+// round began, the period being the time of the last action; the machine carries on in the state
+// the round left it in. After "end" nothing more runs.
 #pragma once
 
 #include <cstdint>

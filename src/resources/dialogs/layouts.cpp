@@ -8,6 +8,7 @@ const DialogTemplate& LayoutsTemplate() {
     constexpr std::uint32_t Tab = kTabStop;
     constexpr std::uint32_t First = kTabStop | kGroupStart;
     constexpr std::uint32_t Box = kTabStop | kThreeState;
+    // clang-format off
     static const DialogTemplate dialog{
         "LAYOUTS", "Layouts & Sounds", 8, "MS Sans Serif", 0, 0, 228, 219, true,
         {
@@ -40,6 +41,7 @@ const DialogTemplate& LayoutsTemplate() {
             {299, K::Button, "&HELP", 126, 198, 44, 14, First},
             {IDOK, K::Button, "O&K", 174, 198, 46, 14, Tab | kDefaultButton},
         }};
+    // clang-format on
     return dialog;
 }
 

@@ -6,6 +6,7 @@ namespace lg {
 const DialogTemplate& OpenFileTemplate() {
     using K = ControlKind;
     constexpr std::uint32_t Tab = kTabStop;
+    // clang-format off
     static const DialogTemplate dialog{
         "OPENFILE", "Select Sound", 8, "Helv", 0, 0, 202, 130, true,
         {
@@ -23,6 +24,7 @@ const DialogTemplate& OpenFileTemplate() {
             {kNoId, K::Static, "Current sound:", 6, 114, 52, 8, 0},
             {201, K::Static, "", 60, 112, 136, 12, kDarkBox | kCentred},
         }};
+    // clang-format on
     return dialog;
 }
 

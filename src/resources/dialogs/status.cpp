@@ -8,8 +8,11 @@ namespace {
 DialogTemplate MakeStatus() {
     using K = ControlKind;
     constexpr std::uint32_t Tab = kTabStop;
-    DialogTemplate t{"Status", "Summary of Communication Ports and Settings", 8, "MS Sans Serif",
-                     19, 123, 362, 129, false, {}};
+    DialogTemplate t{"Status", "Summary of Communication Ports and Settings",
+                     8,        "MS Sans Serif",
+                     19,       123,
+                     362,      129,
+                     false,    {}};
     t.controls = {
         // Decoration, behind everything else.
         {kNoId, K::Static, "", 3, 10, 354, 24, kWhiteRect},

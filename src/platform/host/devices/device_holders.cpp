@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 
 bool isProcessNumber(const std::string& name) {
-    return !name.empty() && name.size() <= 9 &&
-           std::all_of(name.begin(), name.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    return !name.empty() && name.size() <= 9 && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
 }
 
 std::string realPathOf(const std::string& path) {

@@ -69,7 +69,8 @@ NamedDeviceChoice ChoosePortForDevice(std::string_view path, const DeviceMap& ma
     }
     for (int i = 0; i < kPortCount; ++i) {
         PortId port = PortAtIndex(i);
-        if (port.kind == kind && mapsThisDevice(port)) return {NamedDevicePort{port, given, true}, {}};
+        if (port.kind == kind && mapsThisDevice(port))
+            return {NamedDevicePort{port, given, true}, {}};
     }
     return {NamedDevicePort{PortId{kind, 1}, given, false}, {}};
 }

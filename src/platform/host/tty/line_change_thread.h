@@ -61,7 +61,7 @@ class LineChangeThread {
         std::optional<TrafficCount> counts;
     };
     std::vector<Change> pending_;  // read on the thread, not yet delivered
-    int threadError_ = 0;       // under mutex_
+    int threadError_ = 0;          // under mutex_
     std::atomic<bool> stop_{false};
     std::atomic<bool> finished_{false};
     bool failed_ = false;

@@ -53,7 +53,7 @@ struct NodeInfo {
     // Which node it is (st_dev and st_ino): a node made anew at a path is another one.
     std::uint64_t fileSystem = 0;
     std::uint64_t inode = 0;
-    std::uint32_t mode = 0;  // st_mode: the kind of node and its permission bits
+    std::uint32_t mode = 0;   // st_mode: the kind of node and its permission bits
     std::uint32_t owner = 0;  // st_uid
     std::uint32_t group = 0;  // st_gid
     bool sameNode(const NodeInfo& other) const {
