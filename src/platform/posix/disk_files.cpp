@@ -78,8 +78,7 @@ FileTail DiskFiles::ReadTail(const std::string& path, std::size_t maxBytes) {
     return ReadFileTail(path, maxBytes);
 }
 
-std::unique_ptr<HeldEntry> DiskFiles::HoldEntry(const std::string& path,
-                                                const AppendResult& append,
+std::unique_ptr<HeldEntry> DiskFiles::HoldEntry(const std::string& path, const AppendResult& append,
                                                 std::uint64_t offset) {
     auto entry = std::make_unique<LockedEntry>();
     if (!entry->lock.Hold(path, append, offset)) return nullptr;
