@@ -83,7 +83,7 @@ void BM_HostTickNothingChanged(benchmark::State& run) {
     s.LogDCD = 1;
     shared.state.PortNumber = 1;
     CommSpy spy(code, shared);
-    CallLog log(system, clock);
+    CallLog log(system, clock, files);
     bench::PaintedWindow painted(windows, shared.state);
     CreateWindowSpec spec;
     spec.style = WS_VISIBLE;

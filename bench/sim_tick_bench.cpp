@@ -51,7 +51,7 @@ void BM_EmulatedTickNothingChanged(benchmark::State& run) {
     shared.state.PortNumber = 1;
     if (run.range(0) == 1) machine.programOpen(1);
     CommSpy spy(code, shared);
-    CallLog log(machine.system(), machine.clock());
+    CallLog log(machine.system(), machine.clock(), machine.files());
     bench::PaintedWindow painted(windows, shared.state);
     CreateWindowSpec spec;
     spec.style = WS_VISIBLE;

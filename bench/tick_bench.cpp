@@ -36,7 +36,7 @@ void BM_SampleTickNothingChanged(benchmark::State& run) {
     fp.driver.setMsr(0, 0x30);
     fp.hardware.registers[0x3FE] = 0x30;
     CommSpy spy(fp.code, shared);
-    CallLog log(fp.system, fp.clock);
+    CallLog log(fp.system, fp.clock, fp.files);
     Host host;
     bench::PaintedWindow painted(fp.windows.system, shared.state);
     CreateWindowSpec spec;

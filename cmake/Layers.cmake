@@ -133,3 +133,28 @@ function(lineglow_check_includes)
     endif()
   endforeach()
 endfunction()
+
+# The program layer reaches the platform only through its interfaces, which are headers: every
+# library of the layer links, whole, into a program of its own without any library of the
+# platform, and a call into an implementation (a function of the POSIX file system, say) fails
+# that link and the build. Call it after the last library of the program layer.
+function(lineglow_check_program_links)
+  get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  set(archives "")
+  set(libraries "")
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(layer ${t} LINEGLOW_LAYER)
+    if(type STREQUAL "STATIC_LIBRARY" AND layer STREQUAL "program")
+      list(APPEND archives $<TARGET_FILE:${t}>)
+      list(APPEND libraries ${t})
+    endif()
+  endforeach()
+  set(main ${PROJECT_BINARY_DIR}/program_links_alone.cpp)
+  file(CONFIGURE OUTPUT ${main} CONTENT "int main() { return 0; }\n")
+  add_executable(lineglow_program_links_alone ${main})
+  # The archives by their files, not as targets, so that nothing they link comes along.
+  target_link_libraries(lineglow_program_links_alone PRIVATE
+    -Wl,--whole-archive ${archives} -Wl,--no-whole-archive)
+  add_dependencies(lineglow_program_links_alone ${libraries})
+endfunction()

@@ -34,7 +34,7 @@ MonitorWindow::MonitorWindow(Platform& platform)
       w_{platform, shared_},
       display_(platform, shared_),
       spy_(platform.code, shared_),
-      log_(platform.system, platform.clock),
+      log_(platform.system, platform.clock, platform.files),
       tick_(platform, shared_, spy_, log_, *this),
       history_(w_, log_),
       fresh_(w_),

@@ -27,7 +27,8 @@ std::int64_t roundHalfAway(double value) {
 
 }  // namespace
 
-CallLog::CallLog(System& system, Clock& clock) : system_(system), clock_(clock) {}
+CallLog::CallLog(System& system, Clock& clock, Files& files)
+    : system_(system), clock_(clock), files_(files) {}
 
 std::string CallLog::logPath(const char* extension) const {
     std::string module = system_.GetModuleFileName("lineglow.exe");
@@ -43,7 +44,7 @@ std::string CallLog::connectionLogPath() const {
 }
 
 AppendResult CallLog::append(const std::string& path, const std::string& text) {
-    AppendResult result = AppendToFile(path, text);
+    AppendResult result = files_.Append(path, text);
     FailureSpell& spell = failures_[path];
     if (result.ok) {
         spell.succeeded(clock_.GetTickCount());
@@ -55,7 +56,7 @@ AppendResult CallLog::append(const std::string& path, const std::string& text) {
 }
 
 bool CallLog::lastLineIsShort(const std::string& path, bool& exists) {
-    FileTail file = ReadFileTail(path, kTailBytes);
+    FileTail file = files_.ReadTail(path, kTailBytes);
     exists = file.exists;
     if (!file.exists || file.size == 0) return true;
     std::string tail = std::move(file.bytes);
@@ -132,7 +133,8 @@ void CallLog::ConnectionStep(SharedRecord& shared, bool dcd) {
             if (connectPart_.ok) {
                 st.dcdLogState = DcdLogState::Written;
                 const std::uint64_t lineStart = connectPart_.begin + (startLine ? 2 : 0);
-                connectionInProgress_.Hold(path, connectPart_, lineStart);
+                connectionInProgress_.reset();
+                connectionInProgress_ = files_.HoldEntry(path, connectPart_, lineStart);
             }
         }
         return;
@@ -148,9 +150,9 @@ void CallLog::writeDisconnect(SharedRecord& shared) {
     std::uint32_t now = clock_.GetTickCount();
     st.connectionDate = clock_.GetLocalDateTime();
     const std::string path = connectionLogPath();
-    if (!append(path, disconnectText(shared, now)).ok) TakeBackAppend(path, connectPart_);
+    if (!append(path, disconnectText(shared, now)).ok) files_.TakeBack(path, connectPart_);
     connectPart_ = AppendResult{};
-    connectionInProgress_.Release();
+    connectionInProgress_.reset();
     shared.spy.dialString.clear();
     st.dcdLogState = DcdLogState::Idle;
 }
@@ -161,7 +163,7 @@ void CallLog::EndConnection(SharedRecord& shared) {
 
 void CallLog::FinishLeftConnection() {
     const std::string path = connectionLogPath();
-    const FileTail file = ReadFileTail(path, kTailBytes);
+    const FileTail file = files_.ReadTail(path, kTailBytes);
     if (!file.exists || !file.error.empty() || file.bytes.empty()) return;
     const std::string& tail = file.bytes;
     if (tail.back() == '\n' || tail.back() == '\r') return;  // the last line is whole
@@ -171,7 +173,7 @@ void CallLog::FinishLeftConnection() {
         std::string_view(tail).substr(cut == std::string::npos ? 0 : cut + 1);
     if (line.rfind(kConnectedLabel, 0) != 0 || line.find(kDisconnectedLabel) != line.npos) return;
     // Another Lineglow that logs this connection holds its first byte.
-    if (EntryIsHeld(path, file.size - line.size())) return;
+    if (files_.EntryIsHeld(path, file.size - line.size())) return;
     append(path, std::string(kEndNotSeen) + kLineEnd);
 }
 

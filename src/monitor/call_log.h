@@ -11,11 +11,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "monitor/failure_spell.h"
 #include "monitor/shared_record.h"
-#include "platform/log_file.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace lg {
@@ -25,7 +26,7 @@ constexpr const char* kEndNotSeen = "  End not seen (Lineglow stopped during the
 
 class CallLog {
   public:
-    CallLog(System& system, Clock& clock);
+    CallLog(System& system, Clock& clock, Files& files);
 
     // Called by the sampling tick while "Log RI" is 1.
     void RingStep(SharedRecord& shared, bool ri, bool previousRi);
@@ -53,9 +54,10 @@ class CallLog {
 
     System& system_;
     Clock& clock_;
+    Files& files_;
     std::map<std::string, FailureSpell> failures_;
     AppendResult connectPart_;  // the first part of the connection being logged
-    EntryLock connectionInProgress_;
+    std::unique_ptr<HeldEntry> connectionInProgress_;
 };
 
 }  // namespace lg

@@ -1,13 +1,18 @@
-// The program's own reads and writes of files, beside its profile files and the appends to its
-// call logs: whether something stands at a path (LINEGLOW.INI at the first start, the start-up
-// sound), the end of a call log (the history's marks), a file written whole (the history's CSV
-// export) and a file removed (a call log deleted in the Loggings dialog).
+// The program's own reads and writes of files, beside its profile files: whether something
+// stands at a path (LINEGLOW.INI at the first start, the start-up sound), the call logs (their
+// entries appended whole or not at all, the end of a log, the lock on an entry in progress), a
+// file written whole (the history's CSV export) and a file removed (a call log deleted in the
+// Loggings dialog).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/log_file.h"
 
 namespace lg {
 
@@ -15,6 +20,15 @@ namespace lg {
 struct FileEnd {
     std::string bytes;
     bool whole = true;  // false when the file holds more before bytes
+};
+
+// An entry of a call log that this run is still writing (the first part of a connection), held
+// for as long as the object lives, so that another run can tell an entry in progress from one
+// whose writer ended without finishing it. The hold goes with the process: a kill or a power
+// cut ends it.
+class HeldEntry {
+  public:
+    virtual ~HeldEntry() = default;
 };
 
 class Files {
@@ -36,6 +50,32 @@ class Files {
     // all of it was written; else why not, in the system's words ("Permission denied"), or
     // "write failed" where the system gave no reason.
     virtual std::string WriteWhole(const std::string& path, std::string_view text) = 0;
+
+    // The call logs: text files that are only appended to, where an entry is in the file whole
+    // or not at all, only regular files are written, and nothing that stands at a path can make
+    // a call wait (a FIFO, a device) or be removed (a folder, a link, a file the program did not
+    // make).
+    //
+    // Appends text to the regular file at path (following a symbolic link), creating it when
+    // there is nothing at path. Anything but a regular file is refused. When not all of text
+    // reaches the file, the part that did is cut off again, and a file that this call created is
+    // removed again; nothing else is ever removed.
+    virtual AppendResult Append(const std::string& path, std::string_view text) = 0;
+    // Takes back an earlier append: cuts the file back to where that text began, but only while
+    // path is still the same file and nothing was added after the text.
+    virtual bool TakeBack(const std::string& path, const AppendResult& append) = 0;
+    // The last at most maxBytes of the regular file at path, its length, and why not when
+    // something else stands there.
+    virtual FileTail ReadTail(const std::string& path, std::size_t maxBytes) = 0;
+    // Holds the entry that begins at offset of the file that append wrote, while path is still
+    // that file; nothing when it cannot be held (on a file system without locks the entry then
+    // looks left behind to others).
+    virtual std::unique_ptr<HeldEntry> HoldEntry(const std::string& path,
+                                                 const AppendResult& append,
+                                                 std::uint64_t offset) = 0;
+    // Whether some other holder (this process or another) holds the entry that begins at offset
+    // of the regular file at path.
+    virtual bool EntryIsHeld(const std::string& path, std::uint64_t offset) = 0;
 };
 
 }  // namespace lg

@@ -370,6 +370,22 @@ class NothingRemoved final : public Files {
     std::string WriteWhole(const std::string& path, std::string_view text) override {
         return files_.WriteWhole(path, text);
     }
+    AppendResult Append(const std::string& path, std::string_view text) override {
+        return files_.Append(path, text);
+    }
+    bool TakeBack(const std::string& path, const AppendResult& append) override {
+        return files_.TakeBack(path, append);
+    }
+    FileTail ReadTail(const std::string& path, std::size_t maxBytes) override {
+        return files_.ReadTail(path, maxBytes);
+    }
+    std::unique_ptr<HeldEntry> HoldEntry(const std::string& path, const AppendResult& append,
+                                         std::uint64_t offset) override {
+        return files_.HoldEntry(path, append, offset);
+    }
+    bool EntryIsHeld(const std::string& path, std::uint64_t offset) override {
+        return files_.EntryIsHeld(path, offset);
+    }
 
   private:
     Files& files_;

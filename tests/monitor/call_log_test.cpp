@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "monitor/log_time.h"
+#include "platform/posix/disk_files.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
@@ -59,8 +60,9 @@ class CallLogTest : public ::testing::Test {
     TempDir dir;
     FakeSystem system;
     FakeClock clock;
+    DiskFiles files;
     SharedRecord shared;
-    CallLog log{system, clock};
+    CallLog log{system, clock, files};
 };
 
 TEST_F(CallLogTest, PathsSitBesideTheProgram) {
@@ -158,11 +160,11 @@ TEST_F(CallLogTest, AConnectionLeftWithoutItsEndIsFinishedAtTheStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dir.write("LINEGLOW.DCD", c.before);
-        CallLog{system, clock}.FinishLeftConnection();
+        CallLog{system, clock, files}.FinishLeftConnection();
         EXPECT_EQ(dcdLog(), c.after);
     }
     std::filesystem::remove(dir.file("LINEGLOW.DCD"));
-    CallLog{system, clock}.FinishLeftConnection();
+    CallLog{system, clock, files}.FinishLeftConnection();
     EXPECT_FALSE(dir.exists("LINEGLOW.DCD")) << "nothing is made where nothing was";
 }
 
@@ -173,7 +175,7 @@ TEST_F(CallLogTest, AConnectionAnotherRunIsLoggingIsNotFinished) {
     carrier(0, true);
     carrier(31000, true);  // this run logs a connection: its first part is at the end
     const std::string during = dcdLog();
-    CallLog other{system, clock};
+    CallLog other{system, clock, files};
     other.FinishLeftConnection();
     EXPECT_EQ(dcdLog(), during);
 

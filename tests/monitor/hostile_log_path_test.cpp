@@ -15,6 +15,7 @@
 
 #include "monitor/call_log.h"
 #include "monitor/failure_spell.h"
+#include "platform/posix/disk_files.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
@@ -63,8 +64,9 @@ class LogRig : public ::testing::Test {
     TempDir dir;
     test::FakeSystem system;
     test::FakeClock clock;
+    DiskFiles files;
     SharedRecord shared;
-    CallLog log{system, clock};
+    CallLog log{system, clock, files};
 };
 
 struct HostileCase {

@@ -92,7 +92,7 @@ class TickTest : public ::testing::Test {
     test::TempDir dir;
     SharedRecord shared;
     CommSpy spy{fp.code, shared};
-    CallLog log{fp.system, fp.clock};
+    CallLog log{fp.system, fp.clock, fp.files};
     MainWindowStandIn painter{shared};
     Host host;
     MonitorTick tick{fp.platform, shared, spy, log, host};

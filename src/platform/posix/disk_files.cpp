@@ -11,9 +11,18 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/log_file.h"
+#include "platform/posix/log_file.h"
 
 namespace lg {
+
+namespace {
+
+class LockedEntry final : public HeldEntry {
+  public:
+    EntryLock lock;
+};
+
+}  // namespace
 
 std::optional<bool> DiskFiles::Exists(const std::string& path) {
     std::error_code error;
@@ -55,6 +64,29 @@ std::string DiskFiles::WriteWhole(const std::string& path, std::string_view text
     if (out) return {};
     const int error = errno;
     return error ? std::strerror(error) : "write failed";
+}
+
+AppendResult DiskFiles::Append(const std::string& path, std::string_view text) {
+    return AppendToFile(path, text);
+}
+
+bool DiskFiles::TakeBack(const std::string& path, const AppendResult& append) {
+    return TakeBackAppend(path, append);
+}
+
+FileTail DiskFiles::ReadTail(const std::string& path, std::size_t maxBytes) {
+    return ReadFileTail(path, maxBytes);
+}
+
+std::unique_ptr<HeldEntry> DiskFiles::HoldEntry(const std::string& path, const AppendResult& append,
+                                                std::uint64_t offset) {
+    auto entry = std::make_unique<LockedEntry>();
+    if (!entry->lock.Hold(path, append, offset)) return nullptr;
+    return entry;
+}
+
+bool DiskFiles::EntryIsHeld(const std::string& path, std::uint64_t offset) {
+    return lg::EntryIsHeld(path, offset);
 }
 
 }  // namespace lg

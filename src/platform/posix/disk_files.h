@@ -14,6 +14,12 @@ class DiskFiles final : public Files {
     bool Remove(const std::string& path) override;
     FileEnd ReadEnd(const std::string& path, std::size_t maxBytes) override;
     std::string WriteWhole(const std::string& path, std::string_view text) override;
+    AppendResult Append(const std::string& path, std::string_view text) override;
+    bool TakeBack(const std::string& path, const AppendResult& append) override;
+    FileTail ReadTail(const std::string& path, std::size_t maxBytes) override;
+    std::unique_ptr<HeldEntry> HoldEntry(const std::string& path, const AppendResult& append,
+                                         std::uint64_t offset) override;
+    bool EntryIsHeld(const std::string& path, std::uint64_t offset) override;
 };
 
 }  // namespace lg

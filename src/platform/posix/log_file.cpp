@@ -1,4 +1,4 @@
-#include "platform/log_file.h"
+#include "platform/posix/log_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
