@@ -44,6 +44,16 @@ bool Lit(const QImage& panel, int column, int bit) {
     return panel.pixelColor(5 + 39 * column, 13 + 7 * (7 - bit)) == QColor(255, 0, 0);
 }
 
+// Lineglow on LPT1 (/dev/parport0) for a moment, its panel saved to dir's shot.png.
+ProgramResult SnapshotOfLpt1(TempDir& dir) {
+    std::filesystem::create_directories(dir.file("win"));
+    dir.write("win/SYSTEM.INI", DevicesSection(kNoGuestDevice).map("LPT1", "/dev/parport0").text());
+    dir.write("win/LINEGLOW.INI", MainSection());
+    dir.write("run.scn", "at 1500 snapshot " + dir.file("shot.png") + "\nat 1600 end\n");
+    return RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
+                        dir.file("win"), "--progdir", dir.file("prog"), "129"});
+}
+
 class ParallelPort : public ::testing::TestWithParam<int> {};
 
 TEST_P(ParallelPort, DataAndStatusLampsShowTheRegisters) {
@@ -51,13 +61,7 @@ TEST_P(ParallelPort, DataAndStatusLampsShowTheRegisters) {
     const std::optional<Registers> written = WriteData(static_cast<unsigned char>(GetParam()));
     ASSERT_TRUE(written) << "ppdev refused";
     TempDir dir;
-    std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/SYSTEM.INI", DevicesSection(kNoGuestDevice).map("LPT1", "/dev/parport0").text());
-    dir.write("win/LINEGLOW.INI", MainSection());
-    dir.write("run.scn", "at 1500 snapshot " + dir.file("shot.png") + "\nat 1600 end\n");
-    ProgramResult result =
-        RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
-                     dir.file("win"), "--progdir", dir.file("prog"), "129"});
+    ProgramResult result = SnapshotOfLpt1(dir);
     ASSERT_EQ(result.status, 0) << result.err;
     QImage shot(QString::fromStdString(dir.file("shot.png")));
     ASSERT_EQ(shot.width(), 122) << "the client area of layout 6";
@@ -75,13 +79,7 @@ TEST(ParallelPortClaimed, TheProgramGoesOnWhileAnotherHoldsThePort) {
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::ioctl(holder, PPCLAIM), 0);
     TempDir dir;
-    std::filesystem::create_directories(dir.file("win"));
-    dir.write("win/SYSTEM.INI", DevicesSection(kNoGuestDevice).map("LPT1", "/dev/parport0").text());
-    dir.write("win/LINEGLOW.INI", MainSection());
-    dir.write("run.scn", "at 1500 snapshot " + dir.file("shot.png") + "\nat 1600 end\n");
-    ProgramResult result =
-        RunLineglow({"--machine", "host", "--scenario", dir.file("run.scn"), "--windir",
-                     dir.file("win"), "--progdir", dir.file("prog"), "129"});
+    ProgramResult result = SnapshotOfLpt1(dir);
     ::ioctl(holder, PPRELEASE);
     ::close(holder);
     EXPECT_FALSE(result.hung) << "the program waited for the port";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/spy_replay/spy_ring_memory.h"
+#include "platform/host/spy_replay/spy_ring_socket.h"
 #include "spy_rig.h"
 #include "spyshim/spy_handshake.h"
 #include "support/pty_pair.h"
@@ -51,22 +52,7 @@ class HandMadeListener {
             for (;;) {
                 int connection = accept(fd, nullptr, nullptr);
                 if (connection < 0) continue;
-                spyring::RingOffer offer{spyring::kOfferMagic, spyring::kVersion, st.st_rdev,
-                                         spyring::kRingSize};
-                iovec part{&offer, sizeof offer};
-                alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-                msghdr message{};
-                message.msg_iov = &part;
-                message.msg_iovlen = 1;
-                message.msg_control = control;
-                message.msg_controllen = sizeof control;
-                cmsghdr* c = CMSG_FIRSTHDR(&message);
-                c->cmsg_level = SOL_SOCKET;
-                c->cmsg_type = SCM_RIGHTS;
-                c->cmsg_len = CMSG_LEN(sizeof(int));
-                int ring = memory_->fd();
-                std::memcpy(CMSG_DATA(c), &ring, sizeof ring);
-                sendmsg(connection, &message, MSG_NOSIGNAL);
+                host::OfferRing(connection, memory_->fd(), st.st_rdev);
                 close(connection);
                 (void)!write(answered[1], "c", 1);
             }

@@ -38,7 +38,9 @@ pid_t listenerAt(const std::string& path) {
     return pid;
 }
 
-void offer(int connection, int ringFd, std::uint64_t deviceNumber) {
+}  // namespace
+
+void OfferRing(int connection, int ringFd, std::uint64_t deviceNumber) {
     RingOffer ring{kOfferMagic, kVersion, deviceNumber, kRingSize};
     iovec part{&ring, sizeof ring};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
@@ -55,8 +57,6 @@ void offer(int connection, int ringFd, std::uint64_t deviceNumber) {
     // A wake has closed its end already: nothing to tell it.
     (void)sendmsg(connection, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
 }
-
-}  // namespace
 
 std::unique_ptr<SpyRingSocket> SpyRingSocket::Listen(const std::string& directory,
                                                      std::uint64_t deviceNumber,
@@ -118,7 +118,7 @@ int SpyRingSocket::answer(int ringFd) {
         ++connections;
         ucred peer{};
         if (PeerOf(connection, peer) && peer.uid == geteuid())
-            offer(connection, ringFd, deviceNumber_);
+            OfferRing(connection, ringFd, deviceNumber_);
         close(connection);
     }
     return connections;

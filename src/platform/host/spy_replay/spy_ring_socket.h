@@ -39,6 +39,9 @@ class SpyRingSocket {
     ino_t node_;  // of the socket file we made
 };
 
+// Offers the ring's memory file on a connection, as a Lineglow answers a spied program.
+void OfferRing(int connection, int ringFd, std::uint64_t deviceNumber);
+
 // Removes what Lineglows that ended left in directory: sockets that nobody listens on, and the
 // ring files of older versions. Sockets of living Lineglows stay.
 void RemoveLeftRings(const std::string& directory);
